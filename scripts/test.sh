@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and runs every test. Needs no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+jobs=$(nproc 2>/dev/null || echo 2)
+cd build
+ctest --output-on-failure -j"$jobs" --timeout 600

@@ -1,0 +1,119 @@
+#pragma once
+// The base of the game's managers: one component per class, reached from
+// anywhere through Instance (found in the loaded scenes, else created) and
+// IsAwake (exists, without creating).
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Signal.h"
+#include "platform/Templates.h"
+
+namespace kelvano {
+
+// Marks a singleton class that is made from a template when it is not found.
+// Specialise PrefabOf<T> with `static constexpr bool has = true;` and a name
+// ("" means the class's full name).
+struct PrefabAttribute {
+  PrefabAttribute() = default;
+  explicit PrefabAttribute(std::string name) : _name(std::move(name)) {}
+  const std::string& Name() const { return _name; }
+
+ private:
+  std::string _name;
+};
+
+template <class T>
+struct PrefabOf {
+  static constexpr bool has = false;
+  static PrefabAttribute Attribute() { return {}; }
+};
+
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  static T& Instance() {
+    if (T* alive = Cache().get()) return *alive;
+    engine::Engine* e = engine::Engine::Current();
+    T* found = e->FindObjectOfType<T>();
+    Cache() = engine::Ref<T>(found);
+    if (found) {
+      auto all = e->FindObjectsOfType<T>();
+      if (all.size() > 1)
+        throw std::runtime_error("Too many (" + std::to_string(all.size()) +
+                                 ") prefab singletons of type: " + FullName());
+      return *found;
+    }
+    const std::string name = FullName();
+    engine::GameObject* object = engine::GameObject::Find(name);
+    if (!object) object = engine::GameObject::Find(name + "(Clone)");
+    if (!object && PrefabOf<T>::has) {
+      // A template that fails to build is treated as not found.
+      try {
+        std::string prefab = PrefabOf<T>::Attribute().Name();
+        if (prefab.empty()) prefab = name;
+        if (engine::Templates::Has(prefab)) object = engine::Templates::Instantiate(prefab);
+      } catch (...) {
+        object = nullptr;
+      }
+    }
+    if (!object) object = &engine::GameObject::Create(name);
+    T* component = object->GetComponent<T>();
+    if (!component) component = &object->AddComponent<T>();
+    Cache() = engine::Ref<T>(component);
+    return *component;
+  }
+
+  static void SetInstance(T* instance) { Cache() = engine::Ref<T>(instance); }
+  static bool IsAwake() { return static_cast<bool>(Cache()); }
+
+  static T& Activate(engine::GameObject* parent) {
+    T& t = Instance();
+    t.gameObject().SetActive(true);
+    if (parent) t.gameObject().SetParent(parent, true);
+    return t;
+  }
+
+  // Raised with (enable, the class) and (enable) when an instance is enabled or
+  // disabled.
+  static engine::Signal<bool, const std::type_info&>& onActivated() {
+    static engine::Signal<bool, const std::type_info&> s;
+    return s;
+  }
+  static engine::Signal<bool>& OnActivated() {
+    static engine::Signal<bool> s;
+    return s;
+  }
+
+  void OnEnable() override {
+    if (!onActivated().Empty()) onActivated().Emit(true, typeid(T));
+    if (!OnActivated().Empty()) OnActivated().Emit(true);
+  }
+  void OnDisable() override {
+    if (!onActivated().Empty()) onActivated().Emit(false, typeid(T));
+    if (!OnActivated().Empty()) OnActivated().Emit(false);
+  }
+  void OnApplicationQuit() override { Cache().reset(); }
+
+  void CloseWindowAndDestroy() { engine::GameObject::Destroy(&gameObject()); }
+
+  static std::string FullName() { return engine::FullTypeName<T>(); }
+
+ protected:
+  void SetParent(const char* parentGOName) {
+    if (!parentGOName) return;
+    engine::GameObject* parent = engine::GameObject::Find(parentGOName);
+    if (!parent) parent = &engine::GameObject::Create(parentGOName);
+    gameObject().SetParent(parent, false);
+  }
+
+ private:
+  static engine::Ref<T>& Cache() {
+    static engine::Ref<T> cache;
+    return cache;
+  }
+};
+
+}  // namespace kelvano

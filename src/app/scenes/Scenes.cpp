@@ -1,0 +1,15 @@
+#include "app/scenes/Scenes.h"
+
+#include "app/scenes/SceneBuilders.h"
+#include "platform/Scene.h"
+
+namespace kelvano {
+
+void RegisterScenes() {
+  engine::SceneManager::ClearBuildList();
+  engine::SceneManager::AddToBuild(kPolicyScene, BuildPolicyScene);
+  engine::SceneManager::AddToBuild(kGameScene, BuildGameScene);
+  engine::SceneManager::AddToBuild(kLoadingScene, BuildLoadingScene);
+}
+
+}  // namespace kelvano

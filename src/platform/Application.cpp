@@ -1,0 +1,95 @@
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+std::string DefaultDataPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base = xdg && *xdg ? xdg : (home && *home ? std::string(home) + "/.local/share" : "/tmp");
+  return base + "/LanternFoxPlay/Kelvano";
+}
+
+SystemLanguage LanguageFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return ParseSystemLanguage(v);
+  }
+  return SystemLanguage::English;
+}
+
+struct AppState {
+  std::string dataPath;
+  bool dataPathSet = false;
+  SystemLanguage language = LanguageFromEnvironment();
+#ifdef KELVANO_DEVELOPMENT_BUILD
+  bool development = true;
+#else
+  bool development = false;
+#endif
+  int targetFps = 60;
+  bool neverSleep = false;
+  float dpi = 160.0f;
+  bool quit = false;
+};
+AppState& State() {
+  static AppState s;
+  return s;
+}
+}  // namespace
+
+SystemLanguage ParseSystemLanguage(const std::string& locale) {
+  std::string code;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (code == "en") return SystemLanguage::English;
+  if (code == "ru") return SystemLanguage::Russian;
+  if (code == "zh" || code == "cn") return SystemLanguage::ChineseSimplified;
+  if (code == "ja" || code == "jp") return SystemLanguage::Japanese;
+  if (code == "de") return SystemLanguage::German;
+  if (code == "pt") return SystemLanguage::Portuguese;
+  if (code == "fr") return SystemLanguage::French;
+  if (code == "ko" || code == "kr") return SystemLanguage::Korean;
+  if (code == "es") return SystemLanguage::Spanish;
+  if (code == "it") return SystemLanguage::Italian;
+  return SystemLanguage::Unknown;
+}
+
+const std::string& Application::PersistentDataPath() {
+  AppState& s = State();
+  if (!s.dataPathSet) {
+    s.dataPath = DefaultDataPath();
+    s.dataPathSet = true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataPath, ec);
+  return s.dataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+  State().dataPath = std::move(path);
+  State().dataPathSet = true;
+}
+
+SystemLanguage Application::GetSystemLanguage() { return State().language; }
+void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+std::string Application::Version() { return KELVANO_VERSION; }
+std::string Application::ProductName() { return "Kelvano"; }
+bool Application::IsDevelopmentBuild() { return State().development; }
+void Application::SetDevelopmentBuild(bool on) { State().development = on; }
+int Application::TargetFrameRate() { return State().targetFps; }
+void Application::SetTargetFrameRate(int fps) { State().targetFps = fps; }
+bool Application::NeverSleep() { return State().neverSleep; }
+void Application::SetNeverSleep(bool never) { State().neverSleep = never; }
+float Application::ScreenDpi() { return State().dpi; }
+void Application::SetScreenDpi(float dpi) { State().dpi = dpi; }
+void Application::Quit() { State().quit = true; }
+bool Application::QuitRequested() { return State().quit; }
+void Application::ResetQuit() { State().quit = false; }
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Device and application settings that the game reads or sets: the persistent
+// data folder, screen sleep, frame rate, density, system language, version,
+// product name and the development-build flag.
+#include <string>
+
+namespace engine {
+
+enum class SystemLanguage {
+  Unknown = 0,
+  English,
+  Russian,
+  ChineseSimplified,
+  Japanese,
+  German,
+  Portuguese,
+  French,
+  Korean,
+  Spanish,
+  Italian,
+};
+
+// Maps a locale or a two-letter code ("ru_RU.UTF-8", "de", "JP") to a language.
+SystemLanguage ParseSystemLanguage(const std::string& locale);
+
+class Application {
+ public:
+  // The folder for the profile, preferences and service records. Created on
+  // first use. Set by the backend (SDL_GetPrefPath) or by --data-dir.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+
+  static SystemLanguage GetSystemLanguage();
+  static void SetSystemLanguage(SystemLanguage language);
+
+  static std::string Version();
+  static std::string ProductName();
+  static bool IsDevelopmentBuild();
+  static void SetDevelopmentBuild(bool on);
+
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool NeverSleep();
+  static void SetNeverSleep(bool never);
+  static float ScreenDpi();
+  static void SetScreenDpi(float dpi);
+
+  // Asked by the game's quit paths (the exit dialog); the loop ends after the
+  // current frame.
+  static void Quit();
+  static bool QuitRequested();
+  static void ResetQuit();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Assets by name from the assets folder. Names are relative paths without the
+// folder ("Localization.xml", "levels/level_01.json"). A missing asset logs one
+// error line naming it and gives an empty result; it never throws.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Assets {
+ public:
+  // Reads a whole file given its full path; the SDL backend installs its own
+  // reader so that the same code reads Android package assets.
+  using Reader = std::function<std::optional<std::string>(const std::string& path)>;
+
+  static void SetRoot(std::string root);
+  static const std::string& Root();
+  static void SetReader(Reader reader);
+
+  // Logs "Asset not found: <name>" when missing.
+  static std::optional<std::string> ReadText(const std::string& name);
+  // The same without the error line, for optional assets.
+  static std::optional<std::string> TryReadText(const std::string& name);
+  static bool Exists(const std::string& name);
+  static std::string PathOf(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "platform/AtomicFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  ReadStatus ReadFile(const std::string& path, std::string& out, std::string& error) override {
+    out.clear();
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return ReadStatus::Missing;
+      error = Reason(errno);
+      return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+      ::close(fd);
+      return ReadStatus::Failed;
+    }
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = Reason(errno);
+        ::close(fd);
+        out.clear();
+        return ReadStatus::Failed;
+      }
+      if (n == 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+  }
+
+  bool WriteFileSynced(const std::string& path, std::string_view data, std::string& error) override {
+    // Private to the application, as the data folder is on the phone.
+    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      error = "open: " + Reason(errno);
+      return false;
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = "write: " + Reason(errno);
+        ::close(fd);
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+      error = "fsync: " + Reason(errno);
+      ::close(fd);
+      return false;
+    }
+    if (::close(fd) != 0) {
+      error = "close: " + Reason(errno);
+      return false;
+    }
+    return true;
+  }
+
+  bool Rename(const std::string& from, const std::string& to, std::string& error) override {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    error = Reason(errno);
+    return false;
+  }
+
+  bool Link(const std::string& from, const std::string& to, std::string& error) override {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    error = Reason(errno);
+    return false;
+  }
+
+  bool Remove(const std::string& path, std::string& error) override {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = Reason(errno);
+    return false;
+  }
+
+  bool SyncDirectory(const std::string& dir, std::string& error) override {
+    int fd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      error = Reason(errno);
+      return false;
+    }
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; their renames are durable anyway.
+    if (rc != 0 && err != EINVAL && err != ENOTSUP) {
+      error = Reason(err);
+      return false;
+    }
+    return true;
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+
+  std::vector<std::string> List(const std::string& dir) override {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (dirent* e = ::readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(d);
+    return names;
+  }
+};
+
+FileSystem*& CurrentSlot() {
+  static FileSystem* current = nullptr;
+  return current;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  return dir.empty() ? "." : dir;
+}
+
+std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+  return text;
+}
+
+}  // namespace
+
+FileSystem& FileSystem::Real() {
+  static PosixFileSystem real;
+  return real;
+}
+FileSystem& FileSystem::Current() {
+  FileSystem* fs = CurrentSlot();
+  return fs ? *fs : Real();
+}
+void FileSystem::Set(FileSystem* fileSystem) { CurrentSlot() = fileSystem; }
+
+ScopedFileSystem::ScopedFileSystem(FileSystem& fileSystem) : previous_(CurrentSlot()) {
+  FileSystem::Set(&fileSystem);
+}
+ScopedFileSystem::~ScopedFileSystem() { FileSystem::Set(previous_); }
+
+bool AtomicFile::Write(const std::string& path, std::string_view data, bool keepBackup) {
+  FileSystem& fs = FileSystem::Current();
+  const std::string dir = FolderOf(path);
+  const std::string temp = TempPrefix(path) + std::to_string(::getpid());
+  std::string error;
+  auto fail = [&](const std::string& step) {
+    std::string ignored;
+    fs.Remove(temp, ignored);
+    Log::Error("Could not save \"" + path + "\" (" + step + ": " + error + "); the previous file is kept");
+    return false;
+  };
+
+  if (!fs.WriteFileSynced(temp, data, error)) return fail("temporary file");
+
+  if (keepBackup && fs.Exists(path)) {
+    // The backup gets the old file under a second name, then takes its place
+    // in one rename: the folder never lacks the file, nor a backup once there
+    // is one. Where hard links are not supported the old file itself is
+    // renamed to the backup; for that short moment only the backup exists,
+    // which the loader falls back to.
+    const std::string backup = BackupPath(path);
+    const std::string backupTemp = temp + ".bak";
+    std::string backupError, ignored;
+    fs.Remove(backupTemp, ignored);
+    if (!fs.Link(path, backupTemp, backupError) || !fs.Rename(backupTemp, backup, backupError)) {
+      fs.Remove(backupTemp, ignored);
+      if (!fs.Rename(path, backup, backupError))
+        Log::Warning("No backup of \"" + path + "\" this time: " + backupError);
+    }
+  }
+
+  if (!fs.Rename(temp, path, error)) return fail("rename");
+  if (!fs.SyncDirectory(dir, error)) {
+    // The new file is in place but the rename may not survive a power cut.
+    Log::Error("Could not save \"" + path + "\" (folder flush: " + error + ")");
+    return false;
+  }
+  return true;
+}
+
+AtomicFile::ReadResult AtomicFile::Read(const std::string& path) {
+  ReadResult r;
+  r.status = FileSystem::Current().ReadFile(path, r.data, r.error);
+  return r;
+}
+
+std::optional<std::string> AtomicFile::MoveAside(const std::string& path, std::string& error) {
+  FileSystem& fs = FileSystem::Current();
+  const std::string base = CorruptPrefix(path) + UtcStamp();
+  std::string target = base;
+  for (int n = 2; fs.Exists(target); ++n) target = base + "-" + std::to_string(n);
+  if (!fs.Rename(path, target, error)) return std::nullopt;
+  std::string ignored;
+  fs.SyncDirectory(FolderOf(path), ignored);
+  return target;
+}
+
+void AtomicFile::RemoveLeftovers(const std::string& path) {
+  FileSystem& fs = FileSystem::Current();
+  const std::string dir = FolderOf(path);
+  const std::string prefix = NameOf(TempPrefix(path));
+  bool removed = false;
+  for (const std::string& name : fs.List(dir)) {
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string error;
+    if (fs.Remove(dir + "/" + name, error)) removed = true;
+  }
+  std::string ignored;
+  if (removed) fs.SyncDirectory(dir, ignored);
+}
+
+bool AtomicFile::Remove(const std::string& path) {
+  FileSystem& fs = FileSystem::Current();
+  RemoveLeftovers(path);
+  std::string error;
+  bool ok = fs.Remove(path, error) && fs.Remove(BackupPath(path), error) && fs.SyncDirectory(FolderOf(path), error);
+  if (!ok) Log::Error("Could not delete \"" + path + "\": " + error);
+  return ok;
+}
+
+namespace {
+enum class Check { Usable, Missing, Refused };
+
+// Reads `file` and hands it to `accept`; a file that cannot be read or is
+// refused is moved aside with one error line.
+Check CheckOrMoveAside(const std::string& file, const std::string& what, const AtomicFile::Accept& accept,
+                       std::string& bytes) {
+  AtomicFile::ReadResult r = AtomicFile::Read(file);
+  if (r.status == FileSystem::ReadStatus::Missing) return Check::Missing;
+  std::string reason = r.status == FileSystem::ReadStatus::Failed ? "cannot be read: " + r.error : accept(r.data);
+  if (reason.empty()) {
+    bytes = std::move(r.data);
+    return Check::Usable;
+  }
+  std::string error;
+  if (auto aside = AtomicFile::MoveAside(file, error))
+    Log::Error(what + " \"" + file + "\" is corrupt (" + reason + "); moved aside to \"" + *aside + "\"");
+  else
+    Log::Error(what + " \"" + file + "\" is corrupt (" + reason + ") and could not be moved aside: " + error);
+  return Check::Refused;
+}
+}  // namespace
+
+AtomicFile::Source AtomicFile::LoadWithBackup(const std::string& path, const std::string& what,
+                                              const Accept& accept) {
+  RemoveLeftovers(path);
+  std::string bytes;
+  if (CheckOrMoveAside(path, what, accept, bytes) == Check::Usable) return Source::File;
+  if (CheckOrMoveAside(BackupPath(path), what, accept, bytes) != Check::Usable) return Source::None;
+  Log::Warning(what + " \"" + path + "\" restored from its backup");
+  Write(path, bytes, false);
+  return Source::Backup;
+}
+
+bool AtomicFile::WriteKeepingGoodBackup(const std::string& path, std::string_view data, const std::string& what,
+                                        const Accept& accept) {
+  std::string current;
+  bool rotate = CheckOrMoveAside(path, what, accept, current) == Check::Usable;
+  return Write(path, data, rotate);
+}
+
+}  // namespace engine

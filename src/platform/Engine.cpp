@@ -1,0 +1,487 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/UiLayer.h"
+#include "platform/World.h"
+#include "platform/services/Services.h"
+
+namespace engine {
+
+const SceneManager::Builder* BuildListBuilder(int index, std::string* name);
+
+namespace {
+Engine* g_current = nullptr;
+
+template <class Handler, class Call>
+bool SendTo(GameObject* target, Call call) {
+  // The nearest object, from the hit one up through its parents, with a handler.
+  for (GameObject* o = target; o; o = o->Parent()) {
+    for (size_t i = 0; i < o->Components().size(); ++i) {
+      Component* c = o->Components()[i].get();
+      if (auto* h = dynamic_cast<Handler*>(c)) {
+        if (!c->isActiveAndEnabled()) continue;
+        Engine::SafeCall("pointer event", c, [&] { call(*h); });
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <class Handler>
+GameObject* HandlerOwner(GameObject* target) {
+  for (GameObject* o = target; o; o = o->Parent())
+    for (auto& c : o->Components())
+      if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return o;
+  return nullptr;
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(options),
+      estimate_(std::make_unique<EstimateTextMeasurer>()),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      active_(std::make_unique<Scene>("Untitled", -1)) {
+  previous_ = g_current;
+  g_current = this;
+  Time::Reset();
+  TweenService::Get().Clear();
+  MainThreadQueue::Clear();
+}
+
+Engine::~Engine() {
+  Shutdown();
+  TweenService::Get().Clear();
+  g_current = previous_;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::SetBackend(IBackend* backend) {
+  backend_ = backend;
+  if (backend_) screenSize_ = glm::vec2(backend_->ScreenSize());
+}
+void Engine::SetInputSource(IInputSource* input) { input_ = input; }
+ITextMeasurer& Engine::Text() { return backend_ ? backend_->Text() : *estimate_; }
+glm::vec2 Engine::ScreenSize() const { return screenSize_; }
+void Engine::SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+Scene& Engine::ActiveScene() { return *active_; }
+
+void Engine::SafeCall(const char* what, Component* c, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  } catch (...) {
+    std::string where = c && &c->gameObject() ? c->gameObject().name : std::string("?");
+    Log::Error(std::string("Unknown exception in ") + what + " of " + where);
+  }
+}
+
+// --- registries ------------------------------------------------------------------
+
+void Engine::RegisterUpdate(Component* c) {
+  if (c->updateSlot_ >= 0) return;
+  c->updateSlot_ = static_cast<int>(updates_.size());
+  updates_.push_back(c);
+}
+
+void Engine::UnregisterUpdate(Component* c) {
+  if (c->updateSlot_ < 0) return;
+  if (c->updateSlot_ < static_cast<int>(updates_.size()) && updates_[c->updateSlot_] == c)
+    updates_[c->updateSlot_] = nullptr;
+  c->updateSlot_ = -1;
+  updatesDirty_ = true;
+}
+
+void Engine::QueueStart(Component* c) { starts_.emplace_back(c); }
+void Engine::QueueDestroy(GameObject* o) { destroyObjects_.emplace_back(o); }
+void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+
+void Engine::RequestLoad(int buildIndex, std::shared_ptr<AsyncOperation> async) {
+  if (async)
+    asyncLoads_.push_back(std::move(async));
+  else
+    pendingLoad_ = buildIndex;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    visit(o);
+    for (size_t i = 0; i < o.Children().size(); ++i) walk(*o.Children()[i]);
+  };
+  for (size_t i = 0; i < persistent_->roots_.size(); ++i) walk(*persistent_->roots_[i]);
+  for (size_t i = 0; i < active_->roots_.size(); ++i) walk(*active_->roots_[i]);
+}
+
+// --- routines ----------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  auto state = std::make_shared<RoutineState>();
+  state->handle = routine.Release();
+  state->owner = Ref<Component>(owner);
+  routines_.push_back(state);
+  ResumeOne(state);
+  return state;
+}
+
+void Engine::StopRoutine(const RoutineHandle& r) {
+  if (r) r->stopped = true;
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+  for (auto& r : routines_)
+    if (r->owner.get() == owner) r->stopped = true;
+}
+
+void Engine::ResumeOne(const RoutineHandle& r) {
+  if (r->Finished() || r->running) return;
+  r->running = true;
+  r->handle.promise().wait = WaitKind::None;
+  r->handle.resume();
+  r->running = false;
+  if (auto error = r->handle.promise().error) {
+    r->handle.promise().error = nullptr;
+    r->stopped = true;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    } catch (...) {
+      Log::Error("Unknown exception in a routine");
+    }
+  }
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+  long long frame = Time::frameCount();
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineHandle r = routines_[i];
+    if (r->Finished()) continue;
+    Component* owner = r->owner.get();
+    if (!owner || !owner->gameObject().activeInHierarchy()) {
+      r->stopped = true;
+      continue;
+    }
+    auto& p = r->handle.promise();
+    bool ready = false;
+    if (endOfFrame) {
+      ready = p.wait == WaitKind::EndOfFrame;
+    } else if (p.frame < frame) {
+      switch (p.wait) {
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::GameTime: ready = Time::time() + 1e-7 >= p.until; break;
+        case WaitKind::RealTime: ready = Time::unscaledTime() + 1e-7 >= p.until; break;
+        case WaitKind::Until: {
+          bool ok = false;
+          SafeCall("routine condition", owner, [&] { ok = !p.condition || p.condition(); });
+          ready = ok;
+          break;
+        }
+        default: break;
+      }
+    }
+    if (ready) ResumeOne(r);
+  }
+  std::erase_if(routines_, [](const RoutineHandle& r) {
+    if (!r->Finished() || r->running) return false;
+    if (r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+    return true;
+  });
+}
+
+// --- frame -------------------------------------------------------------------------
+
+void Engine::ReadInput() {
+  InputSnapshot snap;
+  if (input_)
+    input_->Poll(snap);
+  else if (backend_)
+    backend_->Poll(snap);
+  Input::SetSnapshot(snap);
+  if (backend_) screenSize_ = glm::vec2(backend_->ScreenSize());
+  if (snap.background) NotifyPause(true);
+  if (snap.foreground) NotifyPause(false);
+}
+
+void Engine::DispatchPointer() {
+  const InputSnapshot& snap = Input::Snapshot();
+  if (!snap.pointerDown && !snap.pointerHeld && !snap.pointerUp) return;
+  PointerEvent ev{snap.pointer, nullptr};
+  auto hit = [&]() -> GameObject* {
+    if (IUiLayer* ui = GetUiLayer())
+      if (GameObject* g = ui->Raycast(snap.pointer, screenSize_)) return g;
+    if (BoxCollider* c = RaycastWorld(snap.pointer)) return &c->gameObject();
+    return nullptr;
+  };
+  auto moveHover = [&](GameObject* now) {
+    if (now == hoverTarget_.get()) return;
+    if (GameObject* old = hoverTarget_.get()) {
+      ev.target = old;
+      SendTo<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.OnPointerExit(ev); });
+    }
+    hoverTarget_ = Ref<GameObject>(now);
+    if (now) {
+      ev.target = now;
+      SendTo<IPointerEnterHandler>(now, [&](IPointerEnterHandler& h) { h.OnPointerEnter(ev); });
+    }
+  };
+
+  if (snap.pointerDown || snap.pointerHeld) {
+    GameObject* target = hit();
+    moveHover(target);
+    if (snap.pointerDown) {
+      // The hit may have been destroyed by an enter handler; take it again.
+      target = hoverTarget_.get();
+      pressTarget_ = Ref<GameObject>(target);
+      if (target) {
+        ev.target = target;
+        SendTo<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(ev); });
+      }
+    }
+  }
+  if (snap.pointerUp) {
+    GameObject* pressed = pressTarget_.get();
+    GameObject* under = hit();
+    if (pressed) {
+      ev.target = pressed;
+      SendTo<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(ev); });
+      GameObject* clickOwner = HandlerOwner<IPointerClickHandler>(pressed);
+      if (clickOwner && under && HandlerOwner<IPointerClickHandler>(under) == clickOwner)
+        SendTo<IPointerClickHandler>(clickOwner, [&](IPointerClickHandler& h) { h.OnPointerClick(ev); });
+    }
+    pressTarget_.reset();
+    moveHover(nullptr);
+  }
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < starts_.size(); ++i) {
+    Component* c = starts_[i].get();
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    SafeCall("Start", c, [c] { c->Start(); });
+  }
+  starts_.clear();
+}
+
+void Engine::RunUpdates(bool late) {
+  size_t count = updates_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updates_[i];
+    if (!c || !c->started_) continue;
+    try {
+      if (late)
+        c->LateUpdate();
+      else
+        c->Update();
+    } catch (const std::exception& e) {
+      Log::Error(e.what());
+    } catch (...) {
+      Log::Error("Unknown exception in Update of " + c->gameObject().name);
+    }
+  }
+  if (updatesDirty_) {
+    std::erase(updates_, nullptr);
+    for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateSlot_ = static_cast<int>(i);
+    updatesDirty_ = false;
+  }
+}
+
+void Engine::DestroyNow(GameObject* o) {
+  // Hooks first, for the whole tree, while every object is still reachable.
+  std::function<void(GameObject&, bool)> farewell = [&](GameObject& g, bool active) {
+    bool here = active && g.activeSelf_;
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+      Component* c = g.components_[i].get();
+      StopRoutinesOf(c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        UnregisterUpdate(c);
+        SafeCall("OnDisable", c, [c] { c->OnDisable(); });
+      }
+    }
+    for (size_t i = 0; i < g.children_.size(); ++i) farewell(*g.children_[i], here);
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+      Component* c = g.components_[i].get();
+      if (c->awoken_) SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
+    }
+  };
+  o->destroying_ = true;
+  farewell(*o, o->activeInHierarchy() || true);
+  std::unique_ptr<GameObject> owned = o->DetachFromOwner();
+  owned.reset();
+}
+
+void Engine::ProcessDestroys() {
+  // Destroy calls made by OnDestroy hooks are handled in the same pass.
+  for (size_t guard = 0; guard < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.get();
+      if (!c) continue;
+      GameObject& g = c->gameObject();
+      StopRoutinesOf(c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        UnregisterUpdate(c);
+        SafeCall("OnDisable", c, [c] { c->OnDisable(); });
+      }
+      if (c->awoken_) SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
+      std::erase_if(g.components_, [c](auto& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objects)
+      if (GameObject* o = ref.get()) DestroyNow(o);
+  }
+}
+
+void Engine::ReplaceScene(int buildIndex) {
+  std::string name;
+  const SceneManager::Builder* builder = BuildListBuilder(buildIndex, &name);
+  if (!builder) return;
+  // Objects that teardown hooks create in the dying scene die with it.
+  for (int guard = 0; guard < 8 && !active_->roots_.empty(); ++guard) {
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) DestroyNow(r);
+  }
+  starts_.erase(std::remove_if(starts_.begin(), starts_.end(), [](auto& r) { return !r.get(); }), starts_.end());
+  active_ = std::make_unique<Scene>(name, buildIndex);
+  if (*builder) {
+    try {
+      (*builder)(*active_);
+    } catch (const std::exception& e) {
+      Log::Error("Scene '" + name + "' failed to build: " + e.what());
+    }
+  }
+  Services::Audio().OnSceneChanged();
+  SceneManager::sceneLoaded().Emit(*active_);
+}
+
+void Engine::ProcessLoad() {
+  if (pendingLoad_ >= 0) {
+    int index = pendingLoad_;
+    pendingLoad_ = -1;
+    ReplaceScene(index);
+    return;
+  }
+  if (asyncLoads_.empty()) return;
+  auto op = asyncLoads_.front();
+  int total = std::max(1, op->framesLeft + 0);
+  (void)total;
+  --op->framesLeft;
+  if (op->framesLeft > 0) {
+    // Progress climbs to 0.9 while loading, as players of this engine kind expect.
+    op->progress = std::min(0.9f, op->progress + 0.9f / static_cast<float>(op->framesLeft + 1));
+    return;
+  }
+  asyncLoads_.erase(asyncLoads_.begin());
+  ReplaceScene(op->buildIndex);
+  op->progress = 1.0f;
+  op->isDone = true;
+}
+
+void Engine::BuildFrame(RenderList& list) {
+  list.Clear();
+  list.size = glm::ivec2(screenSize_);
+  RenderWorld(list);
+  if (IUiLayer* ui = GetUiLayer()) ui->Render(list, screenSize_, Text());
+}
+
+void Engine::Step(float realDelta) {
+  Time::BeginFrame(realDelta);
+  ReadInput();
+  MainThreadQueue::Drain();
+  DispatchPointer();
+  RunStarts();
+  RunUpdates(false);
+  ResumeRoutines(false);
+  TweenService::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  Services::Audio().Update(Time::unscaledDeltaTime());
+  RunUpdates(true);
+  if (options_.render && backend_) {
+    BuildFrame(frame_);
+    backend_->Present(frame_);
+  }
+  ResumeRoutines(true);
+  ProcessDestroys();
+  ProcessLoad();
+}
+
+void Engine::Run(const std::function<bool()>& frameHook) {
+  double last = backend_ && !options_.headless ? backend_->Now() : 0;
+  while (true) {
+    float dt = options_.step;
+    double frameStart = 0;
+    if (backend_ && !options_.headless) {
+      frameStart = backend_->Now();
+      dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 0.1));
+      last = frameStart;
+    }
+    Step(dt);
+    bool go = !Input::Snapshot().quit && !Application::QuitRequested();
+    if (go && frameHook) go = frameHook();
+    if (!go) break;
+    if (backend_ && !options_.headless) {
+      int fps = std::max(1, Application::TargetFrameRate());
+      backend_->WaitUntil(frameStart + 1.0 / fps);
+    }
+  }
+  NotifyQuit();
+}
+
+void Engine::NotifyQuit() {
+  ForEachObject([](GameObject& o) {
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+      Component* c = o.Components()[i].get();
+      if (c->awoken_) SafeCall("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
+    }
+  });
+}
+
+void Engine::NotifyPause(bool paused) {
+  ForEachObject([paused](GameObject& o) {
+    for (size_t i = 0; i < o.Components().size(); ++i) {
+      Component* c = o.Components()[i].get();
+      if (c->awoken_) SafeCall("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
+    }
+  });
+}
+
+void Engine::Shutdown() {
+  for (int guard = 0; guard < 8 && (!active_->roots_.empty() || !persistent_->roots_.empty()); ++guard) {
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (auto& r : persistent_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) DestroyNow(r);
+  }
+  for (auto& r : routines_)
+    if (r->handle && !r->running) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  routines_.clear();
+  updates_.clear();
+  starts_.clear();
+  asyncLoads_.clear();
+  pendingLoad_ = -1;
+}
+
+}  // namespace engine

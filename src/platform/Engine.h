@@ -1,0 +1,145 @@
+#pragma once
+// The frame loop. One Engine exists at a time; the static facades (Time, Input,
+// SceneManager, GameObject::Create ...) reach it through Engine::Current().
+//
+// Phases of one frame (Step):
+//   1. clock: game and real deltas (a fixed step when headless or in tests)
+//   2. input snapshot; main-thread queue (service reports) drained
+//   3. pointer events to the UI element or world collider under the pointer
+//   4. Start for components that have not started, then Update
+//   5. routines waiting a frame, game or real seconds, or a condition
+//   6. tweens and delayed calls
+//   7. LateUpdate
+//   8. drawing (when a backend is attached, or a capture was asked for)
+//   9. routines waiting for the end of the frame
+//  10. deferred destruction, then a pending scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = false;       // simulated clock: every frame advances by `step`
+  float step = 1.0f / 60.0f;   // the fixed step of a headless run
+  bool render = true;          // build and present a render list each frame
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+
+  // Input source and drawing target; both may be null (pure headless).
+  void SetBackend(IBackend* backend);
+  void SetInputSource(IInputSource* input);
+  IBackend* Backend() const { return backend_; }
+  ITextMeasurer& Text();
+  glm::vec2 ScreenSize() const;
+  void SetScreenSize(glm::vec2 size);  // for runs without a backend
+
+  // One frame with the given real-time delta (a headless run passes its step).
+  void Step(float realDelta);
+  void StepHeadless() { Step(options_.step); }
+  // Runs frames until quit; paces to the target frame rate unless headless.
+  // `frameHook` runs after every frame (autoplay, capture); return false to stop.
+  void Run(const std::function<bool()>& frameHook = {});
+
+  // The last render list (built in phase 8 when rendering is on).
+  const RenderList& LastFrame() const { return frame_; }
+  // Builds a render list of the current state now, whatever `render` says.
+  void BuildFrame(RenderList& list);
+  const EngineOptions& Options() const { return options_; }
+
+  // Ends every object: persistent and scene ones, with OnDisable / OnDestroy.
+  void Shutdown();
+  // Calls OnApplicationQuit / OnApplicationPause on every active component.
+  void NotifyQuit();
+  void NotifyPause(bool paused);
+
+  // --- used by the object model ---
+  Scene& ActiveScene();
+  Scene& PersistentScene() { return *persistent_; }
+  void RegisterUpdate(Component* c);
+  void UnregisterUpdate(Component* c);
+  void QueueStart(Component* c);
+  void QueueDestroy(GameObject* o);
+  void QueueDestroy(Component* c);
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& r);
+  void StopRoutinesOf(Component* owner);
+  void RequestLoad(int buildIndex, std::shared_ptr<AsyncOperation> async);
+  // Visits every object of the loaded scenes (persistent first), depth first.
+  void ForEachObject(const std::function<void(GameObject&)>& visit);
+  // Runs a hook; an exception becomes one error line and the frame goes on.
+  static void SafeCall(const char* what, Component* c, const std::function<void()>& fn);
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+      if (found || (!includeInactive && !o.activeInHierarchy())) return;
+      for (auto& c : o.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          return;
+        }
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& o) {
+      if (!includeInactive && !o.activeInHierarchy()) return;
+      for (auto& c : o.Components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    });
+    return out;
+  }
+
+ private:
+  void RunStarts();
+  void RunUpdates(bool late);
+  void ResumeRoutines(bool endOfFrame);
+  void ResumeOne(const RoutineHandle& r);
+  void DispatchPointer();
+  void ProcessDestroys();
+  void ProcessLoad();
+  void ReplaceScene(int buildIndex);
+  void DestroyNow(GameObject* o);
+  void ReadInput();
+
+  EngineOptions options_;
+  IBackend* backend_ = nullptr;
+  IInputSource* input_ = nullptr;
+  std::unique_ptr<ITextMeasurer> estimate_;
+  glm::vec2 screenSize_{720, 1280};
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::vector<Component*> updates_;
+  bool updatesDirty_ = false;
+  std::vector<Ref<Component>> starts_;
+  std::vector<RoutineHandle> routines_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  int pendingLoad_ = -1;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+  RenderList frame_;
+  // Pointer state for enter / exit / click.
+  Ref<GameObject> pressTarget_;
+  Ref<GameObject> hoverTarget_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct LogState {
+  // SDK reports may log from their own threads.
+  std::recursive_mutex mutex;
+  bool enabled = true;
+  bool verbose = false;
+  bool echo = true;
+  int nextId = 1;
+  std::map<int, Log::Sink> sinks;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.enabled) return;
+  LogLine line{level, std::string(text)};
+  if (s.echo && (level != LogLevel::Debug || s.verbose)) {
+    static const char* prefix[] = {"", "Warning: ", "Error: ", "Debug: "};
+    std::fprintf(stderr, "%s%s\n", prefix[static_cast<int>(level)], line.text.c_str());
+  }
+  // A sink may remove itself while being called; iterate over a copy of the keys.
+  std::vector<int> ids;
+  ids.reserve(s.sinks.size());
+  for (auto& [id, sink] : s.sinks) ids.push_back(id);
+  for (int id : ids) {
+    auto it = s.sinks.find(id);
+    if (it != s.sinks.end()) it->second(line);
+  }
+}
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::Enabled() { return State().enabled; }
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+int Log::AddSink(Sink sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextId++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  State().sinks.erase(id);
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view text, LogLevel level) const {
+  for (const auto& l : lines_)
+    if (l.level == level && l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+int LogCapture::Count(std::string_view text) const {
+  int n = 0;
+  for (const auto& l : lines_)
+    if (l.text.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace engine

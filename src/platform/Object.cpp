@@ -1,0 +1,388 @@
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+// --- Transform ----------------------------------------------------------------
+
+glm::quat Transform::EulerToQuat(glm::vec3 d) {
+  glm::vec3 r = glm::radians(d);
+  // z first, then x, then y: q = qy * qx * qz
+  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 Transform::QuatToEuler(glm::quat q) {
+  glm::mat4 m = glm::mat4_cast(glm::normalize(q));
+  float x, y, z;
+  glm::extractEulerAngleYXZ(m, y, x, z);
+  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] < 0) d[i] += 360.0f;
+    if (d[i] >= 360.0f) d[i] -= 360.0f;
+  }
+  return d;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->Parent();
+  return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 m = LocalMatrix();
+  for (GameObject* p = owner_->Parent(); p; p = p->Parent()) m = p->transform().LocalMatrix() * m;
+  return m;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::position() const {
+  if (!owner_->Parent()) return localPosition_;
+  return glm::vec3(owner_->Parent()->transform().LocalToWorld() * glm::vec4(localPosition_, 1));
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+  if (!owner_->Parent()) {
+    localPosition_ = world;
+    return;
+  }
+  localPosition_ = glm::vec3(owner_->Parent()->transform().WorldToLocal() * glm::vec4(world, 1));
+}
+
+glm::quat Transform::rotation() const {
+  glm::quat q = localRotation_;
+  for (GameObject* p = owner_->Parent(); p; p = p->Parent()) q = p->transform().localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(glm::quat world) {
+  GameObject* p = owner_->Parent();
+  localRotation_ = p ? glm::inverse(p->transform().rotation()) * world : world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 s = localScale_;
+  for (GameObject* p = owner_->Parent(); p; p = p->Parent()) s *= p->transform().localScale_;
+  return s;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
+}
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
+}
+
+// --- Component -------------------------------------------------------------------
+
+Component::~Component() {
+  if (updateSlot_ >= 0)
+    if (Engine* e = Engine::Current()) e->UnregisterUpdate(this);
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !gameObject_->IsDestroying();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+  Engine* e = Engine::Current();
+  if (enabled && !enabledCalled_) {
+    enabledCalled_ = true;
+    if (e) {
+      e->RegisterUpdate(this);
+      if (!started_) e->QueueStart(this);
+    }
+    Engine::SafeCall("OnEnable", this, [this] { OnEnable(); });
+  } else if (!enabled && enabledCalled_) {
+    enabledCalled_ = false;
+    if (e) e->UnregisterUpdate(this);
+    Engine::SafeCall("OnDisable", this, [this] { OnDisable(); });
+  }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  Engine* e = Engine::Current();
+  if (!e) return {};
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    Log::Error("Coroutine couldn't be started because the game object '" + (gameObject_ ? gameObject_->name : "") +
+               "' is inactive!");
+    return {};
+  }
+  return e->StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& routine) {
+  if (Engine* e = Engine::Current()) e->StopRoutine(routine);
+}
+
+void Component::StopAllCoroutines() {
+  if (Engine* e = Engine::Current()) e->StopRoutinesOf(this);
+}
+
+namespace {
+Routine InvokeRoutine(std::function<void()> action, float seconds) {
+  co_await Seconds{seconds};
+  if (action) action();
+}
+}  // namespace
+
+void Component::Invoke(std::function<void()> action, float seconds) {
+  StartCoroutine(InvokeRoutine(std::move(action), seconds));
+}
+
+// --- GameObject ---------------------------------------------------------------------
+
+GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), transform_(this), scene_(scene) {}
+
+GameObject::~GameObject() {
+  // Children and components go with us; their destructors unregister themselves.
+  components_.clear();
+  children_.clear();
+}
+
+GameObject& GameObject::Create(std::string name, GameObject* parent, bool active) {
+  Engine* e = Engine::Current();
+  Scene* scene = parent ? parent->scene_ : &e->ActiveScene();
+  std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
+  GameObject& ref = *owned;
+  ref.activeSelf_ = active;
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+  } else {
+    scene->roots_.push_back(std::move(owned));
+  }
+  return ref;
+}
+
+void GameObject::Destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  object->destroying_ = true;
+  if (Engine* e = Engine::Current()) e->QueueDestroy(object);
+}
+
+void GameObject::Destroy(Component* component) {
+  if (!component) return;
+  if (Engine* e = Engine::Current()) e->QueueDestroy(component);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  GameObject* found = nullptr;
+  e->ForEachObject([&](GameObject& o) {
+    if (!found && o.name == name && o.activeInHierarchy() && !o.destroying_) found = &o;
+  });
+  return found;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Engine* e = Engine::Current();
+  GameObject* root = object->Root();
+  Scene* target = &e->PersistentScene();
+  if (root->scene_ == target) return;
+  std::unique_ptr<GameObject> owned = root->DetachFromOwner();
+  root->SetScene(target);
+  target->roots_.push_back(std::move(owned));
+}
+
+GameObject* GameObject::Root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  bool now = activeInHierarchy();
+  if (was != now) PropagateActivation(now);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+  Engine* e = Engine::Current();
+  // Index loops: a hook may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (nowActive) {
+      if (!activeInHierarchy()) return;  // a hook deactivated us again
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        Engine::SafeCall("Awake", c, [c] { c->Awake(); });
+      }
+      if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        if (e) {
+          e->RegisterUpdate(c);
+          if (!c->started_) e->QueueStart(c);
+        }
+        Engine::SafeCall("OnEnable", c, [c] { c->OnEnable(); });
+      }
+    } else {
+      if (e) e->StopRoutinesOf(c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        if (e) e->UnregisterUpdate(c);
+        Engine::SafeCall("OnDisable", c, [c] { c->OnDisable(); });
+      }
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    GameObject* child = children_[i].get();
+    if (child->activeSelf_) child->PropagateActivation(nowActive);
+  }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (!activeInHierarchy()) return;
+  Engine* e = Engine::Current();
+  c->awoken_ = true;
+  Engine::SafeCall("Awake", c, [c] { c->Awake(); });
+  if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    if (e) {
+      e->RegisterUpdate(c);
+      e->QueueStart(c);
+    }
+    Engine::SafeCall("OnEnable", c, [c] { c->OnEnable(); });
+  }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+  auto take = [this](std::vector<std::unique_ptr<GameObject>>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> owned;
+    if (it != list.end()) {
+      owned = std::move(*it);
+      list.erase(it);
+    }
+    return owned;
+  };
+  if (parent_) {
+    auto owned = take(parent_->children_);
+    parent_ = nullptr;
+    return owned;
+  }
+  return scene_ ? take(scene_->roots_) : nullptr;
+}
+
+void GameObject::SetScene(Scene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->SetScene(scene);
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      Log::Error("SetParent: '" + name + "' cannot become a child of its own child '" + parent->name + "'");
+      return;
+    }
+  glm::vec3 worldPos = transform_.position();
+  glm::quat worldRot = transform_.rotation();
+  glm::vec3 worldScale = transform_.lossyScale();
+  bool was = activeInHierarchy();
+  std::unique_ptr<GameObject> owned = DetachFromOwner();
+  if (!owned) return;
+  if (parent) {
+    parent_ = parent;
+    SetScene(parent->scene_);
+    parent->children_.push_back(std::move(owned));
+  } else {
+    Scene* target = scene_ ? scene_ : &Engine::Current()->ActiveScene();
+    SetScene(target);
+    target->roots_.push_back(std::move(owned));
+  }
+  if (worldPositionStays) {
+    transform_.SetPosition(worldPos);
+    transform_.SetRotation(worldRot);
+    glm::vec3 ps = parent ? parent->transform_.lossyScale() : glm::vec3(1);
+    transform_.SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                                       ps.z != 0 ? worldScale.z / ps.z : 0));
+  }
+  bool now = activeInHierarchy();
+  if (was != now) PropagateActivation(now);
+}
+
+int GameObject::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  int from = SiblingIndex();
+  if (from < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  auto owned = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + index, std::move(owned));
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+GameObject* GameObject::FindChild(std::string_view n) const {
+  for (auto& c : children_)
+    if (c->name == n) return c.get();
+  return nullptr;
+}
+
+std::string FullTypeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+      out += '.';
+      ++i;
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "platform/PlayerPrefs.h"
+
+#include <climits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/Application.h"
+#include "platform/AtomicFile.h"
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+  std::string loadedFrom;
+  bool loaded = false;
+  bool dirty = false;
+  std::map<std::string, int> values;
+};
+PrefsState& State() {
+  static PrefsState s;
+  return s;
+}
+
+std::string ParseInto(const std::string& bytes, std::map<std::string, int>& values) {
+  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+  if (doc.is_discarded()) return "not JSON";
+  if (!doc.is_object()) return "not a JSON object";
+  std::map<std::string, int> parsed;
+  for (auto& [key, value] : doc.items()) {
+    if (value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX)
+      parsed[key] = value.get<int>();
+    else if (value.is_number_unsigned() && value.get<unsigned long long>() <= INT_MAX)
+      parsed[key] = value.get<int>();
+    else
+      return "\"" + key + "\" is not a 32-bit integer";
+  }
+  values = std::move(parsed);
+  return {};
+}
+
+PrefsState& Loaded() {
+  PrefsState& s = State();
+  const std::string path = PlayerPrefs::FilePath();
+  if (s.loaded && s.loadedFrom == path) return s;
+  s.values.clear();
+  s.dirty = false;
+  s.loadedFrom = path;
+  s.loaded = true;
+  AtomicFile::LoadWithBackup(path, "Preferences file",
+                             [&s](const std::string& bytes) { return ParseInto(bytes, s.values); });
+  return s;
+}
+
+bool Write(PrefsState& s) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : s.values) doc[key] = value;
+  std::map<std::string, int> ignored;
+  s.dirty = !AtomicFile::WriteKeepingGoodBackup(
+      s.loadedFrom, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "Preferences file",
+      [&ignored](const std::string& bytes) { return ParseInto(bytes, ignored); });
+  return !s.dirty;
+}
+
+}  // namespace
+
+std::string PlayerPrefs::FilePath() { return Application::PersistentDataPath() + "/" + kFileName; }
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  PrefsState& s = Loaded();
+  auto it = s.values.find(key);
+  return it == s.values.end() ? defaultValue : it->second;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  PrefsState& s = Loaded();
+  auto it = s.values.find(key);
+  if (it != s.values.end() && it->second == value && !s.dirty) return;
+  s.values[key] = value;
+  Write(s);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  PrefsState& s = Loaded();
+  if (s.values.erase(key) == 0 && !s.dirty) return;
+  Write(s);
+}
+
+void PlayerPrefs::DeleteAll() {
+  PrefsState& s = Loaded();
+  if (s.values.empty() && !s.dirty) return;
+  s.values.clear();
+  Write(s);
+}
+
+bool PlayerPrefs::Save() {
+  PrefsState& s = Loaded();
+  return s.dirty ? Write(s) : true;
+}
+
+void PlayerPrefs::Reload() {
+  State().loaded = false;
+  Loaded();
+}
+
+}  // namespace engine

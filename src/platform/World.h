@@ -1,0 +1,99 @@
+#pragma once
+// The world side of drawing and picking: cameras, renderers with material lists,
+// colliders and physics bodies. x right, y up, one board square per unit, the
+// camera looking along +z (towards larger z).
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Render.h"
+
+namespace engine {
+
+// A material instance: a name plus named colour properties ("_Color", ...).
+struct Material {
+  std::string name;
+  std::map<std::string, Color> colors;
+
+  bool HasColor(const std::string& prop) const { return colors.count(prop) > 0; }
+  Color GetColor(const std::string& prop) const;
+  void SetColor(const std::string& prop, Color c) { colors[prop] = c; }
+};
+
+enum class MeshKind : unsigned char {
+  Quad,    // flat unit square in the local x-y plane
+  Block,   // a figure cell or background block (unit cube seen from the front)
+  Bubble,  // a pop-it bubble
+  Disc,    // a round flat disc (effects)
+};
+
+class MeshRenderer : public Component {
+ public:
+  MeshKind mesh = MeshKind::Block;
+  // Extra depth offset so that things on the same plane draw in a fixed order.
+  float sortOffset = 0;
+  // 0 raised .. 1 flat; the pop-it look reads it.
+  float pressed = 0;
+
+  // Assigning shared materials; reading `materials()` gives the renderer's own
+  // instances, named "<material> (Instance)", made on first read.
+  void SetSharedMaterials(std::vector<Material> materials);
+  void SetSharedMaterial(Material material) { SetSharedMaterials({std::move(material)}); }
+  const std::vector<Material>& sharedMaterials() const { return materials_; }
+  std::vector<Material>& materials();
+  // The first material as drawn.
+  const Material* material() const { return materials_.empty() ? nullptr : &materials_.front(); }
+
+ private:
+  std::vector<Material> materials_;
+  bool instanced_ = false;
+};
+
+class Camera : public Component {
+ public:
+  bool orthographic = true;
+  float orthographicSize = 8;  // half the view height in world units
+  float fieldOfView = 60;      // vertical, degrees (perspective)
+  float nearClip = 0.1f, farClip = 200;
+  Color background{0.55f, 0.8f, 0.95f, 1};
+  // Set from the screen every frame by the engine.
+  float aspect = 720.0f / 1280.0f;
+  glm::vec2 pixelSize{720, 1280};
+
+  // The camera that draws the world: the first enabled one tagged main, or the
+  // first enabled camera.
+  static Camera* main();
+  bool isMain = true;
+
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix() const;
+  // World point → screen pixels (y up) and view depth.
+  glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+  // Screen pixels (y up) → ray origin and direction in the world.
+  void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
+};
+
+// A box in the object's local space; receives pointer events when enabled.
+class BoxCollider : public Component {
+ public:
+  glm::vec3 center{0, 0, 0};
+  glm::vec3 size{1, 1, 1};
+  // Distance along the ray, or nothing.
+  std::optional<float> Raycast(glm::vec3 origin, glm::vec3 direction) const;
+};
+
+// Only the kinematic flag matters here: no physics simulation runs.
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = true;
+};
+
+// Builds the world part of a render list from every active renderer, seen
+// through the main camera, back to front.
+void RenderWorld(RenderList& list);
+// The nearest enabled collider under a screen point, or null.
+BoxCollider* RaycastWorld(glm::vec2 screen);
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <variant>
+
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlShapes.h"
+#include "platform/sdl/SdlText.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::string> ReadThroughSdl(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  std::string data;
+  Sint64 size = SDL_RWsize(rw);
+  bool ok = true;
+  if (size > 0) {
+    data.resize(static_cast<size_t>(size));
+    ok = SDL_RWread(rw, data.data(), 1, data.size()) == data.size();
+  } else if (size < 0) {
+    // Streams without a known size (some package readers) are read to the end.
+    char chunk[4096];
+    size_t got;
+    while ((got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0) data.append(chunk, got);
+  }
+  SDL_RWclose(rw);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
+// One renderer with what drawing on it needs: its own text textures and a
+// reusable mesh.
+struct Canvas {
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // owned; null for a window's renderer
+  std::unique_ptr<sdl::TextDrawer> text;
+  sdl::Mesh mesh;
+  sdl::Tessellator tessellator{mesh};
+
+  Canvas() = default;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas() {
+    text.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  glm::ivec2 Size() const {
+    if (surface) return {surface->w, surface->h};
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {w, h};
+  }
+
+  void Flush() {
+    if (mesh.Empty()) return;
+    SDL_RenderGeometry(renderer, nullptr, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
+                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    mesh.Clear();
+  }
+
+  void Draw(const RenderList& list, glm::ivec2 target, bool antialias) {
+    SDL_Color clear = sdl::ToSdlColor(list.clear);
+    SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(list.size.x, 1)),
+                    static_cast<float>(target.y) / static_cast<float>(std::max(list.size.y, 1)));
+    tessellator.SetScale(scale);
+    tessellator.SetAntialias(antialias);
+    mesh.Clear();
+    for (const ShapeItem& shape : list.world) tessellator.Add(shape);
+    for (const UiItem& item : list.ui) {
+      if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) {
+        tessellator.Add(*shape);
+      } else {
+        // Text is textured, so the shapes drawn before it go out first.
+        Flush();
+        if (text) text->Draw(std::get<TextItem>(item), scale);
+      }
+    }
+    Flush();
+  }
+};
+
+std::unique_ptr<Canvas> MakeSurfaceCanvas(glm::ivec2 size, sdl::FontCache* fonts) {
+  auto canvas = std::make_unique<Canvas>();
+  canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas->surface) return nullptr;
+  canvas->renderer = SDL_CreateSoftwareRenderer(canvas->surface);
+  if (!canvas->renderer) return nullptr;
+  if (fonts) canvas->text = std::make_unique<sdl::TextDrawer>(canvas->renderer, *fonts);
+  return canvas;
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  SdlBackendOptions options;
+  bool offscreen = false;
+  bool videoStarted = false;
+  bool eventsStarted = false;
+  SDL_Window* window = nullptr;
+  std::unique_ptr<sdl::FontCache> fonts;
+  std::unique_ptr<sdl::TtfMeasurer> measurer;
+  EstimateTextMeasurer estimate;
+  std::unique_ptr<Canvas> main;
+  std::unique_ptr<Canvas> capture;
+  sdl::InputMapper input;
+  Uint64 start = 0;
+  double frequency = 1;
+  bool screenSaverOff = false;
+
+  // Empty on success, else why no window could be had.
+  std::string OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+      return std::string("video driver ") + driver;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(options.windowSize.x, 1), std::max(options.windowSize.y, 1), flags);
+    if (!window) return SDL_GetError();
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      std::string why = SDL_GetError();
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      return why;
+    }
+    main = std::make_unique<Canvas>();
+    main->renderer = renderer;
+    SDL_StopTextInput();
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+      Application::SetScreenDpi(dpi);
+    return {};
+  }
+
+  void CloseVideo() {
+    main.reset();
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+  }
+
+  glm::ivec2 Size() const { return main ? main->Size() : glm::ivec2(0); }
+
+  glm::ivec2 WindowSize() const {
+    if (!window) return Size();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {w, h};
+  }
+};
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_unique<Impl>()) {
+  Impl& s = *impl_;
+  s.options = options;
+  // The primary pointer is read from both mouse and touch events, so neither
+  // may be faked from the other; the back key must reach the game on Android.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS) == 0)
+    s.eventsStarted = true;
+  else
+    Log::Error(std::string("SDL events are not available: ") + SDL_GetError());
+  s.start = SDL_GetPerformanceCounter();
+  s.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Assets::SetReader(ReadThroughSdl);
+
+  s.offscreen = options.offscreen;
+  if (!s.offscreen) {
+    std::string why = s.OpenWindow();
+    if (!why.empty()) {
+      Log::Warning("No display available (" + why + "); drawing offscreen");
+      s.CloseVideo();
+      s.offscreen = true;
+    }
+  }
+  if (s.offscreen) {
+    glm::ivec2 size = glm::max(options.offscreenSize, glm::ivec2(1));
+    s.main = MakeSurfaceCanvas(size, nullptr);
+    if (!s.main) Log::Error(std::string("Offscreen surface not created: ") + SDL_GetError());
+  }
+
+  s.fonts = std::make_unique<sdl::FontCache>(Assets::PathOf("fonts/DejaVuSans.ttf"));
+  s.measurer = std::make_unique<sdl::TtfMeasurer>(*s.fonts);
+  if (s.main) s.main->text = std::make_unique<sdl::TextDrawer>(s.main->renderer, *s.fonts);
+  IMG_Init(IMG_INIT_PNG);
+  s.input.SetGeometry(s.Size(), s.WindowSize());
+}
+
+SdlBackend::~SdlBackend() {
+  Impl& s = *impl_;
+  s.capture.reset();
+  s.main.reset();
+  s.fonts.reset();
+  s.CloseVideo();
+  if (s.eventsStarted) SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 SdlBackend::ScreenSize() const { return impl_->Size(); }
+
+bool SdlBackend::Offscreen() const { return impl_->offscreen; }
+
+bool SdlBackend::HasFont() const { return impl_->fonts && impl_->fonts->Available(); }
+
+ITextMeasurer& SdlBackend::Text() {
+  if (HasFont()) return *impl_->measurer;
+  return impl_->estimate;
+}
+
+void SdlBackend::Present(const RenderList& list) {
+  Impl& s = *impl_;
+  if (!s.main) return;
+  if (s.window && Application::NeverSleep() != s.screenSaverOff) {
+    s.screenSaverOff = Application::NeverSleep();
+    if (s.screenSaverOff)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  s.main->Draw(list, s.main->Size(), s.options.antialias);
+  SDL_RenderPresent(s.main->renderer);
+}
+
+bool SdlBackend::SavePng(const RenderList& list, const std::string& path, int width, int height) {
+  Impl& s = *impl_;
+  glm::ivec2 size = list.size;
+  if (width > 0 && height > 0) {
+    size = {width, height};
+  } else if (width > 0 && list.size.x > 0) {
+    size = {width, width * list.size.y / list.size.x};
+  } else if (height > 0 && list.size.y > 0) {
+    size = {height * list.size.x / list.size.y, height};
+  }
+  if (size.x <= 0 || size.y <= 0) {
+    Log::Error("PNG not saved: " + path + ": empty image size");
+    return false;
+  }
+  Canvas* canvas = nullptr;
+  if (s.offscreen && s.main && s.main->Size() == size) {
+    canvas = s.main.get();
+  } else {
+    if (!s.capture || s.capture->Size() != size) {
+      s.capture.reset();
+      s.capture = MakeSurfaceCanvas(size, s.fonts.get());
+    }
+    canvas = s.capture.get();
+  }
+  if (!canvas) {
+    Log::Error("PNG not saved: " + path + ": " + SDL_GetError());
+    return false;
+  }
+  canvas->Draw(list, size, s.options.antialias);
+  SDL_RenderFlush(canvas->renderer);
+  if (IMG_SavePNG(canvas->surface, path.c_str()) != 0) {
+    Log::Error("PNG not saved: " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlBackend::Poll(InputSnapshot& out) {
+  Impl& s = *impl_;
+  s.input.SetGeometry(s.Size(), s.WindowSize());
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) s.input.Handle(event);
+  s.input.Fill(out);
+}
+
+double SdlBackend::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) / impl_->frequency;
+}
+
+void SdlBackend::WaitUntil(double seconds) {
+  for (;;) {
+    double remaining = seconds - Now();
+    if (remaining <= 0) return;
+    if (remaining > 0.002) {
+      // SDL_Delay may oversleep by a millisecond; leave that for the fine sleep.
+      SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+      return;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+Key KeyFromScancode(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+  switch (code) {
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    default: return Key::None;
+  }
+}
+
+void InputMapper::SetGeometry(glm::ivec2 target, glm::ivec2 window) {
+  target_ = glm::vec2(std::max(target.x, 1), std::max(target.y, 1));
+  window_ = glm::vec2(std::max(window.x, 1), std::max(window.y, 1));
+}
+
+glm::vec2 InputMapper::FromWindow(float x, float y) const {
+  // The middle of the pixel under the cursor, y turned upwards.
+  float px = (x + 0.5f) * target_.x / window_.x;
+  float py = (y + 0.5f) * target_.y / window_.y;
+  return {px, target_.y - py};
+}
+
+glm::vec2 InputMapper::FromTouch(float x, float y) const { return {x * target_.x, (1.0f - y) * target_.y}; }
+
+void InputMapper::PushEdge(bool down, glm::vec2 position) {
+  if (edgeCount_ == kMaxEdges) {
+    // Edges alternate, so dropping the oldest press-release pair keeps the
+    // rest consistent with what was already reported.
+    edgeHead_ = (edgeHead_ + 2) % kMaxEdges;
+    edgeCount_ -= 2;
+  }
+  edges_[(edgeHead_ + edgeCount_) % kMaxEdges] = Edge{down, position};
+  ++edgeCount_;
+}
+
+void InputMapper::Press(glm::vec2 position) {
+  position_ = position;
+  PushEdge(true, position);
+}
+
+void InputMapper::Release(glm::vec2 position) {
+  position_ = position;
+  owner_ = Owner::None;
+  PushEdge(false, position);
+}
+
+void InputMapper::ToBackground() {
+  // A finger or button held while the app leaves never sends its release.
+  if (owner_ != Owner::None) Release(position_);
+  held_.clear();
+  if (background_) return;
+  background_ = true;
+  if (appCount_ < 4) appQueue_[appCount_++] = true;
+}
+
+void InputMapper::ToForeground() {
+  if (!background_) return;
+  background_ = false;
+  if (appCount_ < 4) appQueue_[appCount_++] = false;
+}
+
+void InputMapper::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: quit_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: ToBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: ToForeground(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ToBackground();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ToForeground();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (owner_ == Owner::None) {
+        owner_ = Owner::Mouse;
+        Press(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (owner_ == Owner::Mouse) Release(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) break;
+      position_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || owner_ != Owner::None) break;
+      owner_ = Owner::Finger;
+      finger_ = e.tfinger.fingerId;
+      Press(FromTouch(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      if (owner_ == Owner::Finger && e.tfinger.fingerId == finger_) position_ = FromTouch(e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERUP:
+      if (owner_ == Owner::Finger && e.tfinger.fingerId == finger_) Release(FromTouch(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      Key k = KeyFromScancode(e.key.keysym.scancode);
+      if (k == Key::None) break;
+      if (std::find(held_.begin(), held_.end(), k) == held_.end()) held_.push_back(k);
+      if (std::find(down_.begin(), down_.end(), k) == down_.end()) down_.push_back(k);
+      break;
+    }
+    case SDL_KEYUP: {
+      Key k = KeyFromScancode(e.key.keysym.scancode);
+      held_.erase(std::remove(held_.begin(), held_.end(), k), held_.end());
+      break;
+    }
+    default: break;
+  }
+}
+
+void InputMapper::Fill(InputSnapshot& out) {
+  out.pointerDown = false;
+  out.pointerUp = false;
+  out.pointer = position_;
+  if (edgeCount_ > 0) {
+    const Edge& edge = edges_[edgeHead_];
+    edgeHead_ = (edgeHead_ + 1) % kMaxEdges;
+    --edgeCount_;
+    out.pointerDown = edge.down;
+    out.pointerUp = !edge.down;
+    heldReported_ = edge.down;
+    // A press is judged where it happened; later motion shows next frame.
+    out.pointer = edge.position;
+  }
+  out.pointerHeld = heldReported_;
+  out.keysDown = down_;
+  out.keysHeld = held_;
+  down_.clear();
+  out.quit = quit_;
+  out.background = false;
+  out.foreground = false;
+  if (appCount_ > 0) {
+    (appQueue_[0] ? out.background : out.foreground) = true;
+    std::copy(appQueue_ + 1, appQueue_ + appCount_, appQueue_);
+    --appCount_;
+  }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,57 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+std::vector<Canvas*>& Registry() {
+  static std::vector<Canvas*> all;
+  return all;
+}
+int g_nextOrder = 0;
+}  // namespace
+
+Canvas::Canvas() : creationOrder_(g_nextOrder++) { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+float Canvas::ScaleFactorFor(glm::vec2 screenSize, glm::vec2 reference) {
+  if (screenSize.x <= 0 || screenSize.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+}
+
+float Canvas::ScaleFactor(glm::vec2 screenSize) const { return ScaleFactorFor(screenSize, referenceResolution); }
+float Canvas::scaleFactor() const { return ScaleFactor(ui::CurrentScreenSize()); }
+
+glm::vec2 Canvas::SizeInUnits(glm::vec2 screenSize) const {
+  if (screenSize.x <= 0 || screenSize.y <= 0) return referenceResolution;
+  return screenSize / ScaleFactor(screenSize);
+}
+glm::vec2 Canvas::sizeInUnits() const { return SizeInUnits(ui::CurrentScreenSize()); }
+glm::vec2 Canvas::pixelSize() const { return ui::CurrentScreenSize(); }
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint, glm::vec2 screenSize) const {
+  return screenPoint / ScaleFactor(screenSize);
+}
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize) const {
+  return canvasPoint * ScaleFactor(screenSize);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const GameObject* o = gameObject().Parent(); o; o = o->Parent())
+    if (o->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* top = this;
+  for (const GameObject* o = gameObject().Parent(); o; o = o->Parent())
+    if (auto* c = o->GetComponent<Canvas>()) top = c;
+  return top;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+constexpr float kInvisible = 1.0f / 512.0f;
+constexpr float kSmallestFont = 0.5f;  // pixels; below this a label is mid-scale-effect
+}
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  ++version_;
+}
+
+const std::vector<MarkupRun>& Text::Runs() const {
+  if (parsedVersion_ != version_ || parsedRich_ != richText) {
+    if (richText) {
+      ParseMarkup(text_, runs_);
+    } else {
+      runs_.clear();
+      if (!text_.empty()) {
+        runs_.emplace_back();
+        runs_.back().text = text_;
+      }
+    }
+    parsedVersion_ = version_;
+    parsedRich_ = richText;
+  }
+  return runs_;
+}
+
+std::string Text::GetParsedText() const {
+  std::string out;
+  for (auto& r : Runs()) out += r.text;
+  return out;
+}
+
+bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
+  const auto& runs = Runs();
+  if (runs.empty()) return false;
+
+  glm::vec2 c[4];
+  ctx.frame.Corners(c);
+  glm::vec2 lo = ctx.ToPixels(c[0]), hi = lo;
+  for (int i = 1; i < 4; ++i) {
+    glm::vec2 p = ctx.ToPixels(c[i]);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  float px = fontSize * ctx.pixelsPerUnit * ctx.frame.AxisScale().y;
+  if (!(px >= kSmallestFont)) return false;
+
+  Color base = color * ctx.tint;
+  out.rect = glm::vec4(lo, hi - lo);
+  out.fontSize = px;
+  out.align = alignment;
+  out.valign = verticalAlignment;
+  out.wrap = wrap;
+  out.bold = bold;
+  out.opacity = std::clamp(base.a * ctx.opacity, 0.0f, 1.0f);
+  out.runs.resize(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    TextRun& r = out.runs[i];
+    r.text = runs[i].text;
+    r.link = runs[i].link;
+    // The label's alpha is in `opacity`, so a fade reaches coloured spans too.
+    r.color = runs[i].hasColor ? runs[i].color * Color(glm::vec3(ctx.tint), 1.0f) : Color(glm::vec3(base), 1.0f);
+  }
+  return true;
+}
+
+void Text::Draw(const UiDrawContext& ctx, std::vector<UiItem>& out) {
+  TextItem item;
+  if (!BuildItem(ctx, item) || item.opacity < kInvisible) return;
+  out.emplace_back(std::move(item));
+}
+
+const TextLayout* Text::Layout(glm::vec2 screenSize, ITextMeasurer& measurer) const {
+  UiDrawContext ctx;
+  ctx.frame = ui::ComputeFrame(gameObject(), screenSize, nullptr, &ctx.pixelsPerUnit);
+  ctx.screenSize = screenSize;
+  TextItem probe;
+  if (!BuildItem(ctx, probe)) return nullptr;
+  LayoutKey key{version_, probe.rect, probe.fontSize, probe.align, probe.valign, probe.wrap, probe.bold,
+                richText, &measurer};
+  if (!(key == layoutKey_)) {
+    layoutItem_ = std::move(probe);
+    LayoutText(layoutItem_, measurer, layout_);
+    layoutKey_ = key;
+  }
+  return &layout_;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// A text label in the object's rectangle. The font size is in canvas units, so
+// a label keeps its proportions on every screen; the object's scale scales it.
+// The label's colour (alpha included) colours the text; with richText on, the
+// markup of TextMarkup.h gives spans their own colours and links.
+//
+// Labels do not take presses unless raycastTarget is turned on. They are drawn
+// upright: a rotation of the object moves the rectangle but not the letters.
+#include <string>
+#include <vector>
+
+#include "platform/Render.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextMarkup.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  float fontSize = 36;  // canvas units
+  TextAlign alignment = TextAlign::Center;
+  TextVAlign verticalAlignment = TextVAlign::Middle;
+  bool wrap = true;
+  bool bold = false;
+  bool richText = false;
+
+  Text() { raycastTarget = false; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  // The text as shown: without markup when richText is on.
+  std::string GetParsedText() const;
+  // The runs of the current text (parsed once per change of text or richText).
+  const std::vector<MarkupRun>& Runs() const;
+
+  void Draw(const UiDrawContext& ctx, std::vector<UiItem>& out) override;
+  // The item this label draws with the given context; false when nothing would
+  // be drawn (no text, fully transparent, or too small to read).
+  bool BuildItem(const UiDrawContext& ctx, TextItem& out) const;
+
+  // The laid-out lines as drawn, for the current screen and measurer; cached
+  // until the text, the rectangle or the font size changes.
+  const TextLayout* Layout(glm::vec2 screenSize, ITextMeasurer& measurer) const;
+
+ private:
+  std::string text_;
+  unsigned version_ = 1;
+  mutable unsigned parsedVersion_ = 0;
+  mutable bool parsedRich_ = false;
+  mutable std::vector<MarkupRun> runs_;
+
+  struct LayoutKey {
+    unsigned version = 0;
+    glm::vec4 rect{0};
+    float fontSize = 0;
+    TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Top;
+    bool wrap = false, bold = false, rich = false;
+    const ITextMeasurer* measurer = nullptr;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  mutable LayoutKey layoutKey_;
+  mutable TextItem layoutItem_;
+  mutable TextLayout layout_;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "platform/ui/TextLayout.h"
+
+#include <limits>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr float kFitSlack = 0.01f;  // float noise must not push a fitting word over
+
+struct Piece {
+  int run, begin, end;
+  float width;
+};
+
+int CodePointLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;  // stray continuation byte: step over it alone
+}
+
+class Builder {
+ public:
+  Builder(const TextItem& item, ITextMeasurer& m, TextLayout& out)
+      : item_(item), m_(m), out_(out), maxWidth_(item.wrap ? item.rect.z : std::numeric_limits<float>::infinity()) {}
+
+  void Run() {
+    for (int r = 0; r < static_cast<int>(item_.runs.size()); ++r) {
+      const std::string& t = item_.runs[r].text;
+      int i = 0, n = static_cast<int>(t.size());
+      while (i < n) {
+        char c = t[i];
+        if (c == '\n') {
+          FlushWord();
+          pending_.clear();
+          EndLine();
+          paragraphStart_ = true;
+          ++i;
+        } else if (c == '\r') {
+          FlushWord();
+          ++i;
+        } else if (c == ' ' || c == '\t') {
+          FlushWord();
+          int j = i;
+          while (j < n && (t[j] == ' ' || t[j] == '\t')) ++j;
+          pending_.push_back({r, i, j, Measure(t, i, j)});
+          i = j;
+        } else {
+          int j = i;
+          while (j < n && t[j] != '\n' && t[j] != '\r' && t[j] != ' ' && t[j] != '\t') ++j;
+          word_.push_back({r, i, j, Measure(t, i, j)});
+          i = j;
+        }
+      }
+    }
+    FlushWord();
+    if (lineOpen_) EndLine();
+    Place();
+  }
+
+ private:
+  float Measure(const std::string& t, int begin, int end) {
+    scratch_.assign(t, begin, end - begin);
+    return m_.MeasureWidth(scratch_, item_.fontSize, item_.bold);
+  }
+
+  void Add(int run, int begin, int end, float width) {
+    lineOpen_ = true;
+    if (!out_.fragments.empty() && out_.fragments.size() > static_cast<size_t>(lineFirst_)) {
+      TextFragment& last = out_.fragments.back();
+      if (last.run == run && last.end == begin) {
+        last.end = end;
+        last.width += width;
+        x_ += width;
+        return;
+      }
+    }
+    TextFragment f;
+    f.run = run;
+    f.begin = begin;
+    f.end = end;
+    f.x = x_;
+    f.width = width;
+    f.line = static_cast<int>(out_.lines.size());
+    out_.fragments.push_back(f);
+    x_ += width;
+  }
+
+  void FlushWord() {
+    if (word_.empty()) return;
+    float wordWidth = 0;
+    for (auto& p : word_) wordWidth += p.width;
+    float spaceWidth = 0;
+    for (auto& p : pending_) spaceWidth += p.width;
+
+    if (hasWord_ && x_ + spaceWidth + wordWidth > maxWidth_ + kFitSlack) {
+      EndLine();
+      pending_.clear();
+    } else if (hasWord_ || paragraphStart_) {
+      for (auto& p : pending_) Add(p.run, p.begin, p.end, p.width);
+    }
+    pending_.clear();
+
+    if (x_ + wordWidth > maxWidth_ + kFitSlack) {
+      BreakWord();
+    } else {
+      for (auto& p : word_) Add(p.run, p.begin, p.end, p.width);
+    }
+    hasWord_ = true;
+    paragraphStart_ = false;
+    word_.clear();
+  }
+
+  // A word longer than the line: as many code points per line as fit, at least one.
+  void BreakWord() {
+    for (auto& p : word_) {
+      const std::string& t = item_.runs[p.run].text;
+      int i = p.begin;
+      while (i < p.end) {
+        int len = CodePointLength(static_cast<unsigned char>(t[i]));
+        if (i + len > p.end) len = p.end - i;
+        float w = Measure(t, i, i + len);
+        if (x_ > 0 && x_ + w > maxWidth_ + kFitSlack) EndLine();
+        Add(p.run, i, i + len, w);
+        hasWord_ = true;
+        i += len;
+      }
+    }
+  }
+
+  void EndLine() {
+    TextLine line;
+    line.width = x_;
+    line.firstFragment = lineFirst_;
+    line.fragmentCount = static_cast<int>(out_.fragments.size()) - lineFirst_;
+    out_.lines.push_back(line);
+    lineFirst_ = static_cast<int>(out_.fragments.size());
+    x_ = 0;
+    hasWord_ = false;
+    lineOpen_ = true;  // a break after this line opens the next one
+  }
+
+  void Place() {
+    float lh = m_.LineHeight(item_.fontSize);
+    int n = static_cast<int>(out_.lines.size());
+    out_.height = lh * static_cast<float>(n);
+    float top = item_.rect.y;
+    if (item_.valign == TextVAlign::Middle) top += (item_.rect.w - out_.height) * 0.5f;
+    if (item_.valign == TextVAlign::Bottom) top += item_.rect.w - out_.height;
+    out_.width = 0;
+    for (int i = 0; i < n; ++i) {
+      TextLine& line = out_.lines[i];
+      line.y = top + lh * static_cast<float>(i);
+      line.height = lh;
+      line.x = item_.rect.x;
+      if (item_.align == TextAlign::Center) line.x += (item_.rect.z - line.width) * 0.5f;
+      if (item_.align == TextAlign::Right) line.x += item_.rect.z - line.width;
+      if (line.width > out_.width) out_.width = line.width;
+      for (int f = line.firstFragment; f < line.firstFragment + line.fragmentCount; ++f) {
+        TextFragment& frag = out_.fragments[f];
+        frag.x += line.x;
+        frag.y = line.y;
+        frag.height = lh;
+      }
+    }
+  }
+
+  const TextItem& item_;
+  ITextMeasurer& m_;
+  TextLayout& out_;
+  float maxWidth_;
+  float x_ = 0;
+  int lineFirst_ = 0;
+  bool hasWord_ = false;        // a word sits on the current line
+  bool lineOpen_ = false;       // the current line has begun (text or a break)
+  bool paragraphStart_ = true;  // leading spaces of a paragraph are kept
+  std::vector<Piece> word_;
+  std::vector<Piece> pending_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+void LayoutText(const TextItem& item, ITextMeasurer& measurer, TextLayout& out) {
+  out.Clear();
+  Builder(item, measurer, out).Run();
+}
+
+std::string_view FragmentText(const TextItem& item, const TextFragment& f) {
+  if (f.run < 0 || f.run >= static_cast<int>(item.runs.size())) return {};
+  return std::string_view(item.runs[f.run].text).substr(f.begin, f.end - f.begin);
+}
+
+const TextFragment* FragmentAt(const TextLayout& layout, glm::vec2 p) {
+  for (const auto& f : layout.fragments)
+    if (p.x >= f.x && p.x <= f.x + f.width && p.y >= f.y && p.y <= f.y + f.height) return &f;
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// The whole interface layer in one include.
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/TextMarkup.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiEvent.h"
+#include "platform/ui/UiLayerImpl.h"

@@ -1,0 +1,22 @@
+#pragma once
+// Common base of the interface components, so that one layout pass can sort an
+// object's components with a single cast each.
+#include "platform/Object.h"
+
+namespace engine {
+
+enum class UiKind : unsigned char {
+  RectTransform,
+  Canvas,
+  CanvasGroup,
+  Graphic,
+  Selectable,
+  Layout,
+};
+
+class UIBehaviour : public Component {
+ public:
+  virtual UiKind uiKind() const = 0;
+};
+
+}  // namespace engine

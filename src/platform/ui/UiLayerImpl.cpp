@@ -1,0 +1,132 @@
+#include "platform/ui/UiLayerImpl.h"
+
+#include <algorithm>
+
+#include "platform/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+
+void UiLayerImpl::Prepare(glm::vec2 screenSize) {
+  ++pass_;
+  if (pass_ == 0) ++pass_;  // 0 marks "no tint" in the graphics
+  screenSize_ = screenSize;
+  nodes_.clear();
+  entries_.clear();
+  passes_.clear();
+  canvases_.clear();
+  for (Canvas* c : Canvas::All())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases_.push_back(c);
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+  });
+  for (Canvas* c : canvases_) {
+    Pass p{c, c->ScaleFactor(screenSize), c->SizeInUnits(screenSize), static_cast<int>(entries_.size()), 0};
+    UiFrame root = ui::CanvasRootFrame(p.size);
+    Visit(c->gameObject(), nullptr, &root, 1.0f, true);
+    p.entryCount = static_cast<int>(entries_.size()) - p.firstEntry;
+    passes_.push_back(p);
+  }
+}
+
+void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha,
+                        bool raycastable) {
+  if (!o.activeSelf() || o.IsDestroying()) return;
+  RectTransform* rt = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  Selectable* sel = nullptr;
+  int nodeIndex = static_cast<int>(nodes_.size());
+  for (auto& owned : o.Components()) {
+    auto* ub = dynamic_cast<UIBehaviour*>(owned.get());
+    if (!ub) continue;
+    switch (ub->uiKind()) {
+      case UiKind::RectTransform:
+        if (!rt) rt = static_cast<RectTransform*>(ub);
+        break;
+      case UiKind::CanvasGroup:
+        if (ub->enabled()) {
+          auto* g = static_cast<CanvasGroup*>(ub);
+          alpha *= g->alpha;
+          raycastable = raycastable && g->blocksRaycasts;
+        }
+        break;
+      case UiKind::Graphic:
+        if (ub->enabled()) entries_.push_back({static_cast<Graphic*>(ub), nodeIndex});
+        break;
+      case UiKind::Selectable:
+        if (ub->enabled() && !sel) sel = static_cast<Selectable*>(ub);
+        break;
+      case UiKind::Layout:
+        if (ub->enabled() && !grid) grid = dynamic_cast<GridLayoutGroup*>(ub);
+        break;
+      case UiKind::Canvas:
+        break;
+    }
+  }
+  UiFrame frame = rootFrame ? *rootFrame
+                            : ui::ChildFrame(*parent, rt, o.transform(), sel ? sel->PressScale() : 1.0f);
+  nodes_.push_back({frame, alpha, raycastable});
+  if (sel) sel->OnLayoutPass(pass_);
+  if (grid) grid->Arrange(frame.rect);
+  for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable);
+}
+
+void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer&) {
+  Prepare(screenSize);
+  UiDrawContext ctx;
+  ctx.screenSize = screenSize;
+  for (const Pass& p : passes_) {
+    ctx.pixelsPerUnit = p.pixelsPerUnit;
+    for (int i = p.firstEntry; i < p.firstEntry + p.entryCount; ++i) {
+      const Entry& e = entries_[i];
+      const Node& n = nodes_[e.node];
+      ctx.frame = n.frame;
+      ctx.opacity = n.alpha;
+      ctx.tint = e.graphic->PassTint(pass_);
+      e.graphic->Draw(ctx, list.ui);
+    }
+  }
+}
+
+template <class Hit>
+void UiLayerImpl::HitTest(glm::vec2 screen, Hit&& hit) {
+  for (auto p = passes_.rbegin(); p != passes_.rend(); ++p) {
+    glm::vec2 c = screen / p->pixelsPerUnit;
+    if (c.x < 0 || c.y < 0 || c.x > p->size.x || c.y > p->size.y) continue;
+    for (int i = p->firstEntry + p->entryCount - 1; i >= p->firstEntry; --i) {
+      const Entry& e = entries_[i];
+      const Node& n = nodes_[e.node];
+      if (!e.graphic->raycastTarget || !n.raycastable) continue;
+      glm::vec2 local;
+      if (!n.frame.ToLocal(c, local) || !e.graphic->HitTest(local, n.frame.rect)) continue;
+      if (!hit(&e.graphic->gameObject())) return;
+    }
+  }
+}
+
+GameObject* UiLayerImpl::Raycast(glm::vec2 screen, glm::vec2 screenSize) {
+  Prepare(screenSize);
+  GameObject* found = nullptr;
+  HitTest(screen, [&](GameObject* o) {
+    found = o;
+    return false;
+  });
+  return found;
+}
+
+void UiLayerImpl::RaycastAll(glm::vec2 screen, glm::vec2 screenSize, std::vector<GameObject*>& out) {
+  out.clear();
+  Prepare(screenSize);
+  HitTest(screen, [&](GameObject* o) {
+    if (out.empty() || out.back() != o) out.push_back(o);
+    return true;
+  });
+}
+
+}  // namespace engine

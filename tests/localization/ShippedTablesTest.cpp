@@ -1,0 +1,97 @@
+// The text tables that ship with the game: they parse, every entry carries
+// every language of the table, and no text is empty.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "localization/LocalizationTable.h"
+#include "platform/Log.h"
+
+namespace kelvano {
+namespace {
+
+const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
+
+std::string ReadSource(const std::string& name) {
+  std::ifstream in(std::string(KELVANO_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct Shipped {
+  std::string asset;
+  std::vector<std::string> languages;  // the columns the table must have
+  std::vector<std::string> requiredKeys;
+};
+
+class ShippedTableTest : public testing::TestWithParam<Shipped> {};
+
+TEST_P(ShippedTableTest, EveryEntryHasEveryLanguage) {
+  const Shipped& shipped = GetParam();
+  const std::string xml = ReadSource(shipped.asset);
+  ASSERT_FALSE(xml.empty()) << shipped.asset;
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(xml.c_str())) << shipped.asset;
+  std::set<std::string> names;
+  for (pugi::xml_node entry : doc.document_element().children()) {
+    if (entry.type() != pugi::node_element) continue;
+    SCOPED_TRACE(entry.name());
+    EXPECT_TRUE(names.insert(entry.name()).second) << "duplicate";
+    std::vector<std::string> attributes;
+    for (pugi::xml_attribute a : entry.attributes()) attributes.push_back(a.name());
+    EXPECT_EQ(attributes, shipped.languages);
+    for (const std::string& code : shipped.languages)
+      EXPECT_STRNE(entry.attribute(code.c_str()).value(), "") << code;
+  }
+  for (const std::string& key : shipped.requiredKeys) EXPECT_TRUE(names.count(key)) << key;
+
+  // Built in each of its languages, the table loads every entry without a
+  // single log line.
+  for (const std::string& code : shipped.languages) {
+    SCOPED_TRACE(code);
+    engine::LogCapture log;
+    LocalizationTable table;
+    std::string language = code;
+    table.Build(xml, kCodes, language, shipped.asset);
+    EXPECT_EQ(language, code);
+    EXPECT_EQ(table.languageCodes(), shipped.languages);
+    EXPECT_TRUE(table.extraKeys().empty());
+    EXPECT_EQ(table.KeysTotal(), static_cast<int>(names.size()));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, ShippedTableTest,
+    testing::Values(Shipped{"Localization.xml",
+                            {"EN", "RU"},
+                            {"level_label", "title_win", "title_lose", "message_not_enough_money",
+                             "ObjectName_Object1", "ObjectName_Popit25", "ObjectName_Toy15", "ObjectName_Technic8"}},
+                    Shipped{"PolicyLocalization.xml",
+                            {"EN", "RU", "CN", "JP", "DE", "PT"},
+                            {"header_text", "main_text", "main_text_policy", "button_ok"}}),
+    [](const testing::TestParamInfo<Shipped>& info) {
+      return info.param.asset.substr(0, info.param.asset.find('.'));
+    });
+
+TEST(ShippedTextsTest, FormatsKeepTheirPlaceholder) {
+  const std::string xml = ReadSource("Localization.xml");
+  for (const char* code : {"EN", "RU"}) {
+    LocalizationTable table;
+    std::string language = code;
+    table.Build(xml, kCodes, language, "Localization.xml");
+    for (const char* key : {"level_label", "title_win", "title_lose", "extra_time_text"})
+      EXPECT_NE(table.GetLocalText(LocalizationTable::Key(key)).find("{0}"), std::string::npos) << code << " " << key;
+  }
+}
+
+}  // namespace
+}  // namespace kelvano

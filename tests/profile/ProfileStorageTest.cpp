@@ -1,0 +1,246 @@
+#include "profile/ProfileStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "profile/ProfileCodec.h"
+#include "profile/ProfileTestSupport.h"
+#include "util/Base64.h"
+
+namespace kelvano {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::Kinds;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+constexpr const char* kName = "MainProfile.json";
+
+GameData WithMoney(std::int64_t money) {
+  GameData data = GameData::WithNewPlayer();
+  data.PlayerData->Money = money;
+  return data;
+}
+
+enum class Start {
+  NoFile,
+  Good,                 // the file holds 100
+  GoodAndLeftoverTemp,  // ... and an interrupted write left half a temp file
+  LeftoverTempOnly,
+  BackupOnly,           // only the backup, holding 50
+  Truncated,
+  Empty,
+  NotBase64,
+  NotJson,
+  WrongTypes,
+  FolderInPlace,        // cannot be read at all
+  CorruptWithBackup,    // a corrupt file next to a good backup of 50
+};
+
+enum class Op { Load, Save, SaveFails };
+
+struct Case {
+  Start start;
+  Op op;
+  // -1: no usable profile, the caller starts from the default profile.
+  std::int64_t nextLoad;
+  std::string filesAfter;  // after the operation and the next load
+  int errorLines;          // during the operation and the next load
+};
+
+std::string Describe(const ::testing::TestParamInfo<Case>& info) {
+  static const char* starts[] = {"NoFile",    "Good",  "GoodAndLeftoverTemp", "LeftoverTempOnly",
+                                 "BackupOnly", "Truncated", "Empty", "NotBase64", "NotJson",
+                                 "WrongTypes", "FolderInPlace", "CorruptWithBackup"};
+  static const char* ops[] = {"Load", "Save", "SaveFails"};
+  return std::string(starts[static_cast<int>(info.param.start)]) + "_" + ops[static_cast<int>(info.param.op)];
+}
+
+class ProfileDurability : public ::testing::TestWithParam<Case> {
+ protected:
+  void Prepare(Start start) {
+    const std::string good = ProfileCodec::Encode(WithMoney(100));
+    const std::string leftover = dir.File(std::string(kName) + ".tmp-99999");
+    switch (start) {
+      case Start::NoFile: break;
+      case Start::Good: WriteBytes(path(), good); break;
+      case Start::GoodAndLeftoverTemp:
+        WriteBytes(path(), good);
+        WriteBytes(leftover, ProfileCodec::Encode(WithMoney(300)).substr(0, 40));
+        break;
+      case Start::LeftoverTempOnly: WriteBytes(leftover, ProfileCodec::Encode(WithMoney(300))); break;
+      case Start::BackupOnly: WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50))); break;
+      case Start::Truncated: WriteBytes(path(), good.substr(0, good.size() / 2 + 1)); break;
+      case Start::Empty: WriteBytes(path(), ""); break;
+      case Start::NotBase64: WriteBytes(path(), "{\"Version\":\"1.0\"}"); break;
+      case Start::NotJson: WriteBytes(path(), Base64::Encode("MainProfile")); break;
+      case Start::WrongTypes:
+        WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"Money":"100","IdLastLevel":3}})"));
+        break;
+      case Start::FolderInPlace: std::filesystem::create_directory(path()); break;
+      case Start::CorruptWithBackup:
+        WriteBytes(path(), "garbage!");
+        WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
+        break;
+    }
+  }
+
+  std::string path() const { return dir.File(kName); }
+
+  testing::TempDir dir;
+  testing::QuietLog log;
+};
+
+TEST_P(ProfileDurability, NextLoadAndFilesLeft) {
+  const Case& c = GetParam();
+  Prepare(c.start);
+  ProfileStorage storage(path());
+  const bool corruptStart = c.start >= Start::Truncated;
+  // The file's bytes before the operation ("" when there is none).
+  const std::string corruptBytes = c.start == Start::FolderInPlace ? "" : ReadBytes(path());
+
+  switch (c.op) {
+    case Op::Load: {
+      auto first = storage.Load();
+      EXPECT_EQ(first.data ? first.data->PlayerData->Money : -1, c.nextLoad);
+      break;
+    }
+    case Op::Save: EXPECT_TRUE(storage.Save(WithMoney(200))); break;
+    case Op::SaveFails: {
+      FaultyFileSystem full(FaultyFileSystem::Step::WriteHalf);
+      engine::ScopedFileSystem use(full);
+      EXPECT_FALSE(storage.Save(WithMoney(200)));
+      // What was good on disk is byte-identical; no temporary file is left.
+      if (!corruptStart) {
+        EXPECT_EQ(ReadBytes(path()), corruptBytes);
+      }
+      EXPECT_FALSE(std::filesystem::exists(path() + ".tmp-" + std::to_string(::getpid())));
+      break;
+    }
+  }
+
+  auto next = storage.Load();
+  EXPECT_EQ(next.data ? next.data->PlayerData->Money : -1, c.nextLoad);
+  EXPECT_EQ(Kinds(dir.Path(), kName), c.filesAfter);
+  EXPECT_EQ(testing::CountErrors(log.capture), c.errorLines);
+
+  if (corruptStart) {
+    // Kept for inspection, byte for byte, and named in the error line.
+    bool found = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      std::string name = e.path().filename().string();
+      if (name.find(".corrupt-") == std::string::npos) continue;
+      found = true;
+      if (c.start != Start::FolderInPlace) {
+        EXPECT_EQ(ReadBytes(e.path().string()), corruptBytes);
+      }
+      EXPECT_TRUE(log.capture.Contains(e.path().string(), engine::LogLevel::Error));
+    }
+    EXPECT_TRUE(found);
+  }
+  if (c.op == Op::SaveFails) {
+    EXPECT_TRUE(log.capture.Contains("Could not save \"" + path() + "\"", engine::LogLevel::Error));
+  }
+}
+
+// Error lines: one per corrupt file met, one per failed save.
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileDurability,
+    ::testing::Values(
+        Case{Start::NoFile, Op::Load, -1, "", 0},
+        Case{Start::NoFile, Op::Save, 200, "file", 0},
+        Case{Start::NoFile, Op::SaveFails, -1, "", 1},
+        Case{Start::Good, Op::Load, 100, "file", 0},
+        Case{Start::Good, Op::Save, 200, "backup,file", 0},
+        Case{Start::Good, Op::SaveFails, 100, "file", 1},
+        Case{Start::GoodAndLeftoverTemp, Op::Load, 100, "file", 0},
+        Case{Start::GoodAndLeftoverTemp, Op::Save, 200, "backup,file", 0},
+        Case{Start::GoodAndLeftoverTemp, Op::SaveFails, 100, "file", 1},
+        Case{Start::LeftoverTempOnly, Op::Load, -1, "", 0},
+        Case{Start::LeftoverTempOnly, Op::Save, 200, "file", 0},
+        Case{Start::LeftoverTempOnly, Op::SaveFails, -1, "", 1},
+        // The backup is used and the file written again from it.
+        Case{Start::BackupOnly, Op::Load, 50, "backup,file", 0},
+        Case{Start::BackupOnly, Op::Save, 200, "backup,file", 0},
+        Case{Start::BackupOnly, Op::SaveFails, 50, "backup,file", 1},
+        Case{Start::Truncated, Op::Load, -1, "corrupt", 1},
+        Case{Start::Truncated, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::Truncated, Op::SaveFails, -1, "corrupt", 2},
+        Case{Start::Empty, Op::Load, -1, "corrupt", 1},
+        Case{Start::Empty, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::Empty, Op::SaveFails, -1, "corrupt", 2},
+        Case{Start::NotBase64, Op::Load, -1, "corrupt", 1},
+        Case{Start::NotBase64, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::NotBase64, Op::SaveFails, -1, "corrupt", 2},
+        Case{Start::NotJson, Op::Load, -1, "corrupt", 1},
+        Case{Start::NotJson, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::NotJson, Op::SaveFails, -1, "corrupt", 2},
+        Case{Start::WrongTypes, Op::Load, -1, "corrupt", 1},
+        Case{Start::WrongTypes, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::WrongTypes, Op::SaveFails, -1, "corrupt", 2},
+        Case{Start::FolderInPlace, Op::Load, -1, "corrupt", 1},
+        Case{Start::FolderInPlace, Op::Save, 200, "corrupt,file", 1},
+        Case{Start::FolderInPlace, Op::SaveFails, -1, "corrupt", 2},
+        // A corrupt file never becomes the backup: the good one stays.
+        Case{Start::CorruptWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
+        Case{Start::CorruptWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
+        Case{Start::CorruptWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2}),
+    Describe);
+
+TEST(ProfileStorage, ErrorLineNamesTheFileAndTheReason) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  WriteBytes(storage.Path(), Base64::Encode(R"({"PlayerData":{"Money":"lots"}})"));
+  EXPECT_FALSE(storage.Load().data.has_value());
+  ASSERT_EQ(log.capture.Lines().size(), 1u);
+  const std::string& line = log.capture.Lines()[0].text;
+  EXPECT_NE(line.find("Profile file \"" + storage.Path() + "\" is corrupt (PlayerData.Money must be an integer"),
+            std::string::npos)
+      << line;
+  EXPECT_NE(line.find("moved aside to \"" + storage.Path() + ".corrupt-"), std::string::npos) << line;
+}
+
+TEST(ProfileStorage, SecondCorruptFileInTheSameSecondGetsItsOwnName) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  WriteBytes(storage.Path(), "one");
+  storage.Load();
+  WriteBytes(storage.Path(), "two");
+  storage.Load();
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++aside;
+  EXPECT_EQ(aside, 2);
+}
+
+TEST(ProfileStorage, BackupHoldsThePreviousSave) {
+  testing::TempDir dir;
+  ProfileStorage storage(dir.File(kName));
+  ASSERT_TRUE(storage.Save(WithMoney(1)));
+  ASSERT_TRUE(storage.Save(WithMoney(2)));
+  ASSERT_TRUE(storage.Save(WithMoney(3)));
+  EXPECT_EQ(ReadBytes(storage.Path()), ProfileCodec::Encode(WithMoney(3)));
+  EXPECT_EQ(ReadBytes(storage.BackupPath()), ProfileCodec::Encode(WithMoney(2)));
+}
+
+TEST(ProfileStorage, DeleteRemovesFileAndBackupButKeepsCorruptOnes) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  WriteBytes(storage.Path(), "broken");
+  storage.Load();
+  ASSERT_TRUE(storage.Save(WithMoney(1)));
+  ASSERT_TRUE(storage.Save(WithMoney(2)));
+  ASSERT_EQ(Kinds(dir.Path(), kName), "backup,corrupt,file");
+  EXPECT_TRUE(storage.Delete());
+  EXPECT_EQ(Kinds(dir.Path(), kName), "corrupt");
+  EXPECT_FALSE(storage.Load().data.has_value());
+  EXPECT_TRUE(storage.Delete()) << "deleting nothing is fine";
+}
+
+}  // namespace
+}  // namespace kelvano

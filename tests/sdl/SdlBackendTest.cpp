@@ -1,0 +1,308 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlText.h"
+
+namespace {
+
+using engine::Color;
+using engine::Quad;
+using engine::RenderList;
+using engine::ShapeItem;
+using engine::ShapeKind;
+using engine::TextItem;
+
+// An axis-aligned quad for a screen rectangle (y down), corners in the order
+// of the shape's own space, which has y up.
+Quad ScreenBox(float x, float y, float w, float h) { return Quad{{{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}}}; }
+
+ShapeItem Shape(ShapeKind kind, Quad quad, Color color) {
+  ShapeItem s;
+  s.kind = kind;
+  s.quad = quad;
+  s.color = color;
+  return s;
+}
+
+TextItem Label(glm::vec4 rect, const std::string& text, float size) {
+  TextItem t;
+  t.rect = rect;
+  t.fontSize = size;
+  t.runs.push_back({text, Color(1, 1, 1, 1), ""});
+  return t;
+}
+
+// A PNG read back as 32-bit pixels.
+class Image {
+ public:
+  explicit Image(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded) {
+      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  ~Image() {
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool Loaded() const { return surface_ != nullptr; }
+  int Width() const { return surface_->w; }
+  int Height() const { return surface_->h; }
+  SDL_Color At(int x, int y) const {
+    const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+  }
+  // Pixels in a rectangle whose brightest channel exceeds `level`.
+  int CountBrighter(SDL_Rect r, int level) const {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        SDL_Color c = At(x, y);
+        if (std::max({c.r, c.g, c.b}) > level) ++n;
+      }
+    return n;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kelvano_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    engine::Log::SetEcho(true);
+  }
+  std::string PathFor(const std::string& name) const { return (dir_ / name).string(); }
+
+  static engine::SdlBackendOptions Offscreen() {
+    engine::SdlBackendOptions o;
+    o.offscreen = true;
+    return o;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// A dark scene with a red square, a few shaded shapes and a Cyrillic label in
+// a known place, on the 720 x 1280 canvas.
+RenderList Scene() {
+  RenderList list;
+  list.clear = Color(0.05f, 0.05f, 0.1f, 1);
+  list.world.push_back(Shape(ShapeKind::Block, ScreenBox(400, 100, 120, 120), Color(0.2f, 0.5f, 0.9f, 1)));
+  list.world.push_back(Shape(ShapeKind::Bubble, ScreenBox(550, 100, 120, 120), Color(0.9f, 0.3f, 0.5f, 1)));
+  list.world.push_back(Shape(ShapeKind::Rect, ScreenBox(100, 100, 200, 200), Color(1, 0, 0, 1)));
+  ShapeItem rounded = Shape(ShapeKind::RoundedRect, ScreenBox(100, 400, 300, 120), Color(0.1f, 0.6f, 0.2f, 1));
+  rounded.radius = 30;
+  list.ui.push_back(rounded);
+  list.ui.push_back(Label({100, 800, 520, 120}, "Привет", 64));
+  ShapeItem coin = Shape(ShapeKind::Icon, ScreenBox(100, 1000, 100, 100), Color(1, 1, 1, 1));
+  coin.icon = "coin";
+  list.ui.push_back(coin);
+  return list;
+}
+
+TEST_F(SdlBackendTest, OffscreenPngShowsShapesAndTextWhereTheyWereDrawn) {
+  engine::LogCapture log;
+  engine::SdlBackend backend(Offscreen());
+  ASSERT_TRUE(backend.Offscreen());
+  ASSERT_TRUE(backend.HasFont());
+  EXPECT_EQ(backend.ScreenSize(), glm::ivec2(720, 1280));
+  const RenderList list = Scene();
+  backend.Present(list);
+
+  // The list's own size, and a smaller capture that scales the whole picture.
+  struct Case {
+    int width, height;
+  };
+  for (Case c : {Case{0, 0}, Case{360, 640}, Case{512, 512}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string path = PathFor("scene.png");
+    ASSERT_TRUE(backend.SavePng(list, path, c.width, c.height));
+    Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    const float sx = c.width ? c.width / 720.0f : 1.0f, sy = c.height ? c.height / 1280.0f : 1.0f;
+    EXPECT_EQ(image.Width(), static_cast<int>(720 * sx));
+    EXPECT_EQ(image.Height(), static_cast<int>(1280 * sy));
+    auto at = [&](float x, float y) { return image.At(static_cast<int>(x * sx), static_cast<int>(y * sy)); };
+
+    SDL_Color square = at(200, 200);
+    EXPECT_EQ(square.r, 255);
+    EXPECT_EQ(square.g, 0);
+    EXPECT_EQ(square.b, 0);
+    SDL_Color outside = at(50, 50);
+    EXPECT_LT(outside.r, 30);
+    SDL_Color green = at(250, 460);
+    EXPECT_GT(green.g, 120);
+    EXPECT_LT(green.r, 60);
+    SDL_Color coin = at(150, 1050);
+    EXPECT_GT(coin.r, 200);
+    EXPECT_GT(coin.g, 150);
+    EXPECT_LT(coin.b, 120);
+
+    // The label is centred in its rectangle: its letters light up the middle,
+    // and nothing is drawn beside it.
+    SDL_Rect labelBox{static_cast<int>(100 * sx), static_cast<int>(800 * sy), static_cast<int>(520 * sx),
+                      static_cast<int>(120 * sy)};
+    EXPECT_GT(image.CountBrighter(labelBox, 200), 200 * sx * sy);
+    SDL_Rect besideLabel{static_cast<int>(100 * sx), static_cast<int>(930 * sy), static_cast<int>(520 * sx),
+                         static_cast<int>(60 * sy)};
+    EXPECT_EQ(image.CountBrighter(besideLabel, 60), 0);
+  }
+  EXPECT_EQ(log.Count(""), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+}
+
+TEST_F(SdlBackendTest, PngToAMissingFolderFailsWithAnErrorLine) {
+  engine::LogCapture log;
+  engine::SdlBackend backend(Offscreen());
+  EXPECT_FALSE(backend.SavePng(Scene(), PathFor("no/such/folder/x.png")));
+  EXPECT_TRUE(log.Contains("PNG not saved: ", engine::LogLevel::Error));
+  EXPECT_FALSE(std::filesystem::exists(PathFor("no/such/folder/x.png")));
+}
+
+TEST_F(SdlBackendTest, RaisedAndPressedBubblesLookClearlyDifferent) {
+  engine::SdlBackend backend(Offscreen());
+  auto render = [&](float pressed, const std::string& name) {
+    RenderList list;
+    list.size = {200, 200};
+    ShapeItem bubble = Shape(ShapeKind::Bubble, ScreenBox(20, 20, 160, 160), Color(0.2f, 0.7f, 0.4f, 1));
+    bubble.highlight = Color(0.9f, 1.0f, 0.9f, 1);
+    bubble.shadow = Color(0.05f, 0.3f, 0.15f, 1);
+    bubble.pressed = pressed;
+    list.world.push_back(bubble);
+    EXPECT_TRUE(backend.SavePng(list, PathFor(name)));
+    return std::make_unique<Image>(PathFor(name));
+  };
+  auto raised = render(0.0f, "raised.png");
+  auto flat = render(1.0f, "flat.png");
+  ASSERT_TRUE(raised->Loaded() && flat->Loaded());
+
+  int differing = 0;
+  int raisedBright = 0, flatBright = 0;
+  long raisedRing = 0, flatRing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      SDL_Color a = raised->At(x, y), b = flat->At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+      if (a.r > 180 && a.g > 220) ++raisedBright;
+      if (b.r > 180 && b.g > 220) ++flatBright;
+    }
+  // The ring, just inside the outline on the horizontal through the middle.
+  for (int x = 24; x < 30; ++x) {
+    raisedRing += raised->At(x, 100).g;
+    flatRing += flat->At(x, 100).g;
+  }
+  EXPECT_GT(differing, 160 * 160 / 4);
+  EXPECT_GT(raisedBright, 4 * std::max(flatBright, 1));  // the shine shrinks
+  EXPECT_LT(flatRing, raisedRing);                       // the ring darkens
+}
+
+TEST_F(SdlBackendTest, MeasuresCyrillicWithTheFont) {
+  engine::SdlBackend backend(Offscreen());
+  ASSERT_TRUE(backend.HasFont());
+  engine::ITextMeasurer& m = backend.Text();
+  struct Case {
+    float size;
+    bool bold;
+  };
+  for (Case c : {Case{24, false}, Case{48, false}, Case{48, true}}) {
+    SCOPED_TRACE(c.size);
+    float word = m.MeasureWidth("Привет", c.size, c.bold);
+    float part = m.MeasureWidth("Пр", c.size, c.bold);
+    EXPECT_GT(part, 0);
+    EXPECT_GT(word, part);
+    EXPECT_EQ(m.MeasureWidth("", c.size, c.bold), 0);
+    EXPECT_GT(m.LineHeight(c.size), c.size * 0.9f);
+  }
+  EXPECT_NEAR(m.MeasureWidth("Привет", 48, false), 2 * m.MeasureWidth("Привет", 24, false), 8);
+  EXPECT_GT(m.MeasureWidth("Привет", 48, true), m.MeasureWidth("Привет", 48, false));
+}
+
+TEST_F(SdlBackendTest, WithoutTheFontTextIsEstimatedAndNotDrawn) {
+  const std::string root = engine::Assets::Root();
+  engine::Assets::SetRoot(PathFor("empty_assets"));
+  {
+    engine::LogCapture log;
+    engine::SdlBackend backend(Offscreen());
+    EXPECT_FALSE(backend.HasFont());
+    EXPECT_EQ(log.Count("Font not found: "), 1);
+    engine::EstimateTextMeasurer estimate;
+    EXPECT_EQ(backend.Text().MeasureWidth("Привет", 40, false), estimate.MeasureWidth("Привет", 40, false));
+
+    RenderList list;
+    list.clear = Color(0, 0, 0, 1);
+    list.ui.push_back(Label({0, 0, 720, 1280}, "Привет", 200));
+    ASSERT_TRUE(backend.SavePng(list, PathFor("blank.png")));
+    Image image(PathFor("blank.png"));
+    ASSERT_TRUE(image.Loaded());
+    EXPECT_EQ(image.CountBrighter({0, 0, 720, 1280}, 10), 0);
+    EXPECT_EQ(log.Count("Font not found: "), 1);
+  }
+  engine::Assets::SetRoot(root);
+}
+
+TEST_F(SdlBackendTest, WindowWithoutDisplayFallsBackOffscreenWithOneWarning) {
+  engine::LogCapture log;
+  engine::SdlBackendOptions options;
+  options.offscreenSize = {450, 800};
+  engine::SdlBackend backend(options);
+  EXPECT_TRUE(backend.Offscreen());
+  EXPECT_EQ(backend.ScreenSize(), glm::ivec2(450, 800));
+  EXPECT_EQ(log.Count("No display available"), 1);
+  backend.Present(Scene());
+  EXPECT_EQ(log.Count(""), 1);
+}
+
+TEST_F(SdlBackendTest, AssetsAreReadThroughSdl) {
+  engine::SdlBackend backend(Offscreen());
+  std::filesystem::create_directories(PathFor("assets"));
+  {
+    std::FILE* f = std::fopen(PathFor("assets/note.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("строка\n", f);
+    std::fclose(f);
+  }
+  const std::string root = engine::Assets::Root();
+  engine::Assets::SetRoot(PathFor("assets"));
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Assets::ReadText("note.txt").value_or(""), "строка\n");
+  EXPECT_FALSE(engine::Assets::ReadText("missing.txt").has_value());
+  EXPECT_TRUE(log.Contains("Asset not found: missing.txt", engine::LogLevel::Error));
+  engine::Assets::SetRoot(root);
+}
+
+TEST_F(SdlBackendTest, ClockIsMonotonicAndWaitsWithoutReturningEarly) {
+  engine::SdlBackend backend(Offscreen());
+  double t0 = backend.Now();
+  for (double wait : {0.0005, 0.004, 0.012}) {
+    double until = backend.Now() + wait;
+    backend.WaitUntil(until);
+    double now = backend.Now();
+    EXPECT_GE(now, until);
+    EXPECT_LT(now - until, 0.25);
+  }
+  EXPECT_GT(backend.Now(), t0);
+  double before = backend.Now();
+  backend.WaitUntil(before - 1.0);
+  EXPECT_LT(backend.Now() - before, 0.25);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace {
+
+using engine::InputSnapshot;
+using engine::Key;
+
+SDL_Event MouseButton(bool down, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event KeyEvent(bool down, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event Simple(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+SDL_Event Window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+// What one frame should report; pointer checked only when `checkPointer`.
+struct Expect {
+  bool down, held, up;
+  bool checkPointer = false;
+  glm::vec2 pointer{0, 0};
+};
+
+struct Script {
+  std::string name;
+  std::vector<std::vector<SDL_Event>> frames;  // events pushed before each poll
+  std::vector<Expect> expected;
+};
+
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::SdlBackendOptions o;
+    o.offscreen = true;  // 720 x 1280, mouse coordinates are pixels
+    backend_ = std::make_unique<engine::SdlBackend>(o);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { engine::Log::SetEcho(true); }
+
+  InputSnapshot Frame(const std::vector<SDL_Event>& events) {
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    backend_->Poll(snapshot_);
+    return snapshot_;
+  }
+
+  std::unique_ptr<engine::SdlBackend> backend_;
+  InputSnapshot snapshot_;
+};
+
+TEST_F(SdlInputTest, PrimaryPointerEdgesPerFrame) {
+  const std::vector<Script> scripts = {
+      {"press, hold, release",
+       {{MouseButton(true, 100, 200)}, {}, {MouseButton(false, 110, 210)}, {}},
+       {{true, true, false, true, {100.5f, 1079.5f}},
+        {false, true, false},
+        {false, false, true, true, {110.5f, 1069.5f}},
+        {false, false, false}}},
+      {"a tap inside one frame is a press now and a release next frame",
+       {{MouseButton(true, 10, 10), MouseButton(false, 10, 10)}, {}, {}},
+       {{true, true, false, true, {10.5f, 1269.5f}}, {false, false, true, true, {10.5f, 1269.5f}}, {false, false, false}}},
+      {"release and press again inside one frame keep their order",
+       {{MouseButton(true, 5, 5)}, {MouseButton(false, 5, 5), MouseButton(true, 50, 50)}, {}},
+       {{true, true, false}, {false, false, true}, {true, true, false, true, {50.5f, 1229.5f}}}},
+      {"mouse events made from touch are ignored, the finger is the pointer",
+       {{Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), MouseButton(true, 180, 960, SDL_TOUCH_MOUSEID)},
+        {Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f), MouseMotion(1, 1, SDL_TOUCH_MOUSEID)},
+        {Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), MouseButton(false, 360, 640, SDL_TOUCH_MOUSEID)}},
+       {{true, true, false, true, {180.0f, 320.0f}},
+        {false, true, false, true, {360.0f, 640.0f}},
+        {false, false, true, true, {360.0f, 640.0f}}}},
+      {"a second finger does not take over the pointer",
+       {{Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f)},
+        {Finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f), Finger(SDL_FINGERUP, 2, 0.9f, 0.9f)},
+        {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)}},
+       {{true, true, false}, {false, true, false, true, {72.0f, 1152.0f}}, {false, false, true}}},
+      {"other mouse buttons are not the pointer",
+       {{[] {
+          SDL_Event e = MouseButton(true, 3, 3);
+          e.button.button = SDL_BUTTON_RIGHT;
+          return e;
+        }()}},
+       {{false, false, false}}},
+      {"leaving for the background releases a held pointer",
+       {{MouseButton(true, 30, 30)}, {Simple(SDL_APP_WILLENTERBACKGROUND)}, {MouseButton(false, 30, 30)}},
+       {{true, true, false}, {false, false, true}, {false, false, false}}},
+  };
+  for (const Script& script : scripts) {
+    SCOPED_TRACE(script.name);
+    SetUp();
+    for (size_t f = 0; f < script.frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      InputSnapshot s = Frame(script.frames[f]);
+      const Expect& e = script.expected[f];
+      EXPECT_EQ(s.pointerDown, e.down);
+      EXPECT_EQ(s.pointerHeld, e.held);
+      EXPECT_EQ(s.pointerUp, e.up);
+      if (e.checkPointer) {
+        EXPECT_FLOAT_EQ(s.pointer.x, e.pointer.x);
+        EXPECT_FLOAT_EQ(s.pointer.y, e.pointer.y);
+      }
+    }
+  }
+}
+
+TEST_F(SdlInputTest, KeysQuitAndBackground) {
+  InputSnapshot s = Frame({KeyEvent(true, SDL_SCANCODE_ESCAPE), KeyEvent(true, SDL_SCANCODE_AC_BACK),
+                           KeyEvent(true, SDL_SCANCODE_E), KeyEvent(true, SDL_SCANCODE_F1)});
+  EXPECT_EQ(s.keysDown, (std::vector<Key>{Key::Escape, Key::Back, Key::E, Key::F1}));
+  EXPECT_EQ(s.keysHeld, s.keysDown);
+
+  // Held keys stay held; a key repeat is not a new press; a press and release
+  // inside one frame still counts as a press.
+  s = Frame({KeyEvent(true, SDL_SCANCODE_E, true), KeyEvent(false, SDL_SCANCODE_ESCAPE),
+             KeyEvent(false, SDL_SCANCODE_AC_BACK), KeyEvent(false, SDL_SCANCODE_F1), KeyEvent(true, SDL_SCANCODE_SPACE),
+             KeyEvent(false, SDL_SCANCODE_SPACE)});
+  EXPECT_EQ(s.keysDown, std::vector<Key>{Key::Space});
+  EXPECT_EQ(s.keysHeld, std::vector<Key>{Key::E});
+
+  s = Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Simple(SDL_APP_WILLENTERBACKGROUND)});
+  EXPECT_TRUE(s.background);
+  EXPECT_FALSE(s.foreground);
+  EXPECT_TRUE(s.keysHeld.empty());  // their releases will never come
+  s = Frame({});
+  EXPECT_FALSE(s.background);
+  s = Frame({Simple(SDL_APP_DIDENTERFOREGROUND), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  EXPECT_TRUE(s.foreground);
+  EXPECT_FALSE(s.background);
+
+  // Away and back between two frames: both are reported, in order.
+  s = Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  EXPECT_TRUE(s.background);
+  s = Frame({});
+  EXPECT_TRUE(s.foreground);
+
+  EXPECT_FALSE(s.quit);
+  s = Frame({Window(SDL_WINDOWEVENT_CLOSE)});
+  EXPECT_TRUE(s.quit);
+  s = Frame({});
+  EXPECT_TRUE(s.quit);
+  SetUp();
+  EXPECT_TRUE(Frame({Simple(SDL_QUIT)}).quit);
+}
+
+}  // namespace
