@@ -156,4 +156,34 @@ std::string StringParser::GetDate(std::chrono::year_month_day newDate) {
          "/" + PadDigits(static_cast<int>(newDate.year()), 4);
 }
 
+std::string StringParser::Format(std::string_view format, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(format.size() + 16);
+  for (size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '{') {
+      size_t close = format.find('}', i);
+      std::string_view inner = close == std::string_view::npos ? std::string_view{} : format.substr(i + 1, close - i - 1);
+      size_t index = 0;
+      bool digits = !inner.empty() && inner.size() < 6;
+      for (char d : inner) {
+        if (d < '0' || d > '9') digits = false;
+        index = index * 10 + static_cast<size_t>(d - '0');
+      }
+      if (digits && index < args.size()) {
+        out += args[index];
+        i = close;
+        continue;
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace kelvano

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvano {
 
@@ -26,6 +28,10 @@ class StringParser {
   static void GetTime(float t, int& hours, int& minutes, int& seconds);
 
   // 1200000 -> "1 200 000", 0 -> "0".
+  // Composite formatting as the text tables write it: "{0}", "{1}" ... are
+  // replaced by the arguments; "{{" and "}}" are literal braces; a placeholder
+  // without an argument stays as it is.
+  static std::string Format(std::string_view format, const std::vector<std::string>& args);
   static std::string GetMoneyStringFormat(std::int64_t money);
   // Exactly one decimal: 2.25 -> "2.3".
   static std::string GetFloatFormat(float value);

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "support/TestWorld.h"
 
 namespace kelvano {
 namespace {
@@ -41,10 +42,10 @@ class TextSourceTest : public testing::Test {
       <farewell EN="Bye" RU="" DE="Tschüss"/>
       <rocket EN="Rocket" tag="big"/>
     </texts>)";
-    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{.headless = true, .render = false});
+    world_ = std::make_unique<testing_support::TestWorld>();
   }
   void TearDown() override {
-    engine_.reset();
+    world_.reset();
     engine::Assets::SetReader(nullptr);
     engine::Application::SetSystemLanguage(savedLanguage_);
   }
@@ -58,7 +59,7 @@ class TextSourceTest : public testing::Test {
 
   std::map<std::string, std::string> files_;
   std::map<std::string, int> reads_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<testing_support::TestWorld> world_;
   SystemLanguage savedLanguage_{};
 };
 
@@ -188,15 +189,7 @@ class ManagerTest : public TextSourceTest {
   void SetUp() override {
     TextSourceTest::SetUp();
     files_["Localization.xml"] = R"(<texts><title EN="Kelvano" RU="Кельвано"/></texts>)";
-    engine::SceneManager::ClearBuildList();
-    engine::SceneManager::AddToBuild("first", [](engine::Scene&) {});
-    engine::SceneManager::AddToBuild("second", [](engine::Scene&) {});
-    engine::SceneManager::LoadScene("first");
-    engine_->StepHeadless();
-  }
-  void TearDown() override {
-    engine::SceneManager::ClearBuildList();
-    TextSourceTest::TearDown();
+    world_->LoadScene("first", [](engine::Scene&) {});
   }
 };
 
@@ -213,8 +206,7 @@ TEST_F(ManagerTest, InstanceIsCreatedOncePerScene) {
   EXPECT_EQ(reads_["Localization.xml"], 1);
 
   engine::Application::SetSystemLanguage(SystemLanguage::English);
-  engine::SceneManager::LoadScene("second");
-  engine_->StepHeadless();
+  world_->LoadScene("second", [](engine::Scene&) {});
 
   DLocalizationManager& next = DLocalizationManager::Instance();
   EXPECT_EQ(reads_["Localization.xml"], 2);  // the table and the language are read afresh
@@ -235,7 +227,7 @@ TEST_F(ManagerTest, AManagerPlacedInTheSceneIsUsedAndBuiltByItsFirstLookup) {
 TEST_F(ManagerTest, ADestroyedManagerIsReplaced) {
   DLocalizationManager& first = DLocalizationManager::Instance();
   engine::GameObject::Destroy(&first.gameObject());
-  engine_->StepHeadless();
+  world_->Step();
   DLocalizationManager& second = DLocalizationManager::Instance();
   EXPECT_EQ(second.GetLocalText("title"), "Kelvano");
   EXPECT_EQ(reads_["Localization.xml"], 2);

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,6 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
-#include "platform/sdl/SdlText.h"
 
 namespace {
 

@@ -193,7 +193,7 @@ TEST_F(TweenTest, DelayedCallWithoutOwnerOutlivesObjects) {
   Tweens::DelayedCall(0.3f, [&] { ++calls; });
   GameObject::Destroy(&o);
   world.Step();
-  Tick(0.1f, 3);
+  Tick(0.1f, 2);  // the frame above gave it its first update
   EXPECT_EQ(calls, 0);
   Tick(0.1f);
   EXPECT_EQ(calls, 1);
@@ -234,9 +234,11 @@ TEST_F(TweenTest, FrameLoopDrivesTweensWhileTheTimeScaleIsZero) {
 
 // --- rotation ----------------------------------------------------------------------
 
+// Degrees; float acos near 1 reads a few hundredths of a degree of noise.
 float AngleBetween(glm::quat a, glm::quat b) {
   return glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
 }
+constexpr float kAngleTolerance = 0.1f;
 
 struct TurnCase {
   glm::vec3 from, to;
@@ -259,24 +261,24 @@ TEST_F(TweenTest, RotationTakesTheShortestWay) {
     const float span = AngleBetween(Transform::EulerToQuat(c.from), Transform::EulerToQuat(c.to));
     Tweens::Rotate(o, c.to, 1.0f).SetEase(Ease::Linear);
     Tick(0.5f, 2);
-    EXPECT_LT(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.midway)), 0.01f);
-    EXPECT_NEAR(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.from)), span / 2, 0.01f);
+    EXPECT_LT(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.midway)), kAngleTolerance);
+    EXPECT_NEAR(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.from)), span / 2, kAngleTolerance);
     Tick(0.5f);
-    EXPECT_LT(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.to)), 0.01f);
+    EXPECT_LT(AngleBetween(o.transform().rotation(), Transform::EulerToQuat(c.to)), kAngleTolerance);
   }
 }
 
 TEST_F(TweenTest, WorldAndLocalRotationUnderARotatedParent) {
   GameObject& parent = Make("parent");
   parent.transform().SetLocalEulerAngles({0, 90, 0});
-  GameObject& world_ = GameObject::Create("world", &parent);
+  GameObject& inWorld = GameObject::Create("world", &parent);
   GameObject& local = GameObject::Create("local", &parent);
-  Tweens::Rotate(world_, {0, 180, 0}, 0.5f);
+  Tweens::Rotate(inWorld, {0, 180, 0}, 0.5f);
   Tweens::LocalRotate(local, {0, 180, 0}, 0.5f);
   Tick(0.5f, 2);
-  EXPECT_LT(AngleBetween(world_.transform().rotation(), Transform::EulerToQuat({0, 180, 0})), 0.01f);
-  EXPECT_LT(AngleBetween(local.transform().localRotation(), Transform::EulerToQuat({0, 180, 0})), 0.01f);
-  EXPECT_LT(AngleBetween(local.transform().rotation(), Transform::EulerToQuat({0, 270, 0})), 0.01f);
+  EXPECT_LT(AngleBetween(inWorld.transform().rotation(), Transform::EulerToQuat({0, 180, 0})), kAngleTolerance);
+  EXPECT_LT(AngleBetween(local.transform().localRotation(), Transform::EulerToQuat({0, 180, 0})), kAngleTolerance);
+  EXPECT_LT(AngleBetween(local.transform().rotation(), Transform::EulerToQuat({0, 270, 0})), kAngleTolerance);
 }
 
 // --- calls into the service from its own callbacks -----------------------------------
