@@ -3,6 +3,7 @@
 // full play scene is to stay within 4 ms at 450 x 800.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/Log.h"
@@ -18,7 +19,9 @@ engine::Quad ScreenBox(float x, float y, float w, float h) {
   return engine::Quad{{{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}}};
 }
 
-engine::RenderList PlayFrame(glm::ivec2 size) {
+// `turned`: every world shape a little rotated, as while the toy turns over;
+// such shapes cannot come from the ready-drawn cache.
+engine::RenderList PlayFrame(glm::ivec2 size, bool turned) {
   engine::RenderList list;
   list.size = size;
   const float k = static_cast<float>(size.x) / 450.0f;
@@ -27,6 +30,14 @@ engine::RenderList PlayFrame(glm::ivec2 size) {
     s.kind = kind;
     s.quad = ScreenBox(x * k, y * k, w * k, h * k);
     s.color = c;
+    if (turned && kind != ShapeKind::RoundedRect && kind != ShapeKind::Icon) {
+      glm::vec2 center = (s.quad.p[0] + s.quad.p[2]) * 0.5f;
+      const float a = 0.3f, ca = std::cos(a), sa = std::sin(a);
+      for (glm::vec2& p : s.quad.p) {
+        glm::vec2 d = p - center;
+        p = center + glm::vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
+      }
+    }
     return s;
   };
   // The board: 40 blocks with a bubble on each, the toy being assembled.
@@ -73,19 +84,20 @@ void BM_DrawPlayFrame(benchmark::State& state) {
   engine::SdlBackendOptions options;
   options.offscreen = true;
   options.offscreenSize = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  options.antialias = state.range(2) != 0;
   engine::SdlBackend backend(options);
-  const engine::RenderList list = PlayFrame(options.offscreenSize);
-  backend.Present(list);  // fonts and label textures are made on the first frame
+  const engine::RenderList list = PlayFrame(options.offscreenSize, state.range(2) != 0);
+  // Fonts, label textures and ready-drawn shapes are made in the first frames.
+  backend.Present(list);
+  backend.Present(list);
   for (auto _ : state) backend.Present(list);
   state.counters["shapes"] = static_cast<double>(list.world.size() + list.ui.size() - 10);
   engine::Log::SetEcho(true);
 }
 BENCHMARK(BM_DrawPlayFrame)
-    ->ArgNames({"w", "h", "aa"})
-    ->Args({450, 800, 1})
+    ->ArgNames({"w", "h", "turned"})
     ->Args({450, 800, 0})
-    ->Args({720, 1280, 1})
+    ->Args({450, 800, 1})
+    ->Args({720, 1280, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -54,7 +54,7 @@ void SafeInvoke(Fn& fn, Args&&... args) {
 
 }  // namespace
 
-struct SequenceItem {
+struct TweenSequenceItem {
   double start = 0;
   std::shared_ptr<TweenData> tween;  // empty for a callback
   std::function<void()> callback;
@@ -71,7 +71,7 @@ struct TweenData {
   std::function<void(float)> floatSetter;
   std::function<void(glm::vec2)> vectorSetter;
   std::weak_ptr<TweenData> parent;  // the sequence it plays in
-  std::vector<SequenceItem> items;
+  std::vector<TweenSequenceItem> items;
   double lastStart = 0;  // where Join places the next tween
 };
 
@@ -246,7 +246,7 @@ class TweenSystem {
   void Seek(size_t seqSlot, double t, bool toEnd) {
     TweenData* seq = running[seqSlot].data.get();
     for (size_t k = 0; k < seq->items.size() && !seq->ended; ++k) {
-      SequenceItem& item = seq->items[k];
+      TweenSequenceItem& item = seq->items[k];
       if (item.done || (!toEnd && t + kTimeSlack < item.start)) continue;
       if (!item.tween) {
         item.done = true;
@@ -392,7 +392,7 @@ void Insert(const std::shared_ptr<TweenData>& seq, const std::shared_ptr<TweenDa
   const double start = join ? seq->lastStart : r.duration;
   seq->lastStart = start;
   r.duration = std::max(r.duration, start + span);
-  seq->items.push_back(SequenceItem{start, child, {}, false});
+  seq->items.push_back(TweenSequenceItem{start, child, {}, false});
 }
 
 }  // namespace
@@ -415,7 +415,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 Sequence& Sequence::AppendCallback(std::function<void()> action) {
   auto seq = handle_.Data();
   if (Running* r = Sys().Live(seq); r && r->kind == TweenKind::Sequence)
-    seq->items.push_back(SequenceItem{r->duration, nullptr, std::move(action), false});
+    seq->items.push_back(TweenSequenceItem{r->duration, nullptr, std::move(action), false});
   return *this;
 }
 

@@ -61,6 +61,13 @@ class Image {
     return SDL_Color{p[0], p[1], p[2], p[3]};
   }
   // Pixels in a rectangle whose brightest channel exceeds `level`.
+  template <class Pred>
+  int Count(SDL_Rect r, Pred pred) const {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) n += pred(At(x, y)) ? 1 : 0;
+    return n;
+  }
   int CountBrighter(SDL_Rect r, int level) const {
     int n = 0;
     for (int y = r.y; y < r.y + r.h; ++y)
@@ -112,7 +119,11 @@ RenderList Scene() {
   ShapeItem rounded = Shape(ShapeKind::RoundedRect, ScreenBox(100, 400, 300, 120), Color(0.1f, 0.6f, 0.2f, 1));
   rounded.radius = 30;
   list.ui.push_back(rounded);
-  list.ui.push_back(Label({100, 800, 520, 120}, "Привет", 64));
+  list.ui.emplace_back(std::in_place_type<TextItem>, Label({100, 800, 520, 120}, "Привет", 64));
+  // The same text in another colour shares the white glyph texture.
+  TextItem green = Label({100, 1150, 520, 100}, "Привет", 64);
+  green.runs[0].color = Color(0.1f, 0.9f, 0.2f, 1);
+  list.ui.push_back(green);
   ShapeItem coin = Shape(ShapeKind::Icon, ScreenBox(100, 1000, 100, 100), Color(1, 1, 1, 1));
   coin.icon = "coin";
   list.ui.push_back(coin);
@@ -165,8 +176,46 @@ TEST_F(SdlBackendTest, OffscreenPngShowsShapesAndTextWhereTheyWereDrawn) {
     SDL_Rect besideLabel{static_cast<int>(100 * sx), static_cast<int>(930 * sy), static_cast<int>(520 * sx),
                          static_cast<int>(60 * sy)};
     EXPECT_EQ(image.CountBrighter(besideLabel, 60), 0);
+    SDL_Rect greenBox{labelBox.x, static_cast<int>(1150 * sy), labelBox.w, static_cast<int>(100 * sy)};
+    EXPECT_GT(image.Count(greenBox, [](SDL_Color p) { return p.g > 150 && p.r < 100; }), 150 * sx * sy);
+    EXPECT_EQ(image.Count(greenBox, [](SDL_Color p) { return p.r > 150; }), 0);
   }
   EXPECT_EQ(log.Count(""), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+}
+
+// Shapes that stay put are drawn from ready-made textures after their first
+// frame; the picture must not change when that happens, and moving one of them
+// must move it.
+TEST_F(SdlBackendTest, LaterFramesLookLikeTheFirst) {
+  engine::SdlBackend backend(Offscreen());
+  RenderList list = Scene();
+  for (int i = 0; i < 8; ++i) {
+    ShapeItem bubble = Shape(ShapeKind::Bubble, ScreenBox(40.0f + 80.0f * i, 600, 70, 70), Color(0.9f, 0.5f, 0.2f, 1));
+    bubble.pressed = i % 2 ? 1.0f : 0.0f;
+    bubble.highlight = Color(1, 0.9f, 0.7f, 1);
+    list.world.push_back(bubble);
+    list.world.push_back(Shape(ShapeKind::Block, ScreenBox(40.0f + 80.0f * i, 700, 70, 70),
+                               Color(0.3f, 0.4f, 0.9f, i % 2 ? 0.4f : 1.0f)));
+  }
+  ASSERT_TRUE(backend.SavePng(list, PathFor("first.png")));
+  ASSERT_TRUE(backend.SavePng(list, PathFor("second.png")));
+  ASSERT_TRUE(backend.SavePng(list, PathFor("third.png")));
+  Image first(PathFor("first.png")), third(PathFor("third.png"));
+  ASSERT_TRUE(first.Loaded() && third.Loaded());
+  int off = 0;
+  for (int y = 0; y < 1280; ++y)
+    for (int x = 0; x < 720; ++x) {
+      SDL_Color a = first.At(x, y), b = third.At(x, y);
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 64) ++off;
+    }
+  EXPECT_LT(off, 720 * 1280 / 400);
+
+  list.world.back().quad = ScreenBox(40.0f + 80.0f * 7, 900, 70, 70);
+  ASSERT_TRUE(backend.SavePng(list, PathFor("moved.png")));
+  Image moved(PathFor("moved.png"));
+  ASSERT_TRUE(moved.Loaded());
+  EXPECT_LT(moved.At(40 + 80 * 7 + 35, 735).b, 60);
+  EXPECT_GT(moved.At(40 + 80 * 7 + 35, 935).b, 80);
 }
 
 TEST_F(SdlBackendTest, PngToAMissingFolderFailsWithAnErrorLine) {
@@ -248,7 +297,7 @@ TEST_F(SdlBackendTest, WithoutTheFontTextIsEstimatedAndNotDrawn) {
 
     RenderList list;
     list.clear = Color(0, 0, 0, 1);
-    list.ui.push_back(Label({0, 0, 720, 1280}, "Привет", 200));
+    list.ui.emplace_back(std::in_place_type<TextItem>, Label({0, 0, 720, 1280}, "Привет", 200));
     ASSERT_TRUE(backend.SavePng(list, PathFor("blank.png")));
     Image image(PathFor("blank.png"));
     ASSERT_TRUE(image.Loaded());

@@ -10,59 +10,6 @@
 
 namespace testing_support {
 
-void ScriptedInput::Poll(engine::InputSnapshot& out) {
-  out = engine::InputSnapshot{};
-  out.pointer = pos_;
-  if (pendingDown_) {
-    out.pointerDown = true;
-    pendingDown_ = false;
-  } else if (pendingUp_) {
-    out.pointerUp = true;
-    pendingUp_ = false;
-  }
-  out.pointerHeld = down_ || out.pointerDown;
-  if (out.pointerUp) out.pointerHeld = false;
-  out.keysDown = pressed_;
-  for (auto k : held_) out.keysHeld.push_back(k);
-  for (auto k : once_)
-    if (std::find(out.keysHeld.begin(), out.keysHeld.end(), k) == out.keysHeld.end()) out.keysHeld.push_back(k);
-  pressed_.clear();
-  once_.clear();
-  out.quit = quit_;
-  out.background = background_;
-  out.foreground = foreground_;
-  background_ = foreground_ = false;
-}
-
-void ScriptedInput::Down(glm::vec2 pos) {
-  pos_ = pos;
-  down_ = true;
-  pendingDown_ = true;
-  pendingUp_ = false;
-}
-void ScriptedInput::Move(glm::vec2 pos) { pos_ = pos; }
-void ScriptedInput::Up() {
-  if (!down_) return;
-  down_ = false;
-  // A down that was never polled still shows as a one-frame press first.
-  if (!pendingDown_) pendingUp_ = true;
-}
-void ScriptedInput::PressKey(engine::Key key) {
-  pressed_.push_back(key);
-  once_.push_back(key);
-}
-void ScriptedInput::HoldKey(engine::Key key) {
-  if (!held_.count(key)) pressed_.push_back(key);
-  held_.insert(key);
-}
-void ScriptedInput::ReleaseKey(engine::Key key) { held_.erase(key); }
-void ScriptedInput::Background(bool toBackground) {
-  if (toBackground)
-    background_ = true;
-  else
-    foreground_ = true;
-}
-
 TestWorld::TestWorld(float step, glm::vec2 screen) : step_(step) {
   engine::Log::SetEcho(false);
   engine::Log::SetEnabled(true);

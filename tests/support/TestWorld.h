@@ -16,35 +16,11 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/ScriptedInput.h"
 
 namespace testing_support {
 
-class ScriptedInput : public engine::IInputSource {
- public:
-  void Poll(engine::InputSnapshot& out) override;
-
-  void Down(glm::vec2 pos);
-  void Move(glm::vec2 pos);
-  void Up();
-  void PressKey(engine::Key key);  // down for one frame
-  void HoldKey(engine::Key key);
-  void ReleaseKey(engine::Key key);
-  void Quit() { quit_ = true; }
-  void Background(bool toBackground);
-  bool IsDown() const { return down_; }
-  glm::vec2 Position() const { return pos_; }
-
- private:
-  glm::vec2 pos_{0, 0};
-  bool down_ = false;
-  bool pendingDown_ = false;
-  bool pendingUp_ = false;
-  bool quit_ = false;
-  bool background_ = false, foreground_ = false;
-  std::set<engine::Key> held_;
-  std::vector<engine::Key> pressed_;
-  std::vector<engine::Key> once_;
-};
+using engine::ScriptedInput;
 
 class TestWorld {
  public:

@@ -20,8 +20,9 @@ constexpr glm::vec2 kPanelOnly{540, 640};
 constexpr glm::vec2 kBackOnly{50, 50};
 
 class RaycastTest : public ui_test::UiWorld {
- protected:
-  RaycastTest() {
+ public:
+  RaycastTest() { Build(); }
+  void Build() {
     back_ = &MakeImage(canvasObject(), "back", ui_test::Stretch());
     panel_ = &MakeImage(canvasObject(), "panel", {.size = {400, 300}});
     a_ = &MakeImage(panel_->gameObject(), "a", {.position = {-70, 0}, .size = {200, 100}});
@@ -76,16 +77,12 @@ TEST_F(RaycastTest, TopmostTakingGraphicWins) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RaycastTest& self = *this;
     // Each case in a fresh tree.
     GameObject::Destroy(&panel_->gameObject());
     GameObject::Destroy(&back_->gameObject());
     world().Step();
-    back_ = &MakeImage(canvasObject(), "back", ui_test::Stretch());
-    panel_ = &MakeImage(canvasObject(), "panel", {.size = {400, 300}});
-    a_ = &MakeImage(panel_->gameObject(), "a", {.position = {-70, 0}, .size = {200, 100}});
-    b_ = &MakeImage(panel_->gameObject(), "b", {.position = {30, 0}, .size = {200, 100}});
-    c.setup(self);
+    Build();
+    c.setup(*this);
     EXPECT_EQ(HitName(c.point), c.expected);
   }
 }

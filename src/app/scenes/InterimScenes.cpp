@@ -7,6 +7,5 @@ namespace kelvano {
 // on to the game scene.
 void BuildPolicyScene(engine::Scene&) { engine::SceneManager::LoadScene(1); }
 void BuildLoadingScene(engine::Scene&) { engine::SceneManager::LoadScene(1); }
-void BuildGameScene(engine::Scene&) {}
 
 }  // namespace kelvano

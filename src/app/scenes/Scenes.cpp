@@ -1,11 +1,13 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/PlayScreens.h"
 #include "app/scenes/SceneBuilders.h"
 #include "platform/Scene.h"
 
 namespace kelvano {
 
 void RegisterScenes() {
+  RegisterPlayScreenTemplates();
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddToBuild(kPolicyScene, BuildPolicyScene);
   engine::SceneManager::AddToBuild(kGameScene, BuildGameScene);

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlShapes.h"
+#include "platform/sdl/SdlSprites.h"
 #include "platform/sdl/SdlText.h"
 
 namespace engine {
@@ -45,14 +46,21 @@ struct Canvas {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // owned; null for a window's renderer
   std::unique_ptr<sdl::TextDrawer> text;
+  std::unique_ptr<sdl::SpriteCache> sprites;  // software renderers only
   sdl::Mesh mesh;
   sdl::Tessellator tessellator{mesh};
+  std::vector<glm::vec4> blendedBounds;
 
-  Canvas() = default;
+  explicit Canvas(SDL_Renderer* r) : renderer(r) {
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+      sprites = std::make_unique<sdl::SpriteCache>(renderer);
+  }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   ~Canvas() {
     text.reset();
+    sprites.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -65,26 +73,48 @@ struct Canvas {
   }
 
   void Flush() {
-    if (mesh.Empty()) return;
-    SDL_RenderGeometry(renderer, nullptr, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
-    mesh.Clear();
+    sdl::DrawMesh(renderer, mesh);
+    blendedBounds.clear();
+  }
+
+  // Opaque triangles of a batch go out before its blended ones, so a shape
+  // may join the batch only when it lies clear of every blended part in it.
+  void AddShape(const ShapeItem& shape, glm::vec2 scale, bool antialias) {
+    if (sprites) {
+      SDL_Vertex quad[4];
+      if (SDL_Texture* texture = sprites->Find(shape, scale, antialias, quad)) {
+        Flush();
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, quad, 4, kQuad, 6);
+        return;
+      }
+    }
+    glm::vec4 box = tessellator.Bounds(shape);
+    for (const glm::vec4& b : blendedBounds)
+      if (box.x < b.z && b.x < box.z && box.y < b.w && b.y < box.w) {
+        Flush();
+        break;
+      }
+    size_t blendedBefore = mesh.blended.size();
+    tessellator.Add(shape);
+    if (mesh.blended.size() != blendedBefore) blendedBounds.push_back(box);
   }
 
   void Draw(const RenderList& list, glm::ivec2 target, bool antialias) {
     SDL_Color clear = sdl::ToSdlColor(list.clear);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(list.size.x, 1)),
                     static_cast<float>(target.y) / static_cast<float>(std::max(list.size.y, 1)));
     tessellator.SetScale(scale);
     tessellator.SetAntialias(antialias);
     mesh.Clear();
-    for (const ShapeItem& shape : list.world) tessellator.Add(shape);
+    blendedBounds.clear();
+    if (sprites) sprites->BeginFrame();
+    for (const ShapeItem& shape : list.world) AddShape(shape, scale, antialias);
     for (const UiItem& item : list.ui) {
       if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) {
-        tessellator.Add(*shape);
+        AddShape(*shape, scale, antialias);
       } else {
         // Text is textured, so the shapes drawn before it go out first.
         Flush();
@@ -96,11 +126,15 @@ struct Canvas {
 };
 
 std::unique_ptr<Canvas> MakeSurfaceCanvas(glm::ivec2 size, sdl::FontCache* fonts) {
-  auto canvas = std::make_unique<Canvas>();
-  canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!canvas->surface) return nullptr;
-  canvas->renderer = SDL_CreateSoftwareRenderer(canvas->surface);
-  if (!canvas->renderer) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  auto canvas = std::make_unique<Canvas>(renderer);
+  canvas->surface = surface;
   if (fonts) canvas->text = std::make_unique<sdl::TextDrawer>(canvas->renderer, *fonts);
   return canvas;
 }
@@ -144,8 +178,7 @@ struct SdlBackend::Impl {
       window = nullptr;
       return why;
     }
-    main = std::make_unique<Canvas>();
-    main->renderer = renderer;
+    main = std::make_unique<Canvas>(renderer);
     SDL_StopTextInput();
     float dpi = 0;
     int display = SDL_GetWindowDisplayIndex(window);

@@ -30,6 +30,26 @@ SDL_Color WithAlpha(SDL_Color c, Uint8 a) {
 }
 }  // namespace
 
+void DrawMesh(SDL_Renderer* renderer, Mesh& mesh) {
+  const int vertices = static_cast<int>(mesh.vertices.size());
+  glm::ivec2 from(0);
+  auto draw = [&](glm::ivec2 to) {
+    if (to.x > from.x) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(renderer, nullptr, mesh.vertices.data(), vertices, mesh.opaque.data() + from.x, to.x - from.x);
+    }
+    if (to.y > from.y) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer, nullptr, mesh.vertices.data(), vertices, mesh.blended.data() + from.y,
+                         to.y - from.y);
+    }
+    from = to;
+  };
+  for (glm::ivec2 end : mesh.layers) draw(end);
+  draw(glm::ivec2(static_cast<int>(mesh.opaque.size()), static_cast<int>(mesh.blended.size())));
+  mesh.Clear();
+}
+
 SDL_Color ToSdlColor(const Color& c) {
   auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
@@ -72,9 +92,21 @@ int Tessellator::Vertex(glm::vec2 p, SDL_Color c) {
 }
 
 void Tessellator::Triangle(int a, int b, int c) {
-  mesh_.indices.push_back(a);
-  mesh_.indices.push_back(b);
-  mesh_.indices.push_back(c);
+  const SDL_Vertex* v = mesh_.vertices.data();
+  std::vector<int>& out = (v[a].color.a & v[b].color.a & v[c].color.a) == 255 ? mesh_.opaque : mesh_.blended;
+  out.push_back(a);
+  out.push_back(b);
+  out.push_back(c);
+}
+
+glm::vec4 Tessellator::Bounds(const ShapeItem& s) const {
+  glm::vec2 lo = s.quad.p[0] * scale_, hi = lo;
+  for (int k = 1; k < 4; ++k) {
+    lo = glm::min(lo, s.quad.p[k] * scale_);
+    hi = glm::max(hi, s.quad.p[k] * scale_);
+  }
+  float margin = feather_ + 1.0f;
+  return {lo.x - margin, lo.y - margin, hi.x + margin, hi.y + margin};
 }
 
 void Tessellator::Fan(int center, int first, int count) {
@@ -142,9 +174,18 @@ void Tessellator::Feather(int first, const glm::vec2* points, int count, bool cl
   Strip(fringe, first, count, closed);
 }
 
-int Tessellator::CornerSegments(float radiusPx) {
-  return std::clamp(static_cast<int>(std::ceil(radiusPx * 0.35f)), 2, 10);
+namespace {
+// Segments for an arc of `angle` radians whose chords stray at most a third of
+// a pixel from the true curve; the software renderer pays for every triangle.
+int ArcSegments(float radiusPx, float angle) {
+  constexpr float kError = 0.33f;
+  if (radiusPx <= kError * 2) return 1;
+  float step = 2.0f * std::acos(1.0f - kError / radiusPx);
+  return static_cast<int>(std::ceil(angle / step));
 }
+}  // namespace
+
+int Tessellator::CornerSegments(float radiusPx) { return std::clamp(ArcSegments(radiusPx, 0.5f * kPi), 2, 10); }
 
 void Tessellator::RoundedOutline(const Frame& f, glm::vec4 box, float radiusPx, int segments,
                                  std::vector<glm::vec2>& out) const {
@@ -174,8 +215,7 @@ void Tessellator::EllipseOutline(glm::vec2 center, glm::vec2 radius, int segment
 }
 
 int Tessellator::EllipseSegments(const Frame& f, float fraction, int lo, int hi) const {
-  float perimeter = kPi * 0.5f * (f.lenU + f.lenV) * fraction;
-  return std::clamp(static_cast<int>(perimeter / 5.0f), lo, hi);
+  return std::clamp(ArcSegments(0.5f * std::max(f.lenU, f.lenV) * fraction, 2 * kPi), lo, hi);
 }
 
 void Tessellator::MapAll(const Frame& f, const std::vector<glm::vec2>& uv, std::vector<glm::vec2>& out) const {
@@ -194,6 +234,7 @@ void Tessellator::FillScreen(const glm::vec2* points, int count, glm::vec2 cente
 }
 
 void Tessellator::FillUv(const Frame& f, const std::vector<glm::vec2>& uv, glm::vec2 centerUv, const Color& color) {
+  mesh_.EndLayer();
   MapAll(f, uv, ptsA_);
   SDL_Color c = ToSdlColor(color);
   FillScreen(ptsA_.data(), static_cast<int>(ptsA_.size()), f.Map(centerUv), c, c, true);
@@ -203,6 +244,7 @@ void Tessellator::StrokeUv(const Frame& f, const std::vector<glm::vec2>& uv, flo
                            const Color& color) {
   int count = static_cast<int>(uv.size());
   if (count < 2 || widthPx <= 0) return;
+  mesh_.EndLayer();
   MapAll(f, uv, ptsA_);
   Normals(ptsA_.data(), count, closed, normals_);
   SDL_Color c = ToSdlColor(color);
@@ -308,7 +350,7 @@ void Tessellator::AddBlock(const ShapeItem& s) {
     Vertex(ptsB_[k] - out * feather_, ToSdlColor(t > 0 ? Mix(base, hi, 0.12f * t) : Mix(base, sh, -0.12f * t)));
   }
   Fan(center, face, count);
-  Strip(inner, face, count, true);
+  if (feather_ > 0) Strip(inner, face, count, true);
   Feather(outer, ptsA_.data(), count, true, false);
 }
 
@@ -360,7 +402,7 @@ void Tessellator::AddBubble(const ShapeItem& s) {
     Vertex(ptsB_[k] - out * feather_, ToSdlColor(Mix(raised, flat, p)));
   }
   Fan(center, rim, segs);
-  Strip(inner, rim, segs, true);
+  if (feather_ > 0) Strip(inner, rim, segs, true);
 
   // The shine shrinks and fades as the bubble flattens.
   float spotRadius = 0.5f * body * (0.38f - 0.28f * p);
@@ -377,7 +419,7 @@ void Tessellator::AddBubble(const ShapeItem& s) {
 // --- icons -------------------------------------------------------------------
 
 void Tessellator::Disc(const Frame& f, glm::vec2 center, float r, const Color& c) {
-  int segs = std::clamp(static_cast<int>(kPi * 2 * r * f.MinSide() / 4.0f), 10, 48);
+  int segs = std::clamp(ArcSegments(r * f.MinSide(), 2 * kPi), 8, 48);
   EllipseOutline(center, glm::vec2(r), segs, 0, 2 * kPi, true, uvA_);
   FillUv(f, uvA_, center, c);
 }
@@ -397,7 +439,7 @@ void Tessellator::Segment(const Frame& f, glm::vec2 a, glm::vec2 b, float widthU
 
 void Tessellator::Arc(const Frame& f, glm::vec2 center, float r, float a0, float a1, float widthUv, const Color& c) {
   bool full = std::abs(a1 - a0) >= 2 * kPi - 1e-4f;
-  int segs = std::clamp(static_cast<int>(std::abs(a1 - a0) * r * f.MinSide() / 4.0f), 6, 64);
+  int segs = std::clamp(ArcSegments(r * f.MinSide(), std::abs(a1 - a0)), 4, 64);
   EllipseOutline(center, glm::vec2(r), segs, a0, a1, full, uvA_);
   StrokeUv(f, uvA_, widthUv * f.MinSide(), full, c);
 }
@@ -482,8 +524,9 @@ void Tessellator::IconHand(const Frame& f, const ShapeItem& s) {
   const Part parts[] = {
       {{0.26f, 0.06f, 0.80f, 0.56f}, 0.14f},  // palm
       {{0.38f, 0.40f, 0.56f, 0.96f}, 0.09f},  // index finger
-      {{0.55f, 0.42f, 0.69f, 0.62f}, 0.07f},  // folded fingers
-      {{0.67f, 0.38f, 0.81f, 0.57f}, 0.07f},
+      {{0.53f, 0.40f, 0.65f, 0.60f}, 0.06f},  // three folded fingers
+      {{0.63f, 0.37f, 0.75f, 0.56f}, 0.06f},
+      {{0.73f, 0.33f, 0.84f, 0.50f}, 0.055f},
   };
   const glm::vec2 thumbA{0.31f, 0.34f}, thumbB{0.15f, 0.52f};
   constexpr float e = 0.035f;

@@ -12,15 +12,31 @@
 
 namespace engine::sdl {
 
+// Triangles whose three corners are fully opaque are drawn without blending:
+// the software renderer blends each triangle through a temporary surface,
+// which would cost most of the frame.
+// Parts of one shape that lie on each other (an icon's pieces) are split into
+// layers, so a lower part's soft edge is drawn before the part above it.
 struct Mesh {
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  std::vector<int> opaque;
+  std::vector<int> blended;
+  std::vector<glm::ivec2> layers;  // ends (opaque, blended) of every layer but the last
   void Clear() {
     vertices.clear();
-    indices.clear();
+    opaque.clear();
+    blended.clear();
+    layers.clear();
   }
-  bool Empty() const { return indices.empty(); }
+  bool Empty() const { return opaque.empty() && blended.empty(); }
+  void EndLayer() {
+    glm::ivec2 end(static_cast<int>(opaque.size()), static_cast<int>(blended.size()));
+    if (end != (layers.empty() ? glm::ivec2(0) : layers.back())) layers.push_back(end);
+  }
 };
+
+// Opaque triangles first without blending, then the blended ones; empties the mesh.
+void DrawMesh(SDL_Renderer* renderer, Mesh& mesh);
 
 SDL_Color ToSdlColor(const Color& c);
 Color Lighten(const Color& c, float t);
@@ -47,6 +63,8 @@ class Tessellator {
   void SetAntialias(bool on) { feather_ = on ? 1.0f : 0.0f; }
 
   void Add(const ShapeItem& shape);
+  // Screen box that everything Add draws for `shape` stays within.
+  glm::vec4 Bounds(const ShapeItem& shape) const;
 
  private:
   Frame MakeFrame(const Quad& q) const;

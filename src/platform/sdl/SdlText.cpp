@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlShapes.h"
@@ -94,7 +95,7 @@ void TextDrawer::Release(Layout& layout) {
   layout.bytes = 0;
 }
 
-std::uint64_t TextDrawer::Hash(const TextItem& item, int size, int wrapWidth) {
+std::uint64_t TextDrawer::Hash(const TextItem& item, int size, float wrapWidth) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t byte) {
     h ^= byte;
@@ -106,11 +107,13 @@ std::uint64_t TextDrawer::Hash(const TextItem& item, int size, int wrapWidth) {
   }
   mix(static_cast<std::uint64_t>(size));
   mix(item.bold ? 1 : 0);
-  mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(wrapWidth)));
+  std::uint32_t wrapBits;
+  std::memcpy(&wrapBits, &wrapWidth, sizeof wrapBits);
+  mix(wrapBits);
   return h;
 }
 
-bool TextDrawer::Matches(const Layout& layout, const TextItem& item, int size, int wrapWidth) {
+bool TextDrawer::Matches(const Layout& layout, const TextItem& item, int size, float wrapWidth) {
   if (layout.size != size || layout.bold != item.bold || layout.wrapWidth != wrapWidth ||
       layout.texts.size() != item.runs.size())
     return false;
@@ -119,7 +122,7 @@ bool TextDrawer::Matches(const Layout& layout, const TextItem& item, int size, i
   return true;
 }
 
-TextDrawer::Layout* TextDrawer::Find(const TextItem& item, int size, int wrapWidth) {
+TextDrawer::Layout* TextDrawer::Find(const TextItem& item, int size, float wrapWidth) {
   std::uint64_t hash = Hash(item, size, wrapWidth);
   auto it = index_.find(hash);
   if (it != index_.end()) {
@@ -156,101 +159,30 @@ void TextDrawer::Trim() {
   }
 }
 
-namespace {
-size_t NextCodePoint(const std::string& s, size_t i) {
-  ++i;
-  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  return i;
-}
-}  // namespace
-
 void TextDrawer::Build(Layout& layout, TTF_Font* font) {
-  // Byte ranges of the runs, placed on lines by greedy word wrap; a word wider
-  // than the whole line is cut between letters (texts without spaces included).
-  struct Span {
-    int run;
-    size_t begin, end;
-    int line;
-    float x;
-  };
-  std::vector<Span> spans;
-  std::string scratch;
-  auto measure = [&](const std::string& text, size_t b, size_t e) -> float {
-    if (e <= b) return 0;
-    scratch.assign(text, b, e - b);
-    int w = 0;
-    TTF_SizeUTF8(font, scratch.c_str(), &w, nullptr);
-    return static_cast<float>(w);
-  };
-  const float wrap = static_cast<float>(layout.wrapWidth);
-  int line = 0;
-  float x = 0;
-  auto place = [&](int run, size_t b, size_t e, float advance) {
-    if (!spans.empty()) {
-      Span& last = spans.back();
-      if (last.run == run && last.line == line && last.end == b) {
-        last.end = e;
-        x += advance;
-        return;
-      }
-    }
-    spans.push_back(Span{run, b, e, line, x});
-    x += advance;
-  };
-  auto newLine = [&]() {
-    ++line;
-    x = 0;
-  };
+  // Laid out at the origin, left and top aligned: alignment and position are
+  // applied when drawing, as the engine's layout would place them.
+  TextItem probe;
+  probe.rect = glm::vec4(0, 0, layout.wrapWidth > 0 ? layout.wrapWidth : 0, 0);
+  probe.wrap = layout.wrapWidth > 0;
+  probe.fontSize = static_cast<float>(layout.size);
+  probe.bold = layout.bold;
+  probe.align = TextAlign::Left;
+  probe.valign = TextVAlign::Top;
+  probe.runs.resize(layout.texts.size());
+  for (size_t k = 0; k < layout.texts.size(); ++k) probe.runs[k].text = layout.texts[k];
+  TtfMeasurer measurer(fonts_);
+  LayoutText(probe, measurer, scratch_);
 
-  for (int r = 0; r < static_cast<int>(layout.texts.size()); ++r) {
-    const std::string& text = layout.texts[r];
-    size_t i = 0;
-    while (i < text.size()) {
-      if (text[i] == '\n') {
-        newLine();
-        ++i;
-        continue;
-      }
-      size_t wordEnd = i;
-      while (wordEnd < text.size() && text[wordEnd] != ' ' && text[wordEnd] != '\n') ++wordEnd;
-      size_t spaceEnd = wordEnd;
-      while (spaceEnd < text.size() && text[spaceEnd] == ' ') ++spaceEnd;
-      float wordWidth = measure(text, i, wordEnd);
-      if (wrap > 0 && x > 0 && wordWidth > 0 && x + wordWidth > wrap) newLine();
-      if (wrap > 0 && x == 0 && wordWidth > wrap) {
-        size_t start = i;
-        while (start < wordEnd) {
-          size_t end = NextCodePoint(text, start);
-          while (end < wordEnd) {
-            size_t next = NextCodePoint(text, end);
-            if (measure(text, start, next) > wrap) break;
-            end = next;
-          }
-          place(r, start, end, measure(text, start, end));
-          if (end < wordEnd) newLine();
-          start = end;
-        }
-        place(r, wordEnd, spaceEnd, measure(text, wordEnd, spaceEnd));
-      } else {
-        place(r, i, spaceEnd, measure(text, i, spaceEnd));
-      }
-      i = spaceEnd;
-    }
-  }
-
-  const int lineSkip = TTF_FontLineSkip(font);
-  const int lines = line + 1;
-  layout.lineWidths.assign(static_cast<size_t>(lines), 0.0f);
-  layout.height = static_cast<float>((lines - 1) * lineSkip + TTF_FontHeight(font));
+  layout.height = scratch_.height;
+  layout.lineWidths.clear();
+  for (const TextLine& line : scratch_.lines) layout.lineWidths.push_back(line.width);
+  std::string text;
   const SDL_Color white{255, 255, 255, 255};
-  for (const Span& s : spans) {
-    const std::string& text = layout.texts[s.run];
-    size_t end = s.end;
-    // Trailing spaces only widen the texture; the next span's x already holds them.
-    while (end > s.begin && text[end - 1] == ' ') --end;
-    if (end <= s.begin) continue;
-    scratch.assign(text, s.begin, end - s.begin);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, scratch.c_str(), white);
+  for (const TextFragment& f : scratch_.fragments) {
+    text.assign(FragmentText(probe, f));
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;  // nothing to see
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (!surface) continue;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!texture) {
@@ -259,13 +191,10 @@ void TextDrawer::Build(Layout& layout, TTF_Font* font) {
       continue;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    Piece piece{s.run, texture, s.line, s.x, static_cast<float>(s.line * lineSkip), static_cast<float>(surface->w),
-                static_cast<float>(surface->h)};
+    layout.pieces.push_back(Piece{f.run, texture, f.line, f.x, f.y, static_cast<float>(surface->w),
+                                  static_cast<float>(surface->h)});
     layout.bytes += static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     SDL_FreeSurface(surface);
-    layout.pieces.push_back(piece);
-    float right = piece.x + piece.w;
-    if (right > layout.lineWidths[piece.line]) layout.lineWidths[piece.line] = right;
   }
   bytes_ += layout.bytes;
 }
@@ -275,7 +204,7 @@ void TextDrawer::Draw(const TextItem& item, glm::vec2 scale) {
   const int size = FontCache::PixelSize(item.fontSize * std::min(scale.x, scale.y));
   const float left = item.rect.x * scale.x, top = item.rect.y * scale.y;
   const float width = item.rect.z * scale.x, height = item.rect.w * scale.y;
-  const int wrapWidth = item.wrap && width >= 1.0f ? static_cast<int>(std::lround(width)) : -1;
+  const float wrapWidth = item.wrap && width >= 1.0f ? width : -1.0f;
   Layout* layout = Find(item, size, wrapWidth);
   if (!layout || layout->pieces.empty()) return;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Render.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine::sdl {
 
@@ -55,11 +56,12 @@ class TtfMeasurer : public ITextMeasurer {
   FontCache& fonts_;
 };
 
-// Lays out and draws TextItems on one renderer. A label's layout and its
-// textures are cached by content (texts, size, boldness, wrap width); colour,
-// opacity, alignment and position are applied when drawing, so a label that
-// fades, moves or changes colour costs no new texture. Textures are white and
-// tinted by vertex colour.
+// Draws TextItems on one renderer, placed by the engine's own text layout so
+// that links are hit where they are drawn. A label's layout and its textures
+// are cached by content (texts, size, boldness, wrap width); colour, opacity,
+// alignment and position are applied when drawing, so a label that fades,
+// moves or changes colour costs no new texture. Textures are white and tinted
+// by vertex colour.
 class TextDrawer {
  public:
   TextDrawer(SDL_Renderer* renderer, FontCache& fonts);
@@ -89,7 +91,7 @@ class TextDrawer {
     std::vector<std::string> texts;
     int size = 0;
     bool bold = false;
-    int wrapWidth = -1;
+    float wrapWidth = -1;  // -1: not wrapped
     std::vector<Piece> pieces;
     std::vector<float> lineWidths;
     float height = 0;
@@ -97,9 +99,9 @@ class TextDrawer {
   };
   using LayoutList = std::list<Layout>;
 
-  static std::uint64_t Hash(const TextItem& item, int size, int wrapWidth);
-  static bool Matches(const Layout& layout, const TextItem& item, int size, int wrapWidth);
-  Layout* Find(const TextItem& item, int size, int wrapWidth);
+  static std::uint64_t Hash(const TextItem& item, int size, float wrapWidth);
+  static bool Matches(const Layout& layout, const TextItem& item, int size, float wrapWidth);
+  Layout* Find(const TextItem& item, int size, float wrapWidth);
   void Build(Layout& layout, TTF_Font* font);
   void Release(Layout& layout);
   void Trim();
@@ -109,6 +111,7 @@ class TextDrawer {
   LayoutList lru_;
   std::unordered_map<std::uint64_t, LayoutList::iterator> index_;
   size_t bytes_ = 0;
+  TextLayout scratch_;
 };
 
 }  // namespace engine::sdl

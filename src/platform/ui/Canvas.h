@@ -8,6 +8,9 @@
 // 720 x 1560 units). Stretched panels take up the extra room; centred ones stay
 // centred.
 //
+// The canvas always covers the whole screen: the RectTransform and Transform of
+// its own object are not used for its placement.
+//
 // Root canvases are drawn in ascending sortingOrder (ties: creation order). A
 // Canvas below another canvas is laid out and drawn as an ordinary part of its
 // parent's tree, in its sibling place; its sortingOrder is not used.

@@ -14,7 +14,12 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::ResolvedTargetGraphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  return gameObject().GetComponent<Graphic>();
+  Graphic* own = resolved_.get();
+  if (!own || &own->gameObject() != &gameObject()) {
+    own = gameObject().GetComponent<Graphic>();
+    resolved_ = own;
+  }
+  return own;
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {
@@ -31,20 +36,21 @@ void Selectable::OnDisable() {
   pointerInside_ = false;
 }
 
-Color Selectable::CurrentTint() const {
+Color Selectable::TintFor(bool interactableNow) const {
   if (transition != Transition::ColorTint) return {1, 1, 1, 1};
-  if (!IsInteractable()) return disabledColor;
+  if (!interactableNow) return disabledColor;
   if (IsPressed()) return pressedColor;
   return {1, 1, 1, 1};
 }
 
-float Selectable::PressScale() const {
-  return transition == Transition::Scale && IsPressed() && IsInteractable() ? pressedScale : 1.0f;
+float Selectable::PressScaleFor(bool interactableNow) const {
+  return transition == Transition::Scale && IsPressed() && interactableNow ? pressedScale : 1.0f;
 }
 
-void Selectable::OnLayoutPass(unsigned pass) {
+void Selectable::OnLayoutPass(unsigned pass, bool groupsAllow) {
   if (transition != Transition::ColorTint) return;
-  if (Graphic* g = ResolvedTargetGraphic()) g->SetPassTint(CurrentTint(), pass);
+  // The pass only visits active objects, so the own flag and the groups decide.
+  if (Graphic* g = ResolvedTargetGraphic()) g->SetPassTint(TintFor(interactable && groupsAllow), pass);
 }
 
 }  // namespace engine

@@ -46,15 +46,20 @@ class Selectable : public UIBehaviour,
   void OnPointerExit(const PointerEvent& e) override;
   void OnDisable() override;
 
-  // Layout pass: the current tint for the target graphic and the draw scale.
-  Color CurrentTint() const;
-  float PressScale() const;
-  // Called once per layout pass before the control's children are laid out.
-  virtual void OnLayoutPass(unsigned pass);
+  // The look for a given interactable state: the tint for the target graphic
+  // and the draw scale of the control's object.
+  Color TintFor(bool interactableNow) const;
+  float PressScaleFor(bool interactableNow) const;
+  Color CurrentTint() const { return TintFor(IsInteractable()); }
+  float PressScale() const { return PressScaleFor(IsInteractable()); }
+  // Called once per layout pass before the control's children are laid out;
+  // `groupsAllow` is false when a CanvasGroup above is not interactable.
+  virtual void OnLayoutPass(unsigned pass, bool groupsAllow);
 
  private:
   bool pointerDown_ = false;
   bool pointerInside_ = false;
+  mutable Ref<Graphic> resolved_;  // the object's own graphic, found once
 };
 
 }  // namespace engine

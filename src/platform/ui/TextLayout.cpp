@@ -24,7 +24,11 @@ int CodePointLength(unsigned char lead) {
 class Builder {
  public:
   Builder(const TextItem& item, ITextMeasurer& m, TextLayout& out)
-      : item_(item), m_(m), out_(out), maxWidth_(item.wrap ? item.rect.z : std::numeric_limits<float>::infinity()) {}
+      : item_(item),
+        m_(m),
+        out_(out),
+        // A rectangle under a pixel wide cannot hold a letter: it is not wrapped.
+        maxWidth_(item.wrap && item.rect.z >= 1.0f ? item.rect.z : std::numeric_limits<float>::infinity()) {}
 
   void Run() {
     for (int r = 0; r < static_cast<int>(item_.runs.size()); ++r) {

@@ -5,7 +5,8 @@
 //
 // Rules: words break at spaces and at explicit line breaks; a word wider than
 // the line is broken between code points; spaces at a wrapped line's end are
-// dropped; with `wrap` off only explicit breaks start a line. Every line is
+// dropped; with `wrap` off (or a rectangle under a pixel wide) only explicit
+// breaks start a line. Every line is
 // LineHeight(fontSize) high; lines are aligned in the item's rectangle by
 // `align` and the block by `valign` (a block taller than the rectangle
 // overflows evenly for Middle, downwards for Top, upwards for Bottom).

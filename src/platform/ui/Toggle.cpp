@@ -20,8 +20,8 @@ void Toggle::OnPointerClick(const PointerEvent&) {
 
 void Toggle::OnEnable() { ShowState(); }
 
-void Toggle::OnLayoutPass(unsigned pass) {
-  Selectable::OnLayoutPass(pass);
+void Toggle::OnLayoutPass(unsigned pass, bool groupsAllow) {
+  Selectable::OnLayoutPass(pass, groupsAllow);
   ShowState();
 }
 

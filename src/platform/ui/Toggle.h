@@ -20,7 +20,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(const PointerEvent& e) override;
   void OnEnable() override;
-  void OnLayoutPass(unsigned pass) override;
+  void OnLayoutPass(unsigned pass, bool groupsAllow) override;
 
  private:
   void ShowState();

@@ -19,4 +19,10 @@ class UIBehaviour : public Component {
   virtual UiKind uiKind() const = 0;
 };
 
+namespace ui {
+// The component as an interface component, or null. Remembers the answer per
+// class, so the layout pass does not pay a dynamic_cast per component per frame.
+UIBehaviour* AsUiBehaviour(Component* component);
+}  // namespace ui
+
 }  // namespace engine

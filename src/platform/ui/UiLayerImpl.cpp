@@ -29,21 +29,21 @@ void UiLayerImpl::Prepare(glm::vec2 screenSize) {
   for (Canvas* c : canvases_) {
     Pass p{c, c->ScaleFactor(screenSize), c->SizeInUnits(screenSize), static_cast<int>(entries_.size()), 0};
     UiFrame root = ui::CanvasRootFrame(p.size);
-    Visit(c->gameObject(), nullptr, &root, 1.0f, true);
+    Visit(c->gameObject(), nullptr, &root, 1.0f, true, true);
     p.entryCount = static_cast<int>(entries_.size()) - p.firstEntry;
     passes_.push_back(p);
   }
 }
 
 void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha,
-                        bool raycastable) {
+                        bool raycastable, bool interactable) {
   if (!o.activeSelf() || o.IsDestroying()) return;
   RectTransform* rt = nullptr;
   GridLayoutGroup* grid = nullptr;
   Selectable* sel = nullptr;
   int nodeIndex = static_cast<int>(nodes_.size());
   for (auto& owned : o.Components()) {
-    auto* ub = dynamic_cast<UIBehaviour*>(owned.get());
+    UIBehaviour* ub = ui::AsUiBehaviour(owned.get());
     if (!ub) continue;
     switch (ub->uiKind()) {
       case UiKind::RectTransform:
@@ -54,6 +54,7 @@ void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* roo
           auto* g = static_cast<CanvasGroup*>(ub);
           alpha *= g->alpha;
           raycastable = raycastable && g->blocksRaycasts;
+          interactable = interactable && g->interactable;
         }
         break;
       case UiKind::Graphic:
@@ -69,12 +70,13 @@ void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* roo
         break;
     }
   }
-  UiFrame frame = rootFrame ? *rootFrame
-                            : ui::ChildFrame(*parent, rt, o.transform(), sel ? sel->PressScale() : 1.0f);
+  float pressScale = sel ? sel->PressScaleFor(sel->interactable && interactable) : 1.0f;
+  UiFrame frame = rootFrame ? *rootFrame : ui::ChildFrame(*parent, rt, o.transform(), pressScale);
   nodes_.push_back({frame, alpha, raycastable});
-  if (sel) sel->OnLayoutPass(pass_);
+  if (sel) sel->OnLayoutPass(pass_, interactable);
   if (grid) grid->Arrange(frame.rect);
-  for (int i = 0; i < o.ChildCount(); ++i) Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable);
+  for (int i = 0; i < o.ChildCount(); ++i)
+    Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable, interactable);
 }
 
 void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer&) {

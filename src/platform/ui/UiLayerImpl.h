@@ -44,7 +44,8 @@ class UiLayerImpl : public IUiLayer {
   };
 
   void Prepare(glm::vec2 screenSize);
-  void Visit(GameObject& object, const UiFrame* parent, const UiFrame* rootFrame, float alpha, bool raycastable);
+  void Visit(GameObject& object, const UiFrame* parent, const UiFrame* rootFrame, float alpha, bool raycastable,
+             bool interactable);
   template <class Hit>
   void HitTest(glm::vec2 screen, Hit&& hit);
 

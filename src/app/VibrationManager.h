@@ -1,0 +1,31 @@
+#pragma once
+// The game's only way to the haptics service. Every trigger is silent while
+// the player has vibration switched off in the settings; otherwise it finds or
+// makes the manager (which readies the haptic engine) and pulses.
+#include "app/Singleton.h"
+#include "platform/services/HapticsService.h"
+
+namespace kelvano {
+
+class VibrationManager : public Singleton<VibrationManager> {
+ public:
+  void Awake() override;
+  void OnDisable() override;
+
+  static void TriggerDefault();
+  static void TriggerVibrate();
+  static void TriggerSelection();
+  static void TriggerSuccess();
+  static void TriggerWarning();
+  static void TriggerFailure();
+  static void TriggerLightImpact();
+  static void TriggerMediumImpact();
+  static void TriggerHeavyImpact();
+
+ private:
+  // Read at each pulse, so a settings change applies at once.
+  static bool _vibrationDisabled();
+  static void Pulse(engine::HapticType type);
+};
+
+}  // namespace kelvano

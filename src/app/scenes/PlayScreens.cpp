@@ -1,0 +1,81 @@
+#include "app/scenes/PlayScreens.h"
+
+#include "app/scenes/UiBuild.h"
+#include "game/ScreenGame.h"
+#include "localization/DLocalizationManager.h"
+#include "platform/Templates.h"
+#include "ui/ScreenFail.h"
+#include "ui/ScreenWin.h"
+
+namespace kelvano {
+namespace {
+using namespace ui;
+
+std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
+
+engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
+  engine::GameObject& root = ScreenRoot(parent, "ScreenGame");
+  // The block panel comes first so that the buttons above it still take presses.
+  engine::Image& block = Panel(root, "BlockPanel", Fill(), {0, 0, 0, 0}, 0);
+  block.raycastTarget = true;
+
+  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {460, 96}), "", 60, palette::kWhite, true);
+
+  engine::Button& restart =
+      RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "\u21BB", palette::kPrimary, true);
+
+  // First hint: press the rotate button.
+  engine::GameObject& tutorOne = Node(root, "TutorOne", Fill());
+  Panel(tutorOne, "Bubble", At({0.5f, 0}, {0, 520}, {600, 150}), palette::kPanel, 40).raycastTarget = false;
+  Label(tutorOne, "Text", At({0.5f, 0}, {0, 520}, {560, 140}), Text("tutorial_tap_rotate"), 42, palette::kInk, true);
+  Icon(tutorOne, "Hand", At({0.5f, 0}, {120, 170}, {150, 150}), "hand", palette::kWhite);
+  tutorOne.SetActive(false);
+
+  engine::Button& rotate =
+      RoundButton(root, "RotateButton", At({0.5f, 0}, {0, 300}, {220, 220}), "\u21BB", palette::kSun, true);
+
+  // Second hint: hold the finger down.
+  engine::GameObject& tutorTwo = Node(root, "TutorTwo", Fill());
+  Panel(tutorTwo, "Bubble", At({0.5f, 0}, {0, 420}, {600, 150}), palette::kPanel, 40).raycastTarget = false;
+  Label(tutorTwo, "Text", At({0.5f, 0}, {0, 420}, {560, 140}), Text("tutorial_hold_fall"), 42, palette::kInk, true);
+  Icon(tutorTwo, "Hand", At({0.5f, 0}, {0, 220}, {170, 170}), "hand", palette::kWhite);
+  tutorTwo.SetActive(false);
+
+  ScreenGame& screen = root.AddComponent<ScreenGame>();
+  screen.guiLayer = ScreenLayer::Main;
+  screen._restartButton = &restart;
+  screen._rotateButton = &rotate;
+  screen._tutorOneTransform = &tutorOne;
+  screen._tutorTwoTransform = &tutorTwo;
+  screen._blockPanelTransform = &block.gameObject();
+  screen._levelText = &level;
+  screen._levelKey = "level_label";
+  screen._buttonClickAudioClip = engine::AudioClip{"button_click"};
+  root.SetActive(true);
+  return root;
+}
+
+engine::GameObject& BuildScreenWin(engine::GameObject* parent) {
+  engine::GameObject& root = ScreenRoot(parent, "ScreenWin");
+  ScreenWin& screen = root.AddComponent<ScreenWin>();
+  screen.guiLayer = ScreenLayer::Popup;
+  root.SetActive(true);
+  return root;
+}
+
+engine::GameObject& BuildScreenFail(engine::GameObject* parent) {
+  engine::GameObject& root = ScreenRoot(parent, "ScreenFail");
+  ScreenFail& screen = root.AddComponent<ScreenFail>();
+  screen.guiLayer = ScreenLayer::Popup;
+  root.SetActive(true);
+  return root;
+}
+}  // namespace
+
+void RegisterPlayScreenTemplates() {
+  engine::Templates::Register("ScreenGame", BuildScreenGame);
+  engine::Templates::Register("ScreenWin", BuildScreenWin);
+  engine::Templates::Register("ScreenFail", BuildScreenFail);
+}
+
+}  // namespace kelvano

@@ -1,0 +1,79 @@
+#include "app/scenes/UiBuild.h"
+
+namespace kelvano::ui {
+
+Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, position, size}; }
+Place Fill(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}}; }
+
+engine::GameObject& Node(engine::GameObject& parent, const std::string& name, const Place& p) {
+  engine::GameObject& o = engine::GameObject::Create(name, &parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchorMin = p.anchorMin;
+  rt.anchorMax = p.anchorMax;
+  rt.pivot = p.pivot;
+  rt.anchoredPosition = p.position;
+  rt.sizeDelta = p.size;
+  return o;
+}
+
+engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,
+                     float cornerRadius) {
+  engine::Image& img = Node(parent, name, place).AddComponent<engine::Image>();
+  img.color = color;
+  img.shape = cornerRadius > 0 ? engine::ShapeKind::RoundedRect : engine::ShapeKind::Rect;
+  img.cornerRadius = cornerRadius;
+  return img;
+}
+
+engine::Text& Label(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
+                    float fontSize, engine::Color color, bool bold) {
+  engine::Text& t = Node(parent, name, place).AddComponent<engine::Text>();
+  t.SetText(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.bold = bold;
+  return t;
+}
+
+engine::Image& Icon(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& icon,
+                    engine::Color color) {
+  engine::Image& img = Node(parent, name, place).AddComponent<engine::Image>();
+  img.sprite = icon;
+  img.color = color;
+  img.preserveAspect = true;
+  img.raycastTarget = false;
+  return img;
+}
+
+engine::Button& TextButton(engine::GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& text, engine::Color color, float fontSize) {
+  engine::Image& body = Panel(parent, name, place, color, place.size.y * 0.5f);
+  engine::GameObject& o = body.gameObject();
+  engine::Text& label = Label(o, "Text", Fill(8), text, fontSize, palette::kWhite, true);
+  label.raycastTarget = false;
+  return o.AddComponent<engine::Button>();
+}
+
+engine::Button& RoundButton(engine::GameObject& parent, const std::string& name, const Place& place,
+                            const std::string& iconOrSymbol, engine::Color color, bool symbolIsText) {
+  engine::Image& body = Panel(parent, name, place, color, 0);
+  body.shape = engine::ShapeKind::Ellipse;
+  engine::GameObject& o = body.gameObject();
+  if (symbolIsText) {
+    Label(o, "Symbol", Fill(0), iconOrSymbol, place.size.y * 0.6f, palette::kWhite, true).raycastTarget = false;
+  } else {
+    Icon(o, "Icon", Fill(place.size.y * 0.2f), iconOrSymbol);
+  }
+  return o.AddComponent<engine::Button>();
+}
+
+engine::GameObject& ScreenRoot(engine::GameObject* parent, const std::string& name) {
+  engine::GameObject& o = engine::GameObject::Create(name, parent, false);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.sizeDelta = {0, 0};
+  return o;
+}
+
+}  // namespace kelvano::ui

@@ -1,0 +1,80 @@
+#include "game/KelvanoGame.h"
+
+#include "app/GameManager.h"
+#include "app/VibrationManager.h"
+#include "game/InputsController.h"
+#include "game/LevelController.h"
+#include "game/ScreenGame.h"
+#include "platform/Tween.h"
+#include "profile/DataManager.h"
+#include "services/FirebaseAnalytics.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenFail.h"
+#include "ui/ScreenWin.h"
+
+namespace kelvano {
+
+void KelvanoGame::StartGame() {
+  if (auto* level = LevelController(); level && _levelConfig) level->Init(*_levelConfig);
+  isEndGame_ = false;
+}
+
+void KelvanoGame::Play() {
+  GameManager::Instance().SetStateGame(StateGameEnum::Game);
+  GUIController::Instance().ShowScreen<ScreenGame>(false);
+  if (auto* level = LevelController()) level->StartGame();
+  const int lastLevel = DataManager::Instance().LastLevel();
+  // The first level's tutorial switches touch input on in its own time.
+  if (lastLevel != 0)
+    if (auto* input = InputController()) input->Init();
+  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogStartLevel(lastLevel + 1);
+}
+
+void KelvanoGame::EndGame(bool isWin) {
+  isEndGame_ = true;
+  if (auto* input = InputController()) input->DisableInput();
+  if (isWin) {
+    if (auto* level = LevelController()) level->WinLevel();
+    engine::Ref<KelvanoGame> self(this);
+    engine::Tweens::DelayedCall(1.5f, [self] {
+      if (self) self->Win();
+    }, false, this);
+  } else {
+    Fail();
+  }
+}
+
+void KelvanoGame::Win() {
+  GUIController& gui = GUIController::Instance();
+  gui.HideScreen<ScreenGame>();
+  if (auto* win = gui.FoundScreen<ScreenWin>()) {
+    int reward = 0;
+    if (auto* level = LevelController()) reward = level->GetLevelData().Reward();
+    win->Init(reward);
+    gui.ShowScreen(win, false);
+  }
+}
+
+void KelvanoGame::Fail() {
+  if (auto* level = LevelController()) level->EndLevel();
+  GUIController& gui = GUIController::Instance();
+  gui.HideScreen<ScreenGame>();
+  if (auto* fail = gui.FoundScreen<ScreenFail>()) {
+    fail->Init();
+    gui.ShowScreen(fail, false);
+  }
+}
+
+void KelvanoGame::Restart() { GameManager::Instance().LoadSimpleGame(); }
+void KelvanoGame::NextLevel() { GameManager::Instance().LoadSimpleGame(); }
+
+void KelvanoGame::GetPop(glm::vec3, engine::Color) {
+  auto* level = LevelController();
+  if (!isEndGame_ && level && level->KillPop())
+    EndGame(true);
+  else if (level)
+    level->NeedRotate();
+  VibrationManager::Instance().TriggerMediumImpact();
+}
+
+}  // namespace kelvano

@@ -1,0 +1,41 @@
+#pragma once
+// The play driver: the scene's IGame and the hub through which the puzzle parts
+// reach each other. Starts and ends one play of one level, turns every pop of
+// the toy into progress, and hands over to the win or failure screen.
+#include <glm/glm.hpp>
+
+#include "app/IGame.h"
+#include "app/Singleton.h"
+#include "game/LevelAssets.h"
+#include "platform/Render.h"
+
+namespace kelvano {
+
+class LevelController;
+class InputsController;
+
+class KelvanoGame : public Singleton<KelvanoGame>, public IGame {
+ public:
+  // Scene data.
+  const LevelConfig* _levelConfig = nullptr;
+  engine::Ref<kelvano::LevelController> _levelController;
+  engine::Ref<kelvano::InputsController> _inputsController;
+
+  kelvano::LevelController* LevelController() const { return _levelController.get(); }
+  kelvano::InputsController* InputController() const { return _inputsController.get(); }
+  bool IsEndGame() const { return isEndGame_; }
+
+  void StartGame() override;
+  void Play();
+  void EndGame(bool isWin);
+  void Restart();
+  void NextLevel();
+  void GetPop(glm::vec3 position, engine::Color color);
+
+ private:
+  void Win();
+  void Fail();
+  bool isEndGame_ = false;
+};
+
+}  // namespace kelvano

@@ -1,0 +1,236 @@
+#include "game/LevelController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/VibrationManager.h"
+#include "game/FigureObject.h"
+#include "game/InputsController.h"
+#include "game/KelvanoGame.h"
+#include "game/ScreenGame.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "platform/services/Services.h"
+#include "profile/DataManager.h"
+#include "ui/GUIController.h"
+
+namespace kelvano {
+namespace {
+
+constexpr float kTripSeconds = 1.5f;
+
+// A cell's board square: world x and y truncated toward zero (-0.5 gives 0).
+// Kept as floats so that a position far off the board cannot overflow an int.
+struct Square {
+  float x = 0;
+  float y = 0;
+};
+Square SquareOf(const glm::vec3& world) { return {std::trunc(world.x), std::trunc(world.y)}; }
+
+}  // namespace
+
+int LevelController::LevelIndexFor(int lastLevel, int levelCount, int minRandom) {
+  if (levelCount <= 0) return -1;
+  // A counter below zero can only come from a damaged profile; it plays the first level.
+  const int l = std::max(lastLevel, 0);
+  if (l < levelCount) return l;
+  const int m = std::clamp(minRandom, 0, levelCount - 1);
+  return m + (l - levelCount) % (levelCount - m);
+}
+
+void LevelController::Init(const LevelConfig& levelConfig) {
+  _levelConfig = levelConfig;
+  const int lastLevel = DataManager::Instance().LastLevel();
+  const auto& levels = _levelConfig.LevelsData();
+  const int n = static_cast<int>(levels.size());
+  _bubbleList.emplace();
+
+  int index = LevelIndexFor(lastLevel, n, _levelConfig.MinRandom());
+  if (index < 0) {
+    engine::Log::Error("LevelController: the level list is empty");
+    _levelIndex = -1;
+    return;
+  }
+  // A level whose file was broken keeps its slot; play the next good one of the cycle instead.
+  const int first = index;
+  for (int tried = 0; tried < n && !levels[static_cast<size_t>(index)].Loaded(); ++tried)
+    index = LevelIndexFor(lastLevel + tried + 1, n, _levelConfig.MinRandom());
+  if (!levels[static_cast<size_t>(index)].Loaded()) {
+    engine::Log::Error("LevelController: no level of the list could be loaded");
+    _levelIndex = -1;
+    return;
+  }
+  if (index != first)
+    engine::Log::Warning("LevelController: level " + std::to_string(first) + " could not be loaded, playing level " +
+                         std::to_string(index) + " instead");
+
+  _levelIndex = index;
+  _levelData = levels[static_cast<size_t>(index)];
+  GenerateLevel(_levelData.BaseTimestep(), _levelData.SpeedingTimeStep(), _levelData.SpeedingSecondTimeStep(),
+                _levelData.LevelModel());
+}
+
+void LevelController::GenerateLevel(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep,
+                                    const ModelLevelData& modelLevel) {
+  if (ModelLevel* old = _currentModelLevel.get()) {
+    engine::GameObject::Destroy(&old->gameObject());
+    _currentModelLevel.reset();
+  }
+  ModelLevel& model = BuildModelLevel(modelLevel, _figureStyle, _worldTransform.get());
+  _currentModelLevel = engine::Ref<ModelLevel>(&model);
+  model.Init(baseTimestep, speedingTimeStep, speedingSecondTimeStep, _countFigure);
+  if (Boards* boards = _boards.get()) boards->Init(_levelData.TypeBack());
+}
+
+void LevelController::StartGame() {
+  if (ModelLevel* model = _currentModelLevel.get()) model->StartMove();
+}
+
+bool LevelController::GetCubePositionFromScene() {
+  if (!_bubbleList) return true;
+  const int columns = std::max(_column, 0);
+  const int rows = std::max(_row, 0);
+  _isCube.assign(static_cast<size_t>(columns), std::vector<bool>(static_cast<size_t>(rows), false));
+
+  for (const auto& ref : *_bubbleList) {
+    const PartFigure* cell = ref.get();
+    if (!cell) continue;
+    const Square s = SquareOf(cell->transform().position());
+    if (!(s.x >= 0)) return false;  // also a position that is not a number
+    if (!(s.y >= 0) || s.x >= static_cast<float>(columns)) return false;
+    if (s.y >= static_cast<float>(rows)) return true;
+    auto&& taken = _isCube[static_cast<size_t>(s.x)][static_cast<size_t>(s.y)];
+    if (taken) return false;
+    taken = true;
+  }
+  return true;
+}
+
+void LevelController::AddFallFigure(FigureObject* figureFall) {
+  if (!figureFall) return;
+  if (!_bubbleList) _bubbleList.emplace();
+  for (const auto& cell : figureFall->PartFigures()) _bubbleList->push_back(cell);
+}
+
+void LevelController::PlayClip(const engine::AudioClip& clip) {
+  if (clip) engine::Services::Audio().Play(clip);
+}
+
+void LevelController::RotateFallFigure() {
+  if (_rotateAudioClip) {
+    engine::Services::Audio().SetIgnoreDuplicateSounds(false);
+    engine::Services::Audio().Play(_rotateAudioClip);
+  }
+  if (ModelLevel* model = _currentModelLevel.get()) model->Rotate();
+}
+
+void LevelController::SpeedFigure() {
+  PlayClip(_speedingAudioClip);
+  if (ModelLevel* model = _currentModelLevel.get()) model->Speeding();
+}
+
+void LevelController::SpeedFigure(bool b) {
+  if (ModelLevel* model = _currentModelLevel.get()) model->Speeding(b);
+}
+
+void LevelController::EndFallFigure(bool isSuccess) {
+  if (isSuccess) {
+    PlayClip(_landingAudioClip);
+    --_countFigure;
+    if (_countFigure <= 0) NextStep();
+    VibrationManager::TriggerSuccess();
+    return;
+  }
+  PlayClip(_defeatAudioClip);
+  KelvanoGame::Instance().EndGame(false);
+}
+
+void LevelController::EndLevel() {
+  if (ModelLevel* model = _currentModelLevel.get()) model->StopFall();
+}
+
+std::pair<float, float> LevelController::GetMaxFillColumn() const {
+  const int columns = std::max(_column, 0);
+  const int rows = std::max(_row, 0);
+  std::vector<std::vector<bool>> grid(static_cast<size_t>(columns), std::vector<bool>(static_cast<size_t>(rows), false));
+  if (_bubbleList)
+    for (const auto& ref : *_bubbleList) {
+      const PartFigure* cell = ref.get();
+      if (!cell) continue;
+      const Square s = SquareOf(cell->transform().position());
+      if (!(s.x >= 0 && s.x < static_cast<float>(columns) && s.y >= 0 && s.y < static_cast<float>(rows))) continue;
+      grid[static_cast<size_t>(s.x)][static_cast<size_t>(s.y)] = true;
+    }
+
+  int widest = 0;
+  int top = 0;
+  for (int row = 0; row < rows; ++row) {
+    int count = 0;
+    for (int column = 0; column < columns; ++column)
+      if (grid[static_cast<size_t>(column)][static_cast<size_t>(row)]) ++count;
+    if (count > widest) widest = count;
+    if (count > 0) top = row;
+  }
+  return {static_cast<float>(widest), static_cast<float>(top)};
+}
+
+void LevelController::NextStep() {
+  PlayClip(_endTetrisAudioClip);
+  if (auto* inputs = KelvanoGame::Instance().InputController()) inputs->DisableInput();
+
+  const auto [widest, top] = GetMaxFillColumn();
+  engine::GameObject* anchor = _newFigureTransform.get();
+  if (!anchor) return;
+
+  ModelLevel* model = _currentModelLevel.get();
+  if (model) anchor->transform().SetPosition(model->transform().position());
+  glm::vec3 slot = anchor->transform().position();
+  const int slots = static_cast<int>(_popitPosition.size());
+  if (slots > 0) {
+    const int k = static_cast<int>(widest) - 1;
+    slot = _popitPosition[static_cast<size_t>(k >= 0 && k < slots ? k : slots - 1)];
+  }
+  if (model)
+    for (const auto& copy : model->FallsObjects())
+      if (FigureObject* figure = copy.get()) figure->gameObject().SetParent(anchor, true);
+
+  if (auto* effect = _effectTransform.get()) effect->SetActive(true);
+
+  const glm::vec3 target(slot.x, std::clamp(6.0f - 0.5f * top, 3.2f, 6.0f), slot.z);
+  engine::Ref<LevelController> self(this);
+  engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete([self] {
+    LevelController* controller = self.get();
+    if (!controller) return;
+    if (auto* effect = controller->_effectTransform.get()) effect->SetActive(false);
+    if (ScreenGame* screen = GUIController::Instance().FoundScreen<ScreenGame>()) screen->DisableBlockPanel();
+  });
+}
+
+void LevelController::SetCountPop(int count) {
+  _countPop = count;
+  _countPopKill = 0;
+}
+
+bool LevelController::KillPop() {
+  ++_countPopKill;
+  return _countPopKill >= _countPop;
+}
+
+void LevelController::NeedRotate() {
+  if (_countPop != 2 * _countPopKill) return;
+  engine::GameObject* anchor = _newFigureTransform.get();
+  if (!anchor) return;
+  const glm::vec3 position = anchor->transform().position();
+  engine::Tweens::Move(*anchor, glm::vec3(_newFigurePostion.x, position.y, position.z - 1), _timeRotate);
+  engine::Tweens::Rotate(*anchor, _newFigureAngel, _timeRotate);
+}
+
+void LevelController::WinLevel() {
+  for (const auto& effect : _effectsWinTransform)
+    if (auto* object = effect.get()) object->SetActive(true);
+  PlayClip(_effectsAudioClip);
+  VibrationManager::TriggerDefault();
+}
+
+}  // namespace kelvano

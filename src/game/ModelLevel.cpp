@@ -1,0 +1,187 @@
+#include "game/ModelLevel.h"
+
+#include "game/InputsController.h"
+#include "game/KelvanoGame.h"
+#include "game/LevelController.h"
+#include "game/ScreenGame.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "profile/DataManager.h"
+#include "ui/GUIController.h"
+
+namespace kelvano {
+namespace {
+
+const glm::vec3 kDown{0, -1, 0};
+const glm::vec3 kLeft{-1, 0, 0};
+const glm::vec3 kRight{1, 0, 0};
+// Holding S on a desktop is a developer's fast-forward, independent of the level's tuning.
+constexpr float kKeyboardSpeedStep = 0.05f;
+
+LevelController* Controller() { return KelvanoGame::Instance().LevelController(); }
+InputsController* Inputs() { return KelvanoGame::Instance().InputController(); }
+ScreenGame* PlayScreen() { return GUIController::Instance().FoundScreen<ScreenGame>(); }
+
+}  // namespace
+
+void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep, int& countFigure) {
+  countFigure = static_cast<int>(_baseFigures.size());
+  _baseTimestep = baseTimestep;
+  _speedingTimeStep = speedingTimeStep;
+  _speedingSecondTimeStep = speedingSecondTimeStep;
+  _fallsObjects.clear();
+
+  int bubbles = 0;
+  for (const auto& ref : _baseFigures) {
+    FigureObject* figure = ref.get();
+    if (!figure) continue;
+    figure->Init();
+    bubbles += static_cast<int>(figure->BubbleItem().BubblesItem().size());
+  }
+  // Two sides per bubble, each popped once.
+  if (auto* controller = Controller()) controller->SetCountPop(2 * bubbles);
+
+  _isTutor = DataManager::Instance().LastLevel() == 0;
+  _isTutorStepTwo = false;
+  _isTutorStepThree = false;
+}
+
+void ModelLevel::StartMove() {
+  for (const auto& ref : _baseFigures)
+    if (FigureObject* figure = ref.get()) figure->Hide();
+  _fallCoroutine = StartCoroutine(FallRoutine());
+}
+
+engine::Routine ModelLevel::FallRoutine() {
+  // Real time: an interstitial that stops game time must not make the next figure wait.
+  co_await engine::NextFrame{};
+  co_await engine::RealSeconds{0.1f};
+
+  for (size_t i = 0; i < _baseFigures.size(); ++i) {
+    _needSpawnNewFigure = false;
+    _timestep = _baseTimestep;
+    _index = static_cast<int>(i);
+    if (auto* inputs = Inputs()) inputs->ResetInput();
+
+    FigureObject* base = _baseFigures[i].get();
+    if (!base) continue;
+    LevelController* controller = Controller();
+    engine::GameObject* spawn = controller ? controller->SpawnFigureTransform() : nullptr;
+    FigureObject* copy = base->MakeCopy(spawn);
+    if (!copy) continue;
+    engine::Transform& t = copy->transform();
+    const glm::vec3 basePosition = base->transform().position();
+    const float spawnHeight = spawn ? spawn->transform().position().y : basePosition.y;
+    t.SetPosition(glm::vec3(basePosition.x, spawnHeight, basePosition.z));
+    glm::vec3 local = t.localPosition();
+    local.y = 0;
+    t.SetLocalPosition(local);
+
+    _fallsObjects.emplace_back(copy);
+    copy->Init(base);
+    // After the copy was made, so the copy keeps the figure's own look.
+    base->gameObject().SetActive(true);
+    base->SetDownColor();
+
+    co_await engine::RealSeconds{0.1f};
+
+    _figureFall = engine::Ref<FigureObject>(copy);
+    if (_isTutor && i == 0) copy->SetAngel90();
+    if (_isTutorStepThree) {
+      if (auto* inputs = Inputs()) inputs->Init();
+      _isTutorStepThree = false;
+    }
+
+    co_await engine::Until{[this] { return _needSpawnNewFigure; }};
+    co_await engine::RealSeconds{0.2f};
+  }
+}
+
+void ModelLevel::Update() {
+  _time += engine::Time::deltaTime();
+  if (_time > _timestep) {
+    _time = 0;
+    if (_figureFall && !_pause) {
+      Move(kDown);
+      if (_isTutor) TutorialStep();
+    }
+  }
+
+  using engine::Input;
+  using engine::Key;
+  if (Input::GetKeyDown(Key::E))
+    if (FigureObject* figure = _figureFall.get()) figure->RotateLeft();
+  const bool left = Input::GetKeyDown(Key::A);
+  if (left) Move(kLeft);
+  if (Input::GetKeyDown(Key::D) && !left) Move(kRight);
+  if (Input::GetKey(Key::S)) _timestep = kKeyboardSpeedStep;
+  if (Input::GetKeyDown(Key::Space)) _pause = !_pause;
+}
+
+void ModelLevel::TutorialStep() {
+  _tutorStep -= 1;
+  if (_tutorStep >= 0) return;
+  _pause = true;
+  engine::Ref<ModelLevel> self(this);
+  ScreenGame* screen = PlayScreen();
+  if (!_isTutorStepTwo) {
+    _isTutorStepTwo = true;
+    if (screen)
+      screen->ShowTutorStepOne([self] {
+        if (ModelLevel* model = self.get()) {
+          model->_tutorStep = 2;
+          model->_pause = false;
+        }
+      });
+    return;
+  }
+  if (screen) screen->ShowTutorStepTwo(true);
+  if (auto* inputs = Inputs())
+    inputs->ShowTutor([self] {
+      ModelLevel* model = self.get();
+      if (!model) return;
+      model->_isTutor = false;
+      model->_isTutorStepTwo = false;
+      model->_pause = false;
+      model->_isTutorStepThree = true;
+      if (ScreenGame* s = PlayScreen()) s->ShowTutorStepTwo(false);
+    });
+}
+
+void ModelLevel::Move(glm::vec3 pos) {
+  FigureObject* figure = _figureFall.get();
+  if (!figure) return;
+  LevelController* controller = Controller();
+  engine::Transform& t = figure->transform();
+  t.SetPosition(t.position() + pos);
+  if (!controller || controller->GetCubePositionFromScene()) return;
+  t.SetPosition(t.position() - pos);
+  if (!VectorEquals(pos, kDown)) return;
+
+  if (_index >= 0 && static_cast<size_t>(_index) < _baseFigures.size())
+    if (FigureObject* base = _baseFigures[static_cast<size_t>(_index)].get()) base->Hide();
+  controller->EndFallFigure(figure->CheckSuccess());
+  _figureFall.reset();
+  _needSpawnNewFigure = true;
+}
+
+void ModelLevel::Rotate() {
+  if (FigureObject* figure = _figureFall.get()) figure->RotateLeft();
+}
+
+void ModelLevel::Speeding() { _timestep = _speedingTimeStep; }
+
+void ModelLevel::Speeding(bool b) {
+  if (_timestep == _speedingTimeStep) return;
+  _timestep = b ? _speedingSecondTimeStep : _baseTimestep;
+}
+
+void ModelLevel::StopFall() {
+  if (_fallCoroutine) {
+    StopCoroutine(_fallCoroutine);
+    _fallCoroutine.reset();
+  }
+  _figureFall.reset();
+}
+
+}  // namespace kelvano

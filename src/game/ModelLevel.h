@@ -1,0 +1,68 @@
+#pragma once
+// One level's falling model: its base figures in their final places, and the
+// fall of a copy of each, one after another, square by square. It owns the
+// step intervals, the keyboard controls and the first level's tutorial, and
+// hands every landing to the level controller.
+#include <vector>
+
+#include "game/FigureObject.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace kelvano {
+
+class ModelLevel : public engine::Component {
+ public:
+  // Scene data: in falling order.
+  std::vector<engine::Ref<FigureObject>> _baseFigures;
+
+  const std::vector<engine::Ref<FigureObject>>& FallsObjects() const { return _fallsObjects; }
+
+  void Init(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep, int& countFigure);
+  void StartMove();
+  // A blocked downward move is a landing; a blocked sideways one is refused.
+  void Move(glm::vec3 pos);
+  void Rotate();
+  void Speeding();
+  void Speeding(bool b);
+  void StopFall();
+
+  void Update() override;
+
+  // Read-only views of the run-time state.
+  FigureObject* FigureFall() const { return _figureFall.get(); }
+  float Timestep() const { return _timestep; }
+  float BaseTimestep() const { return _baseTimestep; }
+  float SpeedingTimeStep() const { return _speedingTimeStep; }
+  float SpeedingSecondTimeStep() const { return _speedingSecondTimeStep; }
+  float TimeGathered() const { return _time; }
+  float TutorStep() const { return _tutorStep; }
+  int Index() const { return _index; }
+  bool IsPause() const { return _pause; }
+  bool IsTutor() const { return _isTutor; }
+  bool IsTutorStepTwo() const { return _isTutorStepTwo; }
+  bool IsTutorStepThree() const { return _isTutorStepThree; }
+  bool IsFalling() const { return _fallCoroutine && !_fallCoroutine->Finished(); }
+
+ private:
+  engine::Routine FallRoutine();
+  void TutorialStep();
+
+  engine::Ref<FigureObject> _figureFall;
+  std::vector<engine::Ref<FigureObject>> _fallsObjects;
+  float _baseTimestep = 0.2f;
+  float _speedingTimeStep = 0.05f;
+  float _speedingSecondTimeStep = 0.1f;
+  float _timestep = 0.2f;
+  float _tutorStep = 4;
+  bool _needSpawnNewFigure = false;
+  float _time = 0;
+  int _index = 0;
+  bool _isTutor = false;
+  bool _isTutorStepTwo = false;
+  bool _isTutorStepThree = false;
+  engine::RoutineHandle _fallCoroutine;
+  bool _pause = false;
+};
+
+}  // namespace kelvano

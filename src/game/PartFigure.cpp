@@ -1,0 +1,26 @@
+#include "game/PartFigure.h"
+
+namespace kelvano {
+
+std::string MaterialBaseName(const std::string& instanceName) {
+  static const std::string kInstance = " (Instance)";
+  const auto cut = instanceName.find(kInstance);
+  return cut == std::string::npos ? instanceName : instanceName.substr(0, cut);
+}
+
+void PartFigure::SetColor() {
+  engine::MeshRenderer* renderer = _meshRenderer.get();
+  if (!renderer) return;
+  auto& current = renderer->materials();
+  if (current.empty()) return;
+  const engine::Color color = current.front().GetColor("_Color");
+
+  renderer->SetSharedMaterials(std::vector<engine::Material>(current.size(), _secondMaterial));
+  for (engine::Material& material : renderer->materials()) {
+    if (MaterialBaseName(material.name) != _secondMaterial.name) continue;
+    const float alpha = material.GetColor("_Color").a;
+    material.SetColor("_Color", engine::Color(color.r, color.g, color.b, alpha));
+  }
+}
+
+}  // namespace kelvano

@@ -1,0 +1,222 @@
+#include "game/PlayerBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/BubbleItem.h"
+#include "game/BubbleItemPart.h"
+#include "game/BubblePopitModel.h"
+#include "game/FigureObject.h"
+#include "game/InputsController.h"
+#include "game/KelvanoGame.h"
+#include "game/LevelController.h"
+#include "game/ModelLevel.h"
+#include "game/PartFigure.h"
+#include "game/ScreenGame.h"
+#include "platform/Engine.h"
+#include "platform/World.h"
+#include "ui/GUIController.h"
+
+namespace kelvano {
+namespace {
+
+glm::vec2 ScreenSize() { return engine::Engine::Current()->ScreenSize(); }
+
+glm::vec2 ToScreen(glm::vec3 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {0, 0};
+  glm::vec2 size = ScreenSize();
+  cam->pixelSize = size;
+  cam->aspect = size.y > 0 ? size.x / size.y : 1;
+  glm::vec3 s = cam->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+bool Visible(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+glm::vec2 CentreOf(engine::GameObject& o) {
+  auto* rt = o.GetComponent<engine::RectTransform>();
+  if (!rt) return ScreenSize() * 0.5f;
+  engine::UiRect r = rt->GetScreenRect(ScreenSize());
+  return r.min + r.size * 0.5f;
+}
+
+ScreenGame* PlayScreen() {
+  if (!GUIController::IsAwake()) return nullptr;
+  ScreenGame* s = GUIController::Instance().FoundScreen<ScreenGame>();
+  return s && s->IsShowed() ? s : nullptr;
+}
+
+// The squares of a figure's cells, as the board sees them.
+std::vector<glm::ivec2> Squares(const FigureObject& f) {
+  std::vector<glm::ivec2> out;
+  for (auto& cell : f.PartFigures())
+    if (cell) {
+      glm::vec3 p = cell->transform().position();
+      out.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
+    }
+  std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return out;
+}
+
+// True when the copy, moved straight down, would cover its ghost.
+bool LinedUp(const FigureObject& copy) {
+  const FigureObject* ghost = copy.BaseFigureObject();
+  if (!ghost) return false;
+  auto a = Squares(copy), b = Squares(*ghost);
+  if (a.size() != b.size() || a.empty()) return false;
+  const int dy = a[0].y - b[0].y;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y - b[i].y != dy) return false;
+  return dy >= 0;
+}
+
+}  // namespace
+
+void PlayerBot::Reset() {
+  if (finger_.IsDown()) finger_.Up();
+  gesture_ = Gesture::None;
+  path_.clear();
+  holdingFor_ = nullptr;
+}
+
+glm::vec2 PlayerBot::PlayAreaPoint() const {
+  glm::vec2 size = ScreenSize();
+  return {size.x * 0.5f, size.y * 0.55f};
+}
+
+void PlayerBot::Tap(glm::vec2 at) {
+  finger_.Down(at);
+  gesture_ = Gesture::TapUp;
+  ++taps_;
+}
+
+void PlayerBot::Tick() {
+  switch (gesture_) {
+    case Gesture::TapUp:
+      finger_.Up();
+      gesture_ = Gesture::Wait;
+      wait_ = 2;  // let the rotation show before looking again
+      return;
+    case Gesture::SwipeMove:
+      // 30 px right and 40 px down: a fast-fall swipe however the timer stands.
+      finger_.Move(at_ + glm::vec2(30, -40));
+      gesture_ = Gesture::SwipeUp;
+      return;
+    case Gesture::SwipeUp:
+      finger_.Up();
+      gesture_ = Gesture::Wait;
+      wait_ = 2;
+      return;
+    case Gesture::Wait:
+      if (--wait_ > 0) return;
+      gesture_ = Gesture::None;
+      break;
+    case Gesture::Holding:
+    case Gesture::Sliding:
+    case Gesture::None:
+      break;
+  }
+  if (!KelvanoGame::IsAwake() || KelvanoGame::Instance().IsEndGame()) {
+    Reset();
+    return;
+  }
+  if (Tutorial()) return;
+  if (Falling()) return;
+  Popping();
+}
+
+bool PlayerBot::Tutorial() {
+  ScreenGame* screen = PlayScreen();
+  if (!screen) return false;
+  LevelController* level = KelvanoGame::Instance().LevelController();
+  ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
+  if (gesture_ == Gesture::Holding) {
+    // The hint hides when the hold has counted; keep holding until that copy lands.
+    FigureObject* fall = model ? model->FigureFall() : nullptr;
+    if (fall && fall == holdingFor_) return true;
+    finger_.Up();
+    gesture_ = Gesture::Wait;
+    wait_ = 2;
+    holdingFor_ = nullptr;
+    return true;
+  }
+  if (gesture_ != Gesture::None) return false;
+  if (screen->_rotateButton && screen->_rotateButton->gameObject().activeInHierarchy()) {
+    Tap(CentreOf(screen->_rotateButton->gameObject()));
+    return true;
+  }
+  if (Visible(screen->_tutorTwoTransform)) {
+    finger_.Down(PlayAreaPoint());
+    gesture_ = Gesture::Holding;
+    holdingFor_ = model ? model->FigureFall() : nullptr;
+    ++holds_;
+    return true;
+  }
+  return false;
+}
+
+bool PlayerBot::Falling() {
+  if (gesture_ != Gesture::None) return gesture_ != Gesture::Sliding;
+  LevelController* level = KelvanoGame::Instance().LevelController();
+  InputsController* input = KelvanoGame::Instance().InputController();
+  ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
+  FigureObject* fall = model ? model->FigureFall() : nullptr;
+  if (!fall || !input || !input->IsEnableInput()) return false;
+  bool lined = LinedUp(*fall);
+  if (plan_ == Plan::MissFirstCopy && model->Index() == 0) {
+    // Turn it away from its ghost, then let it drop. A figure that looks the
+    // same every way round cannot be missed by turning; it drops as it is.
+    if (lined && missTaps_ < 4) {
+      ++missTaps_;
+      Tap(PlayAreaPoint());
+      return true;
+    }
+    lined = true;
+  }
+  if (!lined) {
+    Tap(PlayAreaPoint());
+    return true;
+  }
+  at_ = PlayAreaPoint();
+  finger_.Down(at_);
+  gesture_ = Gesture::SwipeMove;
+  ++swipes_;
+  return true;
+}
+
+bool PlayerBot::Popping() {
+  ScreenGame* screen = PlayScreen();
+  if (screen && Visible(screen->_blockPanelTransform)) return false;
+  LevelController* level = KelvanoGame::Instance().LevelController();
+  ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
+  if (!model) return false;
+  if (gesture_ == Gesture::Sliding) {
+    if (pathIndex_ < path_.size()) {
+      finger_.Move(path_[pathIndex_++]);
+      return true;
+    }
+    finger_.Up();
+    gesture_ = Gesture::Wait;
+    wait_ = 3;  // the other sides rise a moment after each pop
+    return true;
+  }
+  if (gesture_ != Gesture::None) return false;
+  path_.clear();
+  for (auto& copy : model->FallsObjects()) {
+    if (!copy) continue;
+    for (auto& bubble : copy->BubbleItem().BubblesItem()) {
+      if (!bubble) continue;
+      for (auto* side : {bubble->_forwardBubbleItemItem.get(), bubble->_backBubbleItemItem.get()})
+        if (side && side->IsCanPop() && !side->IsPop()) path_.push_back(ToScreen(side->transform().position()));
+    }
+  }
+  if (path_.empty()) return false;
+  finger_.Down(path_[0]);
+  pathIndex_ = 1;
+  gesture_ = Gesture::Sliding;
+  ++slides_;
+  return true;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,54 @@
+#pragma once
+// A player that plays as a finger would. It reads the scene to decide (where the
+// ghost lies, how the falling copy's cells lie, which bubble sides are raised)
+// but acts only through pointer presses on the screen: taps, swipes, holds and
+// slides, fed to the frame loop through a scripted input.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/ScriptedInput.h"
+
+namespace kelvano {
+
+class PlayerBot {
+ public:
+  enum class Plan {
+    Win,             // every copy onto its ghost, then pop the toy
+    MissFirstCopy,   // drop the first copy in a wrong rotation, on purpose
+  };
+
+  explicit PlayerBot(engine::ScriptedInput& finger) : finger_(finger) {}
+
+  void SetPlan(Plan plan) { plan_ = plan; }
+  // Decides and acts; call once before every frame.
+  void Tick();
+  // Lets go of the screen and forgets any gesture in progress.
+  void Reset();
+
+  int Taps() const { return taps_; }
+  int Swipes() const { return swipes_; }
+  int Holds() const { return holds_; }
+  int Slides() const { return slides_; }
+
+ private:
+  enum class Gesture { None, TapUp, SwipeMove, SwipeUp, Holding, Sliding, Wait };
+
+  bool Tutorial();
+  bool Falling();
+  bool Popping();
+  void Tap(glm::vec2 at);
+  glm::vec2 PlayAreaPoint() const;
+
+  engine::ScriptedInput& finger_;
+  Plan plan_ = Plan::Win;
+  Gesture gesture_ = Gesture::None;
+  int wait_ = 0;
+  glm::vec2 at_{0, 0};
+  std::vector<glm::vec2> path_;
+  size_t pathIndex_ = 0;
+  const void* holdingFor_ = nullptr;  // the copy a tutorial hold is for
+  int missTaps_ = 0;
+  int taps_ = 0, swipes_ = 0, holds_ = 0, slides_ = 0;
+};
+
+}  // namespace kelvano

@@ -1,0 +1,106 @@
+#pragma once
+// A headless world with fake services and a private data folder, plus scene
+// components that stand for the game scene's menu and play driver.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/GameManager.h"
+#include "app/IGame.h"
+#include "app/IMenu.h"
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/services/ScopedFakeServices.h"
+#include "support/TestWorld.h"
+
+namespace apptest {
+
+// What the scene's menu and game were asked to do, across scene reloads.
+struct Starts {
+  int menu = 0;
+  int game = 0;
+};
+inline Starts g_starts;
+
+class FakeMenu : public engine::Component, public kelvano::IMenu {
+ public:
+  void StartMenu() override { ++g_starts.menu; }
+};
+
+class FakeGame : public engine::Component, public kelvano::IGame {
+ public:
+  void StartGame() override { ++g_starts.game; }
+};
+
+// The game scene as far as the game manager sees it.
+inline engine::SceneManager::Builder SceneWith(bool menu, bool game) {
+  return [menu, game](engine::Scene&) {
+    if (menu) engine::GameObject::Create("menu").AddComponent<FakeMenu>();
+    if (game) engine::GameObject::Create("game").AddComponent<FakeGame>();
+  };
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() {
+    g_starts = {};
+    savedDataPath_ = engine::Application::PersistentDataPath();
+    savedDevelopment_ = engine::Application::IsDevelopmentBuild();
+    engine::Application::SetPersistentDataPath(dataDir_.path());
+    world_ = std::make_unique<testing_support::TestWorld>();
+  }
+  ~AppTest() override {
+    world_.reset();
+    engine::Assets::SetReader(nullptr);
+    engine::Application::SetDevelopmentBuild(savedDevelopment_);
+    engine::Application::SetPersistentDataPath(savedDataPath_);
+    engine::Log::SetEnabled(true);
+  }
+
+  testing_support::TestWorld& world() { return *world_; }
+  engine::LogCapture& log() { return world_->log(); }
+
+  // Serves `text` as the asset `name` (nullopt: as if the file did not exist);
+  // every other asset comes from the assets folder.
+  void OverrideAsset(const std::string& name, std::optional<std::string> text) {
+    overrides_[name] = std::move(text);
+    engine::Assets::SetReader([this](const std::string& path) -> std::optional<std::string> {
+      auto it = overrides_.find(path.substr(path.rfind('/') + 1));
+      if (it != overrides_.end()) return it->second;
+      std::ifstream in(path, std::ios::binary);
+      if (!in) return std::nullopt;
+      std::ostringstream out;
+      out << in.rdbuf();
+      return out.str();
+    });
+  }
+
+  int ErrorLines(const std::string& text) const {
+    int n = 0;
+    for (const auto& line : world_->log().Lines())
+      if (line.level == engine::LogLevel::Error && line.text == text) ++n;
+    return n;
+  }
+
+  static constexpr const char* kNoGame = "IGame object not found in scene! Game didn't launch..";
+  static constexpr const char* kNoMenu = "IMenu object not found in scene! Game didn't launch..";
+
+  engine::ScopedFakeServices fakes_;
+
+ private:
+  testing_support::TempDir dataDir_;
+  std::string savedDataPath_;
+  bool savedDevelopment_ = true;
+  std::map<std::string, std::optional<std::string>> overrides_;
+  std::unique_ptr<testing_support::TestWorld> world_;
+};
+
+}  // namespace apptest
