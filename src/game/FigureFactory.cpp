@@ -120,6 +120,7 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
     figure._bubbleItem._bubblesItem.emplace_back(&bubble);
   }
 
+  root.transform().SetPosition(data._position);
   figure._template = [data, style](engine::GameObject* copyParent) -> engine::GameObject& {
     return BuildFigure(data, style, copyParent).gameObject();
   };
@@ -132,7 +133,6 @@ ModelLevel& BuildModelLevel(const ModelLevelData& data, const FigureStyle& style
   auto& model = root.AddComponent<ModelLevel>();
   for (const FigureData& figureData : data._baseFigures) {
     FigureObject& figure = BuildFigure(figureData, style, &root);
-    figure.transform().SetPosition(figureData._position);
     for (const auto& cell : figure.PartFigures())
       if (cell && cell->_meshRenderer) cell->_meshRenderer->sortOffset = kGhostSortOffset;
     model._baseFigures.emplace_back(&figure);

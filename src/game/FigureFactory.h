@@ -34,13 +34,13 @@ engine::Material MakeMaterial(const MaterialLook& look);
 // The play scene's ghost material and pop sounds over the default looks.
 FigureStyle MakeFigureStyle(const PlaySceneData& scene);
 
-// A figure in its base pose (cell i at `_partFigures[i]`), at local position
-// zero under `parent` (null: the active scene's root), active. Its `_template`
-// builds the same figure again.
+// A figure in its base pose (cell i at `_partFigures[i]`) at its world
+// position from the data, under `parent` (null: the active scene's root),
+// active. Its `_template` builds the same figure again.
 FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engine::GameObject* parent);
 
 // A level's falling model with its base figures as children, each at its world
-// position from the data. The base figures' cells draw behind falling copies,
+// position from the data; the model itself sits at its parent's origin. The base figures' cells draw behind falling copies,
 // so a ghost never covers the copy that lands on it.
 ModelLevel& BuildModelLevel(const ModelLevelData& data, const FigureStyle& style, engine::GameObject* parent);
 

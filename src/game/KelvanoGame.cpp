@@ -74,7 +74,7 @@ void KelvanoGame::GetPop(glm::vec3, engine::Color) {
     EndGame(true);
   else if (level)
     level->NeedRotate();
-  VibrationManager::Instance().TriggerMediumImpact();
+  VibrationManager::TriggerMediumImpact();
 }
 
 }  // namespace kelvano

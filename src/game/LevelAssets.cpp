@@ -1,6 +1,7 @@
 #include "game/LevelAssets.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -268,6 +269,8 @@ std::string FolderOf(const std::string& name) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -163,15 +163,23 @@ bool PlayerBot::Falling() {
   ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
   FigureObject* fall = model ? model->FigureFall() : nullptr;
   if (!fall || !input || !input->IsEnableInput()) return false;
+  // Once a copy falls fast, leave it be: it is committed to where it lands.
+  if (fall == swipedCopy_ && model->Timestep() == model->SpeedingTimeStep()) return false;
   bool lined = LinedUp(*fall);
-  if (plan_ == Plan::MissFirstCopy && model->Index() == 0) {
-    // Turn it away from its ghost, then let it drop. A figure that looks the
-    // same every way round cannot be missed by turning; it drops as it is.
+  if (plan_ == Plan::MissFirstCopy && !missDone_) {
+    // Turn the copy away from its ghost, then let it drop. A figure that looks
+    // the same every way round cannot be missed by turning: it drops as it is
+    // and the next copy is the one to miss.
+    if (missCopy_ != fall) {
+      missCopy_ = fall;
+      missTaps_ = 0;
+    }
     if (lined && missTaps_ < 4) {
       ++missTaps_;
       Tap(PlayAreaPoint());
       return true;
     }
+    if (!lined) missDone_ = true;
     lined = true;
   }
   if (!lined) {
@@ -181,6 +189,7 @@ bool PlayerBot::Falling() {
   at_ = PlayAreaPoint();
   finger_.Down(at_);
   gesture_ = Gesture::SwipeMove;
+  swipedCopy_ = fall;
   ++swipes_;
   return true;
 }

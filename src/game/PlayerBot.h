@@ -48,6 +48,9 @@ class PlayerBot {
   size_t pathIndex_ = 0;
   const void* holdingFor_ = nullptr;  // the copy a tutorial hold is for
   int missTaps_ = 0;
+  const void* missCopy_ = nullptr;  // the copy the miss plan is turning
+  bool missDone_ = false;
+  const void* swipedCopy_ = nullptr;  // the copy last sent falling fast
   int taps_ = 0, swipes_ = 0, holds_ = 0, slides_ = 0;
 };
 

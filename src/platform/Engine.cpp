@@ -372,7 +372,11 @@ void Engine::ReplaceScene(int buildIndex) {
     }
   }
   Services::Audio().OnSceneChanged();
-  SceneManager::sceneLoaded().Emit(*active_);
+  try {
+    SceneManager::sceneLoaded().Emit(*active_);
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
 }
 
 void Engine::ProcessLoad() {

@@ -1,12 +1,38 @@
 #pragma once
-// Shown after a failed level. (Its content comes with the result screens.)
+// Shown after a failed level: restart it at once, or skip it after a rewarded
+// video. The buttons fade in shortly after the first showing.
+#include <string>
+
+#include "platform/Routine.h"
+#include "platform/services/AudioService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "ui/GUIScreen.h"
 
 namespace kelvano {
 
 class ScreenFail : public GUIScreen {
  public:
-  virtual void Init() {}
+  // Scene data.
+  engine::Ref<engine::Button> _restartButton;
+  engine::Ref<engine::Button> _skipButton;
+  engine::Ref<engine::Text> _titleText;
+  std::string _keyTitleWin = "title_lose";
+  engine::Ref<engine::CanvasGroup> _buttonCanvasGroup;
+  engine::AudioClip buttonClickAudioClip;
+  engine::AudioClip _showAudioClip;
+
+  // Called by the play driver before it shows the screen.
+  virtual void Init();
+
+  void Awake() override;
+  void OnShow() override;
+  void Restart();
+  void Skip();
+
+ private:
+  engine::Routine ShowButtons();
 };
 
 }  // namespace kelvano

@@ -1,17 +1,36 @@
 #pragma once
-// Shown after a won level. (Its content comes with the result screens; until
-// then the play driver hands it the reward through the real interface.)
+// Shown after a won level: the level number and the reward. The level counter
+// moves on as soon as the screen shows; the coins are paid by its next-level
+// button, which loads the next level.
+#include <string>
+
+#include "platform/services/AudioService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "ui/GUIScreen.h"
 
 namespace kelvano {
 
 class ScreenWin : public GUIScreen {
  public:
-  virtual void Init(int reward) { reward_ = reward; }
-  int Reward() const { return reward_; }
+  // Scene data.
+  engine::Ref<engine::Text> _addMoneyText;  // may be absent
+  engine::Ref<engine::Text> _titleText;
+  engine::Ref<engine::Button> _nextLevelButton;
+  std::string _keyTitleWin = "title_win";
+  engine::AudioClip _buttonClickAudioClip;
+  engine::AudioClip _showAudioClip;
+
+  // Called by the play driver before it shows the screen.
+  virtual void Init(int reward);
+  int Reward() const { return _reward; }
+
+  void Awake() override;
+  void OnShow() override;
+  void NextLevel();
 
  private:
-  int reward_ = 0;
+  int _reward = 0;
 };
 
 }  // namespace kelvano

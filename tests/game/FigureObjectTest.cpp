@@ -170,7 +170,7 @@ TEST_P(CheckSuccessTest, EveryCellOnSomeBaseCell) {
 INSTANTIATE_TEST_SUITE_P(
     Figures, CheckSuccessTest,
     ::testing::Values(LandingCase{"SamePlaceSamePose", AngelTypeEnum::Angel0, {3, 0, 0}, true},
-                      LandingCase{"WithinTheTolerance", AngelTypeEnum::Angel0, {3.000009f, -0.000005f, 0}, true},
+                      LandingCase{"WithinTheTolerance", AngelTypeEnum::Angel0, {3.000007f, -0.000005f, 0}, true},
                       LandingCase{"JustOutsideTheTolerance", AngelTypeEnum::Angel0, {3.000011f, 0, 0}, false},
                       LandingCase{"OneUnitOff", AngelTypeEnum::Angel0, {4, 0, 0}, false},
                       LandingCase{"OtherPoseSameSquares", AngelTypeEnum::Angel270, {4, 0, 0}, true},

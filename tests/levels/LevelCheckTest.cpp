@@ -137,7 +137,7 @@ TEST(LevelSimulation, LineNamesFiguresBubblesPopsAndRotations) {
       CheckLevel(Level({Figure(K::T, 4, 1, A::Angel180), Figure(K::O, 3, 2)}), 0, level_tests::ShippedScene());
   EXPECT_EQ(good.Line(),
             "level 0: (test_level.json): 2 figures, 8 bubbles, 16 pops; rotations: T Angel180, O any; tutorial ok; ok");
-  EXPECT_EQ(good._figureChecks[0]._fallSteps, 13);
+  EXPECT_EQ(good._figureChecks[0]._fallSteps, static_cast<int>(level_tests::ShippedScene()._spawnPosition.y) - 1);
 
   LevelData named = Level({Figure(K::One, 2, 3)});
   named._name = "Speck";
@@ -220,7 +220,9 @@ TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
     const auto out = level_tests::Lines(run.out);
     ASSERT_GE(out.size(), c.outStarts.size()) << run.out;
     for (size_t i = 0; i < c.outStarts.size(); ++i) EXPECT_EQ(out[i].rfind(c.outStarts[i], 0), 0u) << out[i];
-    if (c.exitCode == 0) EXPECT_EQ(run.err, "");
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+    }
   }
 }
 

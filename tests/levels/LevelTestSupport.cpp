@@ -1,7 +1,9 @@
 #include "levels/LevelTestSupport.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -63,7 +65,10 @@ kelvano::TextSource MemoryFiles::Source() const {
 }
 
 ToolRun RunLevelcheck(const std::string& args) {
-  const std::string base = ::testing::TempDir() + "levelcheck_run";
+  // ctest runs tests in parallel processes; each run gets its own files.
+  static int runs = 0;
+  const std::string base = ::testing::TempDir() + "levelcheck_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++runs);
   const std::string out = base + ".out";
   const std::string err = base + ".err";
   const std::string command =
@@ -73,6 +78,8 @@ ToolRun RunLevelcheck(const std::string& args) {
   run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
   run.out = ReadAll(out);
   run.err = ReadAll(err);
+  std::remove(out.c_str());
+  std::remove(err.c_str());
   return run;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(SdlBackendTest, LaterFramesLookLikeTheFirst) {
       SDL_Color a = first.At(x, y), b = third.At(x, y);
       if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 64) ++off;
     }
-  EXPECT_LT(off, 720 * 1280 / 400);
+  EXPECT_LT(off, 720 * 1280 / 4000);  // a shape one pixel off gives thousands
 
   list.world.back().quad = ScreenBox(40.0f + 80.0f * 7, 900, 70, 70);
   ASSERT_TRUE(backend.SavePng(list, PathFor("moved.png")));
@@ -216,6 +217,60 @@ TEST_F(SdlBackendTest, LaterFramesLookLikeTheFirst) {
   ASSERT_TRUE(moved.Loaded());
   EXPECT_LT(moved.At(40 + 80 * 7 + 35, 735).b, 60);
   EXPECT_GT(moved.At(40 + 80 * 7 + 35, 935).b, 80);
+}
+
+// Labels are drawn where the engine's text layout places them, which is also
+// where their links are hit: every laid-out word shows ink, and none lies
+// outside the laid-out words.
+TEST_F(SdlBackendTest, LabelsAreDrawnWhereTheLayoutPlacesThem) {
+  engine::SdlBackend backend(Offscreen());
+  struct Case {
+    engine::TextAlign align;
+    engine::TextVAlign valign;
+    bool bold;
+  };
+  for (Case c : {Case{engine::TextAlign::Left, engine::TextVAlign::Top, false},
+                 Case{engine::TextAlign::Right, engine::TextVAlign::Bottom, true},
+                 Case{engine::TextAlign::Center, engine::TextVAlign::Middle, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    TextItem label = Label({60, 200, 420, 500}, "Собери игрушку ", 40);
+    label.runs.push_back({"и лопай пузыри", Color(1, 0.8f, 0.2f, 1), "shop"});
+    label.align = c.align;
+    label.valign = c.valign;
+    label.bold = c.bold;
+    engine::TextLayout layout;
+    engine::LayoutText(label, backend.Text(), layout);
+    ASSERT_GE(layout.lines.size(), 2u);
+
+    RenderList list;
+    list.clear = Color(0, 0, 0, 1);
+    list.ui.emplace_back(std::in_place_type<TextItem>, label);
+    ASSERT_TRUE(backend.SavePng(list, PathFor("label.png")));
+    Image image(PathFor("label.png"));
+    ASSERT_TRUE(image.Loaded());
+    auto box = [](const engine::TextFragment& f, int grow) {
+      return SDL_Rect{static_cast<int>(f.x) - grow, static_cast<int>(f.y) - grow,
+                      static_cast<int>(f.width) + 2 * grow, static_cast<int>(f.height) + 2 * grow};
+    };
+    for (const engine::TextFragment& f : layout.fragments) {
+      SDL_Rect r = box(f, 0);
+      if (engine::FragmentText(label, f).find_first_not_of(' ') == std::string::npos) continue;
+      EXPECT_GT(image.CountBrighter(r, 100), r.w / 2) << engine::FragmentText(label, f);
+    }
+    int stray = 0;
+    for (int y = 0; y < 1280; ++y)
+      for (int x = 0; x < 720; ++x) {
+        SDL_Color p = image.At(x, y);
+        if (std::max({p.r, p.g, p.b}) <= 20) continue;
+        bool inside = false;
+        for (const engine::TextFragment& f : layout.fragments) {
+          SDL_Rect r = box(f, 1);
+          inside = inside || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+        }
+        stray += inside ? 0 : 1;
+      }
+    EXPECT_EQ(stray, 0);
+  }
 }
 
 TEST_F(SdlBackendTest, PngToAMissingFolderFailsWithAnErrorLine) {

@@ -62,8 +62,13 @@ int main(int argc, char** argv) {
     std::printf("levelcheck: all %zu levels pass\n", check._levels.size());
     return 0;
   }
-  std::fprintf(stderr, "levelcheck: FAILED: %d of %zu levels fail%s%s%s\n", failedLevels, check._levels.size(),
-               failing.empty() ? "" : ": ", failing.c_str(),
-               check._problems.empty() ? "" : (failing.empty() ? "; the content files have faults" : "; and the content files have faults"));
+  std::string summary = "levelcheck: FAILED: ";
+  if (check._levels.empty())
+    summary += "no level was checked";
+  else
+    summary += std::to_string(failedLevels) + " of " + std::to_string(check._levels.size()) + " levels fail" +
+               (failing.empty() ? "" : ": " + failing);
+  if (!check._problems.empty()) summary += "; the content files have faults";
+  std::fprintf(stderr, "%s\n", summary.c_str());
   return 1;
 }

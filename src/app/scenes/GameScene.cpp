@@ -23,7 +23,9 @@ using engine::GameObject;
 
 // Names of every screen template the game scene creates, bottom layer first.
 const std::vector<std::string>& ScreenNames() {
-  static const std::vector<std::string> names = {"ScreenGame", "ScreenWin", "ScreenFail"};
+  static const std::vector<std::string> names = {
+      "ScreenGame",  "ScreenMenu",      "ScreenTop",       "ScreenWin",         "ScreenFail",     "ScreenExtraLife",
+      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin"};
   return names;
 }
 

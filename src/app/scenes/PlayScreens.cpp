@@ -4,8 +4,6 @@
 #include "game/ScreenGame.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {
@@ -54,28 +52,10 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   root.SetActive(true);
   return root;
 }
-
-engine::GameObject& BuildScreenWin(engine::GameObject* parent) {
-  engine::GameObject& root = ScreenRoot(parent, "ScreenWin");
-  ScreenWin& screen = root.AddComponent<ScreenWin>();
-  screen.guiLayer = ScreenLayer::Popup;
-  root.SetActive(true);
-  return root;
-}
-
-engine::GameObject& BuildScreenFail(engine::GameObject* parent) {
-  engine::GameObject& root = ScreenRoot(parent, "ScreenFail");
-  ScreenFail& screen = root.AddComponent<ScreenFail>();
-  screen.guiLayer = ScreenLayer::Popup;
-  root.SetActive(true);
-  return root;
-}
 }  // namespace
 
 void RegisterPlayScreenTemplates() {
   engine::Templates::Register("ScreenGame", BuildScreenGame);
-  engine::Templates::Register("ScreenWin", BuildScreenWin);
-  engine::Templates::Register("ScreenFail", BuildScreenFail);
 }
 
 }  // namespace kelvano

@@ -1,6 +1,8 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/MenuScreens.h"
 #include "app/scenes/PlayScreens.h"
+#include "app/scenes/ResultScreens.h"
 #include "app/scenes/SceneBuilders.h"
 #include "platform/Scene.h"
 
@@ -8,6 +10,8 @@ namespace kelvano {
 
 void RegisterScenes() {
   RegisterPlayScreenTemplates();
+  RegisterResultScreenTemplates();
+  RegisterMenuScreenTemplates();
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddToBuild(kPolicyScene, BuildPolicyScene);
   engine::SceneManager::AddToBuild(kGameScene, BuildGameScene);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
-#include <string_view>
 #include <vector>
 
 #include "platform/Render.h"
@@ -14,9 +13,9 @@ namespace engine::sdl {
 
 // Triangles whose three corners are fully opaque are drawn without blending:
 // the software renderer blends each triangle through a temporary surface,
-// which would cost most of the frame.
-// Parts of one shape that lie on each other (an icon's pieces) are split into
-// layers, so a lower part's soft edge is drawn before the part above it.
+// which would cost most of the frame. Parts that lie on each other (an icon's
+// pieces) are split into layers, so a lower part's soft edge is drawn before
+// the part above it.
 struct Mesh {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> opaque;
@@ -35,7 +34,8 @@ struct Mesh {
   }
 };
 
-// Opaque triangles first without blending, then the blended ones; empties the mesh.
+// Layer by layer: opaque triangles without blending, then the blended ones.
+// Empties the mesh.
 void DrawMesh(SDL_Renderer* renderer, Mesh& mesh);
 
 SDL_Color ToSdlColor(const Color& c);

@@ -1,0 +1,63 @@
+#include "app/MainMenuGame.h"
+
+#include "ads/AdmobController.h"
+#include "app/GameManager.h"
+#include "game/KelvanoGame.h"
+#include "platform/PlayerPrefs.h"
+#include "profile/DataManager.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenFakeLoading.h"
+#include "ui/ScreenMenu.h"
+#include "ui/ScreenTop.h"
+
+namespace kelvano {
+
+void MainMenuGame::StartMenu() {
+  GUIController& gui = GUIController::Instance();
+  ScreenFakeLoading* screen = gui.FoundScreen<ScreenFakeLoading>();
+
+  float duration = _fakeTimeValue;
+  // The first menu of a later run gives the start interstitial time to load.
+  AdmobController* ads = AdmobController::Instance();
+  if (engine::PlayerPrefs::HasKey(kFirstMenuKey) && ads && !ads->IsStartShow) duration = 2 * _fakeTimeValue;
+
+  if (DataManager::Instance().LastLevel() == 0) GameManager::Instance().NeedSkipMenu = true;
+
+  if (!screen) {
+    // Without the bar the level is still built and the menu still opens.
+    StartFakeLoading();
+    EndFakeLoading();
+    return;
+  }
+  screen->Init(duration, _startSliderValue, &MainMenuGame::StartFakeLoading, &MainMenuGame::EndFakeLoading);
+  gui.ShowScreen(screen, false);
+}
+
+void MainMenuGame::StartFakeLoading() { GameManager::Instance().StartGame(StateGameEnum::Menu); }
+
+void MainMenuGame::EndFakeLoading() {
+  GUIController& gui = GUIController::Instance();
+  if (GameManager::Instance().NeedSkipMenu)
+    KelvanoGame::Instance().Play();
+  else if (ScreenMenu* menu = gui.FoundScreen<ScreenMenu>())
+    gui.ShowScreen(menu, false);
+  if (ScreenTop* top = gui.FoundScreen<ScreenTop>()) gui.ShowScreen(top, false);
+
+  AdmobController* ads = AdmobController::Instance();
+  if (!ads) return;
+  if (!engine::PlayerPrefs::HasKey(kFirstMenuKey)) {
+    // The very first menu on this device: no advertisement before the first play.
+    engine::PlayerPrefs::SetInt(kFirstMenuKey, 1);
+    ads->IsStartShow = true;
+    return;
+  }
+  if (DataManager::Instance().LastLevel() == 0) return;
+  if (ads->IsStartShow) {
+    ads->Show(InterstitialType::Interstitial);
+  } else {
+    ads->IsStartShow = true;
+    ads->Show(InterstitialType::InterstitialStart);
+  }
+}
+
+}  // namespace kelvano

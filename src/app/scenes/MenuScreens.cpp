@@ -1,0 +1,291 @@
+#include "app/scenes/MenuScreens.h"
+
+#include <string>
+
+#include "localization/DLocalizationManager.h"
+#include "platform/Templates.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Ui.h"
+#include "shop/ScreenShopSkin.h"
+#include "shop/ShopItem.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenFakeLoading.h"
+#include "ui/ScreenMessageExit.h"
+#include "ui/ScreenSetting.h"
+
+namespace kelvano {
+namespace {
+using namespace ui;
+using engine::GameObject;
+
+constexpr engine::Color kSocket{0.20f, 0.13f, 0.33f, 0.22f};  // an unlit bubble's place
+constexpr engine::Color kTrack{0.86f, 0.83f, 0.92f, 1};       // switch track
+constexpr engine::Color kKnobOff{0.62f, 0.58f, 0.72f, 1};
+constexpr engine::Color kTile{1, 1, 1, 1};
+
+const engine::AudioClip kClick{"button_click"};
+const engine::AudioClip kOpen{"popup_open"};
+const engine::AudioClip kFireworks{"fireworks"};
+
+// The bubbles of a bar light in the colours of a pop-it, left to right.
+const engine::Color kBubbleColors[] = {
+    {1.0f, 0.42f, 0.45f, 1}, {1.0f, 0.62f, 0.25f, 1}, {1.0f, 0.80f, 0.25f, 1},
+    {0.20f, 0.78f, 0.45f, 1}, {0.30f, 0.76f, 0.93f, 1}, {0.49f, 0.30f, 1.0f, 1},
+};
+
+// The skins' tints on the shop's tiles.
+const engine::Color kSkinColors[] = {
+    {0.49f, 0.30f, 1.0f, 1}, {1.0f, 0.42f, 0.45f, 1}, {0.20f, 0.78f, 0.45f, 1},
+    {1.0f, 0.62f, 0.25f, 1}, {0.30f, 0.76f, 0.93f, 1}, {1.0f, 0.45f, 0.80f, 1},
+    {1.0f, 0.80f, 0.25f, 1}, {0.35f, 0.55f, 0.95f, 1}, {0.55f, 0.85f, 0.30f, 1},
+};
+constexpr int kShopTiles = 9;
+constexpr int kBarBubbles = 5;
+
+std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
+
+// The dimmed backdrop of a dialog; it also keeps presses from the screens below.
+void Shade(GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
+
+engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place& place) {
+  engine::Image& track = Panel(parent, name, place, kTrack, place.size.y * 0.5f);
+  GameObject& o = track.gameObject();
+  const float knob = place.size.y - 12;
+  const float travel = (place.size.x - place.size.y) * 0.5f;
+  engine::Image& on = Panel(o, "KnobOn", At({0.5f, 0.5f}, {travel, 0}, {knob, knob}), palette::kGood, 0);
+  on.shape = engine::ShapeKind::Ellipse;
+  on.raycastTarget = false;
+  engine::Image& off = Panel(o, "KnobOff", At({0.5f, 0.5f}, {-travel, 0}, {knob, knob}), kKnobOff, 0);
+  off.shape = engine::ShapeKind::Ellipse;
+  off.raycastTarget = false;
+  engine::Toggle& toggle = o.AddComponent<engine::Toggle>();
+  toggle.targetGraphic = &track;
+  toggle.graphic = &on;
+  toggle.offGraphic = &off;
+  return toggle;
+}
+
+// One settings row: an icon, its name and the switch.
+engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, const std::string& icon,
+                           const char* key) {
+  GameObject& row = Node(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
+  Icon(row, "Icon", At({0, 0.5f}, {45, 0}, {80, 80}), icon, palette::kPrimary);
+  engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), Text(key), 44, palette::kInk, true);
+  label.alignment = engine::TextAlign::Left;
+  return Switch(row, "Toggle", At({1, 0.5f}, {-78, 0}, {150, 76}));
+}
+
+GameObject& BuildScreenFakeLoading(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenFakeLoading");
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  // Covers the level while it is being built, and takes every press meanwhile.
+  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  engine::Image& card = Panel(root, "Card", At({0.5f, 0.5f}, {0, 0}, {600, 300}), palette::kPanel, 48);
+  card.raycastTarget = false;
+  Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}), Text("loading_text"), 54,
+        palette::kPrimary, true);
+  auto bubbles = BuildBubbleRow(card.gameObject(), At({0.5f, 0}, {0, 95}, {520, 100}), kBarBubbles);
+
+  ScreenFakeLoading& screen = root.AddComponent<ScreenFakeLoading>();
+  // Above the menu panel and the top bar, under the exit question.
+  screen.guiLayer = ScreenLayer::Popup;
+  screen.appearEffect = GUIScreen::EffectType::None;
+  screen.fadeEffect = GUIScreen::EffectType::Alpha;
+  screen.canvasGroup = &group;
+  screen._bubbleItems = std::move(bubbles);
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenSetting(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenSetting");
+  Shade(root);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
+  GameObject& p = panel.gameObject();
+  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {440, 90}), Text("settings_title"), 56, palette::kPrimary, true);
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
+  engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
+  engine::Toggle& vibration = SettingRow(p, "VibrationRow", -170, "vibration", "settings_vibration");
+
+  ScreenSetting& screen = root.AddComponent<ScreenSetting>();
+  screen.guiLayer = ScreenLayer::Popup;
+  screen.appearEffect = GUIScreen::EffectType::Scale;
+  screen.fadeEffect = GUIScreen::EffectType::Scale;
+  screen.panelScreenTransform = panel.rectTransform();
+  screen._closeButton = &close;
+  screen._soundToggle = &sound;
+  screen._musicToggle = &music;
+  screen._vibrationToggle = &vibration;
+  screen.buttonClickAudioClip = kClick;
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenMessageExit(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenMessageExit");
+  // The whole dialog fades in; the game stops once it is fully there.
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  Shade(root);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
+  GameObject& p = panel.gameObject();
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 70}, {520, 190}), Text("exit_question"), 46, palette::kInk, true);
+  engine::Button& yes =
+      TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), Text("button_yes"), palette::kWarn, 48);
+  engine::Button& no =
+      TextButton(p, "NoButton", At({0.5f, 0}, {140, 100}, {230, 104}), Text("button_no"), palette::kGood, 48);
+
+  ScreenMessageExit& screen = root.AddComponent<ScreenMessageExit>();
+  screen.guiLayer = ScreenLayer::Message;
+  screen.appearEffect = GUIScreen::EffectType::Alpha;
+  screen.fadeEffect = GUIScreen::EffectType::Alpha;
+  screen.canvasGroup = &group;
+  screen.closeButton = &close;
+  screen.yesButton = &yes;
+  screen.noButton = &no;
+  screen.buttonClickAudioClip = kClick;
+  screen.openScreenAudioClip = kOpen;
+  root.SetActive(true);
+  return root;
+}
+
+ShopItem& ShopTile(GameObject& grid, int index) {
+  engine::Image& body = Panel(grid, "ShopItem" + std::to_string(index), At({0, 1}, {0, 0}, {180, 180}), kTile, 32);
+  GameObject& o = body.gameObject();
+  engine::Image& selected = Panel(o, "SelectedBack", Fill(8), palette::kSun, 26);
+  selected.raycastTarget = false;
+  engine::Image& icon = Icon(o, "Icon", Fill(34), "star", kSkinColors[index % kShopTiles]);
+  engine::Button& button = o.AddComponent<engine::Button>();
+  button.transition = engine::Transition::Scale;
+
+  ShopItem& item = o.AddComponent<ShopItem>();
+  item._selectButton = &button;
+  item._selectedBackImage = &selected;
+  item._iconImage = &icon;
+  return item;
+}
+
+// A burst of stars, hidden until the shop lights it.
+GameObject& Fireworks(GameObject& root, const std::string& name, glm::vec2 anchor, glm::vec2 centre) {
+  GameObject& burst = Node(root, name, At(anchor, centre, {260, 260}));
+  const glm::vec2 spots[] = {{0, 90}, {85, 30}, {55, -75}, {-55, -75}, {-85, 30}, {0, 0}};
+  int i = 0;
+  for (glm::vec2 spot : spots) {
+    float side = i == 5 ? 90.0f : 60.0f;
+    Icon(burst, "Star", At({0.5f, 0.5f}, spot, {side, side}), "star", kBubbleColors[i % 6]);
+    ++i;
+  }
+  burst.SetActive(false);
+  return burst;
+}
+
+GameObject& BuildScreenShopSkin(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenShopSkin");
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  engine::Image& rays = Icon(root, "BackRotate", At({0.5f, 0.5f}, {0, 70}, {1000, 1000}), "star", {1, 1, 1, 0.22f});
+  Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), Text("shop_title"), 66, palette::kWhite, true);
+  engine::Button& close = RoundButton(root, "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
+
+  GameObject& grid = Node(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
+  auto& layout = grid.AddComponent<engine::GridLayoutGroup>();
+  layout.cellSize = {180, 180};
+  layout.spacing = {30, 30};
+  layout.constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = 3;
+  layout.childAlignment = engine::ChildAlignment::MiddleCenter;
+  std::vector<engine::Ref<ShopItem>> tiles;
+  for (int i = 0; i < kShopTiles; ++i) tiles.emplace_back(&ShopTile(grid, i));
+
+  Label(root, "UnlockText", At({0.5f, 0}, {-150, 340}, {300, 60}), Text("button_unlock"), 40, palette::kWhite, true);
+  engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 0}, {-150, 250}, {280, 112}), palette::kPrimary, 56);
+  engine::Image& buyIcon = Icon(buyBody.gameObject(), "Icon", At({0, 0.5f}, {62, 0}, {76, 76}), "coin");
+  engine::Text& cost =
+      Label(buyBody.gameObject(), "CostText", At({0.5f, 0.5f}, {38, 0}, {170, 90}), "", 52, palette::kWhite, true);
+  cost.raycastTarget = false;
+  engine::Button& buy = buyBody.gameObject().AddComponent<engine::Button>();
+  // The icon is the button's look (coin or lock); a press shrinks the whole button.
+  buy.targetGraphic = &buyIcon;
+  buy.transition = engine::Transition::Scale;
+
+  engine::Button& ads =
+      TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), Text("button_watch"), palette::kGood, 46);
+
+  std::vector<engine::Ref<GameObject>> fireworks;
+  fireworks.emplace_back(&Fireworks(root, "FireworksLeft", {0, 1}, {170, -330}));
+  fireworks.emplace_back(&Fireworks(root, "FireworksRight", {1, 1}, {-170, -330}));
+
+  ScreenShopSkin& screen = root.AddComponent<ScreenShopSkin>();
+  screen.guiLayer = ScreenLayer::Popup;
+  screen.appearEffect = GUIScreen::EffectType::Alpha;
+  screen.fadeEffect = GUIScreen::EffectType::Alpha;
+  screen.canvasGroup = &group;
+  screen._shopItems = tiles;
+  screen._speedRotate = 0.25f;
+  screen._backRotateTransform = &rays.gameObject();
+  screen._closeButton = &close;
+  screen._buyButton = &buy;
+  screen._buyAdsButton = &ads;
+  screen._canBuySprite = "coin";
+  screen._nonBuySprite = "lock";
+  screen._winObjects = fireworks;
+  screen.buttonClickAudioClip = kClick;
+  screen._fireworksAudioClip = kFireworks;
+  screen._costText = &cost;
+  root.SetActive(true);
+
+  // The first skin is the player's own; the others show their lock until bought.
+  for (int i = 0; i < kShopTiles; ++i) {
+    tiles[i]->Init(i, "star", "lock", i != 0, nullptr);
+    tiles[i]->Select(i == 0);
+  }
+  return root;
+}
+
+}  // namespace
+
+std::vector<engine::Ref<engine::Image>> BuildBubbleRow(GameObject& parent, const Place& place, int count) {
+  GameObject& row = Node(parent, "Bubbles", place);
+  std::vector<engine::Ref<engine::Image>> bubbles;
+  const float cell = place.size.x / static_cast<float>(count);
+  const float side = std::min(cell, place.size.y) * 0.82f;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec2 at{(static_cast<float>(i) + 0.5f) * cell - place.size.x * 0.5f, 0};
+    engine::Image& socket =
+        Panel(row, "Socket" + std::to_string(i + 1), At({0.5f, 0.5f}, at, {side, side}), kSocket, 0);
+    socket.shape = engine::ShapeKind::Ellipse;
+    socket.raycastTarget = false;
+    engine::Image& bubble = Panel(socket.gameObject(), "Bubble", Fill(), kBubbleColors[i % 6], 0);
+    bubble.shape = engine::ShapeKind::Bubble;
+    bubble.highlight = {1, 1, 1, 0.55f};
+    bubble.shadow = {0, 0, 0, 0.22f};
+    bubble.raycastTarget = false;
+    bubbles.emplace_back(&bubble);
+  }
+  return bubbles;
+}
+
+void AddMenuOpeners(GameObject& menuRoot) {
+  GameObject& strip = Node(menuRoot, "MenuOpeners", At({1, 1}, {-86, -170}, {112, 260}));
+  engine::Button& settings =
+      RoundButton(strip, "SettingsButton", At({0.5f, 1}, {0, -56}, {112, 112}), "gear", palette::kPrimary);
+  engine::Button& shop = RoundButton(strip, "ShopButton", At({0.5f, 0}, {0, 56}, {112, 112}), "bag", palette::kSun);
+  settings.onClick.AddListener([] {
+    engine::Services::Audio().Play(kClick);
+    GUIController::Instance().ShowScreen<ScreenSetting>(false);
+  });
+  shop.onClick.AddListener([] {
+    engine::Services::Audio().Play(kClick);
+    GUIController::Instance().ShowScreen<ScreenShopSkin>(false);
+  });
+}
+
+void RegisterMenuScreenTemplates() {
+  engine::Templates::Register("ScreenFakeLoading", BuildScreenFakeLoading);
+  engine::Templates::Register("ScreenSetting", BuildScreenSetting);
+  engine::Templates::Register("ScreenMessageExit", BuildScreenMessageExit);
+  engine::Templates::Register("ScreenShopSkin", BuildScreenShopSkin);
+}
+
+}  // namespace kelvano

@@ -1,0 +1,222 @@
+#include "app/scenes/ResultScreens.h"
+
+#include <type_traits>
+
+#include "app/scenes/UiBuild.h"
+#include "localization/DLocalizationManager.h"
+#include "platform/Templates.h"
+#include "ui/CustomToast.h"
+#include "ui/ScreenExtraLife.h"
+#include "ui/ScreenExtraTime.h"
+#include "ui/ScreenFail.h"
+#include "ui/ScreenMenu.h"
+#include "ui/ScreenTop.h"
+#include "ui/ScreenWin.h"
+
+namespace kelvano {
+namespace {
+using namespace ui;
+using engine::GameObject;
+
+constexpr engine::Color kMuted{0.62f, 0.58f, 0.72f, 1};     // secondary buttons
+constexpr engine::Color kBarInk{0.20f, 0.13f, 0.33f, 0.78f};  // the coin pill
+constexpr engine::Color kToastInk{0.14f, 0.09f, 0.24f, 0.92f};
+
+const engine::AudioClip kClick{"button_click"};
+
+std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
+
+// The dimmed backdrop of a pop-up; it also keeps presses from the screens below.
+void Shade(GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
+
+// A round badge with an icon, half over the top edge of a pop-up panel.
+void Badge(GameObject& panel, const std::string& icon, engine::Color color) {
+  engine::Image& disc = Panel(panel, "Badge", At({0.5f, 1}, {0, 0}, {170, 170}), color, 0);
+  disc.shape = engine::ShapeKind::Ellipse;
+  Icon(disc.gameObject(), "Icon", Fill(36), icon);
+}
+
+// Pop-ups grow out of their panel and shrink back into it.
+void PopupEffects(GUIScreen& screen, engine::Image& panel) {
+  screen.guiLayer = ScreenLayer::Popup;
+  screen.appearEffect = GUIScreen::EffectType::Scale;
+  screen.fadeEffect = GUIScreen::EffectType::Scale;
+  screen.panelScreenTransform = panel.rectTransform();
+}
+
+GameObject& BuildScreenMenu(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenMenu");
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  engine::Button& play =
+      TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), Text("button_play"), palette::kGood, 64);
+  Icon(root, "Hand", At({0.5f, 0}, {190, 215}, {140, 140}), "hand");
+
+  ScreenMenu& screen = root.AddComponent<ScreenMenu>();
+  screen.guiLayer = ScreenLayer::Main;
+  screen.appearEffect = GUIScreen::EffectType::Alpha;
+  screen.fadeEffect = GUIScreen::EffectType::Alpha;
+  screen.canvasGroup = &group;
+  screen._playButton = &play;
+  screen._buttonClickAudioClip = kClick;
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenTop(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenTop");
+  engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {124, -96}, {208, 76}), kBarInk, 38);
+  pill.raycastTarget = false;
+  Icon(pill.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
+  engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {28, 0}, {136, 64}), "0", 40,
+                              palette::kWhite, true);
+
+  ScreenTop& screen = root.AddComponent<ScreenTop>();
+  screen.guiLayer = ScreenLayer::Top;
+  // A bar that is always there should not take the back key from the screen under it.
+  screen.ignoreLastScreen = true;
+  screen._moneyViewer.moneyText = &money;
+  screen._moneyViewer._isFastCounter = false;
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenWin(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenWin");
+  Shade(root);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 760}), palette::kPanel, 48);
+  GameObject& p = panel.gameObject();
+  Icon(p, "StarLeft", At({0.5f, 1}, {-150, -30}, {130, 130}), "star", palette::kSun);
+  Icon(p, "StarMiddle", At({0.5f, 1}, {0, 10}, {170, 170}), "star", palette::kSun);
+  Icon(p, "StarRight", At({0.5f, 1}, {150, -30}, {130, 130}), "star", palette::kSun);
+  engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -220}, {540, 150}), "", 54, palette::kPrimary, true);
+
+  engine::Image& reward = Panel(p, "Reward", At({0.5f, 0.5f}, {0, -40}, {340, 130}), {1.0f, 0.90f, 0.62f, 1}, 65);
+  reward.raycastTarget = false;
+  Icon(reward.gameObject(), "Coin", At({0, 0.5f}, {75, 0}, {96, 96}), "coin");
+  engine::Text& addMoney =
+      Label(reward.gameObject(), "AddMoneyText", At({0.5f, 0.5f}, {45, 0}, {200, 110}), "0", 64, palette::kInk, true);
+
+  engine::Button& next =
+      TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), Text("button_next"), palette::kGood, 54);
+
+  ScreenWin& screen = root.AddComponent<ScreenWin>();
+  PopupEffects(screen, panel);
+  screen._addMoneyText = &addMoney;
+  screen._titleText = &title;
+  screen._nextLevelButton = &next;
+  screen._keyTitleWin = "title_win";
+  screen._buttonClickAudioClip = kClick;
+  screen._showAudioClip = engine::AudioClip{"screen_win"};
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenFail(GameObject* parent) {
+  GameObject& root = ScreenRoot(parent, "ScreenFail");
+  Shade(root);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 700}), palette::kPanel, 48);
+  GameObject& p = panel.gameObject();
+  Badge(p, "close", palette::kWarn);
+  engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -200}, {540, 150}), "", 54, palette::kWarn, true);
+
+  GameObject& buttons = Node(p, "Buttons", Fill());
+  auto& buttonGroup = buttons.AddComponent<engine::CanvasGroup>();
+  engine::Button& restart = TextButton(buttons, "RestartButton", At({0.5f, 0}, {0, 270}, {440, 124}),
+                                       Text("button_restart"), palette::kPrimary, 54);
+  engine::Button& skip =
+      TextButton(buttons, "SkipButton", At({0.5f, 0}, {0, 115}, {440, 110}), Text("button_skip"), palette::kSun, 44);
+
+  ScreenFail& screen = root.AddComponent<ScreenFail>();
+  PopupEffects(screen, panel);
+  screen._restartButton = &restart;
+  screen._skipButton = &skip;
+  screen._titleText = &title;
+  screen._keyTitleWin = "title_lose";
+  screen._buttonCanvasGroup = &buttonGroup;
+  screen.buttonClickAudioClip = kClick;
+  screen._showAudioClip = engine::AudioClip{"screen_fail"};
+  root.SetActive(true);
+  return root;
+}
+
+// Both offers share one layout; the extra-time offer says how much time it gives.
+template <class T>
+GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKey) {
+  GameObject& root = ScreenRoot(parent, name);
+  Shade(root);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 820}), palette::kPanel, 48);
+  GameObject& p = panel.gameObject();
+  Label(p, "TitleText", At({0.5f, 1}, {0, -90}, {540, 100}), Text(titleKey), 56, palette::kPrimary, true);
+
+  engine::Image& clock = Panel(p, "Timer", At({0.5f, 1}, {0, -305}, {230, 230}), palette::kSun, 0);
+  clock.shape = engine::ShapeKind::Ellipse;
+  clock.raycastTarget = false;
+  engine::Text& timer = Label(clock.gameObject(), "TimerText", Fill(10), "5", 120, palette::kWhite, true);
+
+  engine::Text& body = Label(p, "InfoText", At({0.5f, 0.5f}, {0, -115}, {520, 120}), "", 38, palette::kInk);
+  engine::Button& yes =
+      TextButton(p, "YesButton", At({0.5f, 0}, {0, 215}, {440, 124}), Text("button_watch"), palette::kGood, 54);
+  engine::Button& no =
+      TextButton(p, "NoButton", At({0.5f, 0}, {0, 80}, {300, 84}), Text("button_no_thanks"), kMuted, 36);
+
+  T& screen = root.AddComponent<T>();
+  PopupEffects(screen, panel);
+  screen._yesButton = &yes;
+  screen._noButton = &no;
+  screen._timerText = &timer;
+  screen._buttonClickAudioClip = kClick;
+  screen._endTimerClickAudioClip = engine::AudioClip{"timer_tick"};
+  screen._rebornClickAudioClip = engine::AudioClip{"reborn"};
+  if constexpr (std::is_same_v<T, ScreenExtraTime>) {
+    screen._addTime = 10;
+    screen._addTimeText = &body;
+    screen._addTimeKey = "extra_time_text";
+  } else {
+    body.SetText(Text("extra_life_text"));
+  }
+  root.SetActive(true);
+  return root;
+}
+
+GameObject& BuildScreenExtraLife(GameObject* parent) {
+  return BuildOffer<ScreenExtraLife>(parent, "ScreenExtraLife", "extra_life_title");
+}
+GameObject& BuildScreenExtraTime(GameObject* parent) {
+  return BuildOffer<ScreenExtraTime>(parent, "ScreenExtraTime", "extra_time_title");
+}
+
+GameObject& BuildCustomToast(GameObject* parent) {
+  GameObject& root = GameObject::Create("CustomToast", parent, false);
+  auto& rt = root.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0.5f, 0};
+  rt.anchoredPosition = {0, 240};
+  rt.sizeDelta = {620, 120};
+  // Invisible until a message comes, and never in the way of a press.
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  Panel(root, "Background", Fill(), kToastInk, 40).raycastTarget = false;
+  engine::Text& text = Label(root, "Text", Fill(18), "", 36, palette::kWhite, true);
+
+  CustomToast& toast = root.AddComponent<CustomToast>();
+  toast.canvasGroup = &group;
+  toast.text = &text;
+  toast.showTime = 0.8f;
+  root.SetActive(true);
+  return root;
+}
+
+}  // namespace
+
+void RegisterResultScreenTemplates() {
+  engine::Templates::Register("ScreenMenu", BuildScreenMenu);
+  engine::Templates::Register("ScreenTop", BuildScreenTop);
+  engine::Templates::Register("ScreenWin", BuildScreenWin);
+  engine::Templates::Register("ScreenFail", BuildScreenFail);
+  engine::Templates::Register("ScreenExtraLife", BuildScreenExtraLife);
+  engine::Templates::Register("ScreenExtraTime", BuildScreenExtraTime);
+  engine::Templates::Register("CustomToast", BuildCustomToast);
+}
+
+}  // namespace kelvano

@@ -1,0 +1,292 @@
+#include "profile/DataManager.h"
+
+#include <algorithm>
+
+#include "ads/AdmobStaticData.h"
+#include "localization/DLocalizationManager.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/services/Services.h"
+
+namespace kelvano {
+
+DataManager::DataManager() = default;
+
+void DataManager::Init(const std::string& profileName, bool clearProfileOnStart, const DefaultProfile& defaultProfile,
+                       const std::string& instanceLanguage) {
+  if (_loaded)
+    engine::Log::Warning("DataManager.Init after the profile \"" + _profileName +
+                         "\" was loaded: the new settings do not reload it");
+  _profileName = profileName;
+  _clearProfileOnStart = clearProfileOnStart && engine::Application::IsDevelopmentBuild();
+  _defaultProfile = defaultProfile;
+  _defaultProfile->profileData.TypeLanguage =
+      instanceLanguage == "RU" ? TypeLanguageEnum::Russian : TypeLanguageEnum::English;
+}
+
+void DataManager::Awake() { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
+
+void DataManager::Start() { EnsureLoaded(); }
+
+void DataManager::OnDisable() {
+  // The timer is a routine of this object and ends with it: what it would
+  // have written goes to disk now.
+  FlushPendingSave();
+  Singleton<DataManager>::OnDisable();
+}
+
+void DataManager::OnDestroy() { FlushPendingSave(); }
+
+void DataManager::OnApplicationQuit() {
+  FlushPendingSave();
+  Singleton<DataManager>::OnApplicationQuit();
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+  // A phone often kills a backgrounded game without another word.
+  if (paused) FlushPendingSave();
+}
+
+// --- persistence ----------------------------------------------------------------------
+
+void DataManager::EnsureLoaded() {
+  if (_loaded) return;
+  _loaded = true;
+  if (_clearProfileOnStart)
+    Clear();
+  else
+    Load();
+}
+
+bool DataManager::Save() {
+  // Before the first load the live record is an empty constructor record;
+  // writing it would replace the player's real profile.
+  EnsureLoaded();
+  return Storage().Save(_data);
+}
+
+void DataManager::Load() {
+  ProfileStorage::LoadResult loaded = Storage().Load();
+  if (loaded.data && loaded.data->PlayerData) {
+    _data = std::move(*loaded.data);
+    UpdateRuntimeByLoadedData();
+  } else {
+    // No file, or none that could be used (moved aside by the storage): a
+    // fresh start, as on a first launch.
+    Clear();
+  }
+  CheckFirstSession();
+}
+
+void DataManager::Clear() {
+  _loaded = true;
+  _data = _defaultProfile ? _defaultProfile->profileData : GameData::WithNewPlayer();
+  if (!_data.PlayerData) _data.PlayerData.emplace();
+  if (Save()) {
+    // Read back what was written, so the live record is exactly the file.
+    ProfileStorage::LoadResult written = Storage().Load();
+    if (written.data && written.data->PlayerData) _data = std::move(*written.data);
+  }
+  // Without a file the copy of the default profile stays live; the next save
+  // tries the disk again.
+  CheckFirstSession();
+  UpdateRuntimeByLoadedData();
+}
+
+void DataManager::CheckFirstSession() {
+  if (_clearProfileOnStart) engine::PlayerPrefs::DeleteAll();
+  if (!engine::PlayerPrefs::HasKey(kFirstSessionKey)) engine::PlayerPrefs::SetInt(kFirstSessionKey, 1);
+  engine::PlayerPrefs::Save();
+  // The engine has a single quality level, so there is nothing to choose here.
+  engine::Log::Info("Set default quality");
+}
+
+void DataManager::UpdateRuntimeByLoadedData() {
+  SetSoundValue(_data.SoundValue, false);
+  SetMusicValue(_data.MusicValue, false);
+}
+
+void DataManager::DeleteSave() {
+  if (engine::PlayerPrefs::HasKey(kFirstSessionKey)) engine::PlayerPrefs::DeleteKey(kFirstSessionKey);
+  Storage().Delete();
+}
+
+void DataManager::SetDataDirty() {
+  _dataDirty = true;
+  if (_defferSaveRoutine && !_defferSaveRoutine->Finished()) return;
+  _defferSaveRoutine.reset();
+  if (engine::Engine::Current() && gameObject().activeInHierarchy())
+    _defferSaveRoutine = StartCoroutine(DefferSaveAfterDelay());
+  // No frame loop will run the timer (the store is switched off): save now.
+  if (!_defferSaveRoutine) DefferSave();
+}
+
+engine::Routine DataManager::DefferSaveAfterDelay() {
+  co_await engine::RealSeconds{kDefferSaveDelay};
+  _defferSaveRoutine.reset();
+  DefferSave();
+}
+
+void DataManager::DefferSave() {
+  // A failed write keeps the profile dirty: the next change, going to the
+  // background or quitting tries again.
+  if (Save()) _dataDirty = false;
+}
+
+void DataManager::FlushPendingSave() {
+  if (_defferSaveRoutine) {
+    StopCoroutine(_defferSaveRoutine);
+    _defferSaveRoutine.reset();
+  }
+  if (_dataDirty) DefferSave();
+}
+
+// --- reading --------------------------------------------------------------------------
+
+GameData& DataManager::GetCurrentData() {
+  EnsureLoaded();
+  return _data;
+}
+
+PlayerData& DataManager::PlayerData() {
+  EnsureLoaded();
+  // Only a record made by hand lacks one; every load and Clear provide it.
+  if (!_data.PlayerData) _data.PlayerData.emplace();
+  return *_data.PlayerData;
+}
+
+std::int64_t DataManager::Money() { return PlayerData().Money; }
+std::int32_t DataManager::LastLevel() { return PlayerData().IdLastLevel; }
+bool DataManager::Vibration() { return GetCurrentData().Vibration; }
+float DataManager::SoundValue() { return GetCurrentData().SoundValue; }
+float DataManager::MusicValue() { return GetCurrentData().MusicValue; }
+bool DataManager::IsAdsDisabled() { return PlayerData().adsDisabled; }
+bool DataManager::CheckForSpend(std::int64_t money) { return Money() >= money; }
+
+// --- changing -------------------------------------------------------------------------
+
+void DataManager::SetSoundValue(float soundValue, bool autoSave) {
+  GetCurrentData().SoundValue = soundValue;
+  engine::Services::Audio().SetSoundVolume(soundValue);
+  if (autoSave) Save();
+}
+
+void DataManager::SetMusicValue(float musicValue, bool autoSave) {
+  GetCurrentData().MusicValue = musicValue;
+  engine::Services::Audio().SetMusicVolume(musicValue);
+  if (autoSave) Save();
+}
+
+void DataManager::SetVibrationValue(bool vibrationValue, bool autoSave) {
+  GetCurrentData().Vibration = vibrationValue;
+  if (autoSave) Save();
+}
+
+void DataManager::SetLanguage(TypeLanguageEnum language, bool autoSave) {
+  GetCurrentData().TypeLanguage = language;
+  const bool russian = language == TypeLanguageEnum::Russian;
+  // The stored preference counts the other way round from the enumeration.
+  engine::PlayerPrefs::SetInt(kLanguageKey, russian ? 0 : 1);
+  DLocalizationManager::Instance().ChangeLanguage(russian ? "RU" : "EN");
+  const TypeLanguageEnum current = _data.TypeLanguage;
+  _languageListeners.Notify([current](ILanguageListener& l) { l.OnLanguageChange(current); });
+  if (autoSave) SetDataDirty();
+}
+
+void DataManager::NotifyMoney(std::int64_t oldMoney) {
+  const std::int64_t newMoney = PlayerData().Money;
+  _moneyListeners.Notify([newMoney, oldMoney](IMoneyListener& l) { l.OnMoneyChange(newMoney, oldMoney); });
+}
+
+void DataManager::SetMoney(std::int64_t money) {
+  kelvano::PlayerData& player = PlayerData();
+  const std::int64_t old = player.Money;
+  player.Money = money;
+  NotifyMoney(old);
+  SetDataDirty();
+}
+
+void DataManager::AddMoney(std::int64_t money) {
+  kelvano::PlayerData& player = PlayerData();
+  const std::int64_t old = player.Money;
+  std::int64_t room = 0;
+  // Only a balance near the bottom of the 64-bit range (a hand-edited file)
+  // overflows the room; it then has room for anything that still fits.
+  if (__builtin_sub_overflow(kMoneyLimit, old, &room)) room = INT64_MAX;
+  std::int64_t sum = 0;
+  if (money < room && !__builtin_add_overflow(old, money, &sum)) player.Money = sum;
+  if (player.Money != old) NotifyMoney(old);
+  SetDataDirty();
+}
+
+bool DataManager::SpendMoney(std::int64_t money) {
+  if (!CheckForSpend(money)) return false;
+  kelvano::PlayerData& player = PlayerData();
+  const std::int64_t old = player.Money;
+  player.Money = std::max<std::int64_t>(0, player.Money - money);
+  if (player.Money != old) NotifyMoney(old);
+  SetDataDirty();
+  return true;
+}
+
+void DataManager::SetIdLevel(std::int32_t id) {
+  PlayerData().IdLastLevel = id;
+  SetDataDirty();
+}
+
+void DataManager::LevelUp() {
+  PlayerData().IdLastLevel += 1;
+  SetDataDirty();
+}
+
+void DataManager::DisableAds() {
+  PlayerData().adsDisabled = true;
+  AdmobStaticData::DisableAds();
+  SetDataDirty();
+}
+
+void DataManager::SetNewNickName(const std::string& nickName) {
+  PlayerData().NickName = nickName;
+  SetDataDirty();
+}
+
+void DataManager::SetRateUs() {
+  GetCurrentData().TimeShowRateUse = true;
+  SetDataDirty();
+}
+
+ObjectPlayer& DataManager::GetDataObject(TypeObjectEnum typeObject) {
+  std::vector<ObjectPlayer>& objects = PlayerData().ObjectPlayer;
+  auto it = std::find_if(objects.begin(), objects.end(), [typeObject](const ObjectPlayer& o) { return o.TypeObject == typeObject; });
+  if (it != objects.end()) return *it;
+  objects.emplace_back(typeObject, 0);
+  SetDataDirty();
+  return objects.back();
+}
+
+void DataManager::AddObject(TypeObjectEnum typeObjectEnum, std::int32_t addObject) {
+  GetDataObject(typeObjectEnum).count += addObject;
+  SetDataDirty();
+}
+
+void DataManager::RemoveObject(TypeObjectEnum typeObject) {
+  std::vector<ObjectPlayer>& objects = PlayerData().ObjectPlayer;
+  auto it = std::find_if(objects.begin(), objects.end(), [typeObject](const ObjectPlayer& o) { return o.TypeObject == typeObject; });
+  if (it == objects.end()) {
+    engine::Log::Error("DataManager.RemoveObject: the player owns no " + std::string(TypeObjectName(typeObject)) +
+                       " (" + std::to_string(static_cast<std::int32_t>(typeObject)) + "); nothing removed");
+    return;
+  }
+  it->count -= 1;
+  SetDataDirty();
+}
+
+// --- listeners ------------------------------------------------------------------------
+
+void DataManager::AddMoneyListener(IMoneyListener* listener) { _moneyListeners.Add(listener); }
+void DataManager::RemoveMoneyListener(IMoneyListener* listener) { _moneyListeners.Remove(listener); }
+void DataManager::AddLanguageListener(ILanguageListener* listener) { _languageListeners.Add(listener); }
+void DataManager::RemoveLanguageListener(ILanguageListener* listener) { _languageListeners.Remove(listener); }
+
+}  // namespace kelvano

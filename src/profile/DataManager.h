@@ -1,0 +1,142 @@
+#pragma once
+// The profile store: the one app-wide keeper of everything the game remembers
+// about the player (coins, the level to play next, owned objects, settings,
+// language, ads-disabled flag, nickname, rate-us flag). Holds the profile in
+// memory, writes it to "<profileName>.json" in the persistent data folder and
+// tells its listeners when the balance or the language changes.
+//
+// Most changes are saved lazily: the first change after a save schedules one
+// write a second later (real time, so a full-screen ad that stops game time
+// does not hold the save back), and everything changed until then goes into
+// that write. A save still pending is written at once when the application
+// quits or goes to the background, and when the store itself goes away.
+//
+// The profile is loaded on the store's first frame. Anyone who asks for it
+// earlier gets it loaded on the spot, so nothing reads a profile that is not
+// there and no early change is overwritten by the first load.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/Singleton.h"
+#include "platform/Routine.h"
+#include "profile/DefaultProfile.h"
+#include "profile/GameData.h"
+#include "profile/ILanguageListener.h"
+#include "profile/IMoneyListener.h"
+#include "profile/ListenerList.h"
+#include "profile/ProfileStorage.h"
+#include "profile/TypeLanguageEnum.h"
+#include "shop/TypeObjectEnum.h"
+
+namespace kelvano {
+
+class DataManager : public Singleton<DataManager> {
+ public:
+  // AddMoney never brings the balance to this value or beyond.
+  static constexpr std::int64_t kMoneyLimit = 2147483647;
+  // How long after the first unsaved change the deferred save runs.
+  static constexpr float kDefferSaveDelay = 1.0f;
+  static constexpr const char* kFirstSessionKey = "FirstSession";
+  static constexpr const char* kLanguageKey = "language";
+
+  DataManager();
+
+  // Called once by the bootstrap, right after the store is created and before
+  // its first frame. A fresh profile takes Russian when `instanceLanguage` is
+  // exactly "RU", English otherwise. Clear-on-start only works in development
+  // builds.
+  void Init(const std::string& profileName, bool clearProfileOnStart, const DefaultProfile& defaultProfile,
+            const std::string& instanceLanguage);
+
+  void Awake() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
+  void OnApplicationPause(bool paused) override;
+
+  // Writes the profile now; false (with one error line) when the disk refused.
+  bool Save();
+  // Starts again from the default profile and writes it at once.
+  void Clear();
+  // Developer command: forgets "FirstSession" and deletes the profile file (and
+  // its backup). The live profile stays; the next save writes the file again.
+  void DeleteSave();
+
+  // --- reading ---
+  GameData& GetCurrentData();
+  kelvano::PlayerData& PlayerData();
+  std::int64_t Money();
+  std::int32_t LastLevel();
+  bool Vibration();
+  float SoundValue();
+  float MusicValue();
+  bool IsAdsDisabled();
+  bool CheckForSpend(std::int64_t money);
+
+  // --- changing ---
+  // The three settings write at once when `autoSave` is set.
+  void SetSoundValue(float soundValue, bool autoSave);
+  void SetMusicValue(float musicValue, bool autoSave);
+  void SetVibrationValue(bool vibrationValue, bool autoSave);
+  void SetLanguage(TypeLanguageEnum language, bool autoSave);
+  // Listeners are called even when the balance stays the same.
+  void SetMoney(std::int64_t money);
+  // An addition that would reach kMoneyLimit is dropped whole (a save is
+  // still scheduled).
+  void AddMoney(std::int64_t money);
+  // False, with no change and no save, when the balance is too small.
+  bool SpendMoney(std::int64_t money);
+  void SetIdLevel(std::int32_t id);
+  void LevelUp();
+  void DisableAds();
+  void SetNewNickName(const std::string& nickName);
+  void SetRateUs();
+  // The live entry for the type, added with count 0 when the player has none.
+  // The reference stays valid until another entry is added.
+  ObjectPlayer& GetDataObject(TypeObjectEnum typeObject);
+  void AddObject(TypeObjectEnum typeObjectEnum, std::int32_t addObject);
+  // One fewer of the first entry of the type; the entry stays at any count.
+  void RemoveObject(TypeObjectEnum typeObject);
+
+  // Non-owning. Adding twice keeps one entry, removing an absent one does
+  // nothing; listeners are called in the order they were added.
+  void AddMoneyListener(IMoneyListener* listener);
+  void RemoveMoneyListener(IMoneyListener* listener);
+  void AddLanguageListener(ILanguageListener* listener);
+  void RemoveLanguageListener(ILanguageListener* listener);
+
+  // A deferred save is waiting to be written.
+  bool IsDataDirty() const { return _dataDirty; }
+  const std::string& ProfileName() const { return _profileName; }
+
+ private:
+  void Load();
+  void CheckFirstSession();
+  void SetDataDirty();
+  void DefferSave();
+  void UpdateRuntimeByLoadedData();
+
+  // The first load, when it has not happened yet.
+  void EnsureLoaded();
+  // Writes a pending deferred save now and cancels its timer.
+  void FlushPendingSave();
+  engine::Routine DefferSaveAfterDelay();
+  void NotifyMoney(std::int64_t oldMoney);
+  ProfileStorage Storage() const { return ProfileStorage::ForProfile(_profileName); }
+
+  std::string _profileName = "MainProfile";
+  bool _clearProfileOnStart = false;
+  GameData _data;
+  bool _dataDirty = false;
+  std::optional<DefaultProfile> _defaultProfile;
+  ListenerList<IMoneyListener> _moneyListeners;
+  ListenerList<ILanguageListener> _languageListeners;
+
+  bool _loaded = false;
+  // The timer of the pending deferred save; null when none runs.
+  engine::RoutineHandle _defferSaveRoutine;
+};
+
+}  // namespace kelvano

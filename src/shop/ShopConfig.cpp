@@ -1,0 +1,36 @@
+#include "shop/ShopConfig.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace kelvano {
+
+std::optional<ShopConfig> ShopConfig::Load(const std::string& assetName) {
+  auto text = engine::Assets::ReadText(assetName);
+  if (!text) return std::nullopt;
+  return Parse(*text, assetName);
+}
+
+std::optional<ShopConfig> ShopConfig::Parse(std::string_view text, const std::string& source) {
+  auto malformed = [&](const std::string& problem) -> std::optional<ShopConfig> {
+    engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
+    return std::nullopt;
+  };
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return malformed("not JSON");
+  if (!doc.is_object()) return malformed("the top level must be an object");
+  auto it = doc.find("_costUnlock");
+  if (it == doc.end()) return malformed("_costUnlock is missing");
+  // Spending a price of 0 or less would hand out skins for nothing or add coins.
+  if (!it->is_number_integer() || it->get<std::int64_t>() <= 0 ||
+      it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
+    return malformed("_costUnlock must be a whole number of coins above 0");
+  ShopConfig config;
+  config._costUnlock = static_cast<std::int32_t>(it->get<std::int64_t>());
+  return config;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,36 @@
+#include "shop/ShopItem.h"
+
+namespace kelvano {
+
+void ShopItem::Awake() {
+  if (engine::Button* button = _selectButton.get()) {
+    engine::Ref<ShopItem> self(this);
+    button->onClick.AddListener([self] {
+      if (self && self->_selectItemAction) self->_selectItemAction(self->_id);
+    });
+  }
+}
+
+void ShopItem::Init(int id, const std::string& unlockSprite, const std::string& lockSprite, bool isLock,
+                    std::function<void(int)> selectItemAction) {
+  _unlockSprite = unlockSprite;
+  _lockSprite = lockSprite;
+  _id = id;
+  if (engine::Image* icon = _iconImage.get()) {
+    if (!_unlockSprite.empty() && !_lockSprite.empty())
+      icon->sprite = isLock ? _lockSprite : _unlockSprite;
+    else
+      icon->SetEnabled(false);
+  }
+  _selectItemAction = std::move(selectItemAction);
+}
+
+void ShopItem::Select(bool isSelect) {
+  if (engine::Image* back = _selectedBackImage.get()) back->SetEnabled(isSelect);
+}
+
+void ShopItem::Unlock() {
+  if (engine::Image* icon = _iconImage.get()) icon->sprite = _unlockSprite;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,21 @@
+#include "ui/CustomToastService.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "ui/CustomToast.h"
+
+namespace kelvano {
+
+CustomToastService& CustomToastService::Shared() {
+  static CustomToastService service;
+  return service;
+}
+
+void CustomToastService::Show(std::string_view text) {
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return;
+  if (CustomToast* toast = e->FindObjectOfType<CustomToast>()) toast->Show(std::string(text));
+}
+
+}  // namespace kelvano

@@ -1,0 +1,239 @@
+// The settings dialog and the quit question.
+#include <gtest/gtest.h>
+
+#include "menus/MenuTestSupport.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "profile/ProfileStorage.h"
+#include "ui/ScreenMessageExit.h"
+#include "ui/ScreenSetting.h"
+
+namespace menus_test {
+namespace {
+
+using kelvano::DataManager;
+using kelvano::GUIScreen;
+using kelvano::ScreenMessageExit;
+using kelvano::ScreenSetting;
+
+// A game scene without the menu's start, so nothing is shown until a test asks.
+SceneOptions Quiet() {
+  SceneOptions options;
+  options.menu = false;
+  return options;
+}
+
+class ExitDialogTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    NewRun();
+    LoadGameScene(Quiet());
+    world().Step(1);
+    exit = Screen<ScreenMessageExit>();
+    ASSERT_NE(exit, nullptr);
+  }
+  ScreenMessageExit* exit = nullptr;
+};
+
+TEST_F(ExitDialogTest, BackKeyOpensItTimeStopsAfterItsAppearTweenAndASecondBackKeyClosesIt) {
+  world().PressKey(engine::Key::Escape);
+  world().Step(1);
+  EXPECT_TRUE(exit->IsShowed());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  world().StepSeconds(0.1f);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "stopped before the dialog had appeared";
+  EXPECT_EQ(fakes_.Audio().CountStarted("popup_open"), 0);
+  world().StepSeconds(0.15f);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(fakes_.Audio().CountStarted("popup_open"), 1);
+
+  // Game time stands still while the dialog is up.
+  const double frozen = engine::Time::time();
+  world().StepSeconds(1);
+  EXPECT_EQ(engine::Time::time(), frozen);
+
+  world().PressKey(engine::Key::Escape);
+  world().Step(1);
+  EXPECT_FALSE(exit->IsShowed());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 1);
+  world().StepSeconds(0.5f);
+  EXPECT_FALSE(exit->gameObject().activeSelf());
+  EXPECT_GT(engine::Time::time(), frozen);
+}
+
+TEST_F(ExitDialogTest, NoAndCloseResumeTheGameAndYesQuits) {
+  for (const char* name : {"NoButton", "CloseButton"}) {
+    SCOPED_TRACE(name);
+    GUIController::Instance().ShowScreen<ScreenMessageExit>(false);
+    world().StepSeconds(0.3f);
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::GameObject* button = nullptr;
+    for (auto* b : exit->gameObject().GetComponentsInChildren<engine::Button>())
+      if (b->gameObject().name == name) button = &b->gameObject();
+    ASSERT_NE(button, nullptr);
+    world().Tap(CentreOf(*button));
+    EXPECT_FALSE(exit->IsShowed());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    world().StepSeconds(0.5f);
+  }
+  GUIController::Instance().ShowScreen<ScreenMessageExit>(false);
+  world().StepSeconds(0.3f);
+  world().Tap(CentreOf(exit->yesButton->gameObject()));
+  EXPECT_TRUE(engine::Application::QuitRequested());
+}
+
+TEST_F(ExitDialogTest, ClosedBeforeItHasAppearedItLeavesTheGameRunning) {
+  GUIController::Instance().ShowScreen<ScreenMessageExit>(false);
+  world().StepSeconds(0.1f);
+  exit->ClosePopup();
+  world().StepSeconds(0.5f);
+  EXPECT_FALSE(exit->IsShowed());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_EQ(fakes_.Audio().CountStarted("popup_open"), 0);
+}
+
+TEST_F(ExitDialogTest, EveryWayOfHidingItRestoresTime) {
+  const std::vector<std::pair<const char*, std::function<void()>>> hides = {
+      {"HideAll", [] { GUIController::Instance().HideAll(); }},
+      {"another screen shown alone", [] { GUIController::Instance().ShowScreen<ScreenSetting>(true); }},
+      {"HideScreen", [this] { GUIController::Instance().HideScreen(exit); }},
+  };
+  for (auto& [name, hide] : hides) {
+    SCOPED_TRACE(name);
+    GUIController::Instance().ShowScreen<ScreenMessageExit>(false);
+    world().StepSeconds(0.3f);
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    hide();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    world().StepSeconds(0.5f);
+  }
+}
+
+// Only an appear tween that reports its end stops the game.
+TEST_F(ExitDialogTest, TimeStopsOnlyWithAnAppearEffectThatReportsItsEnd) {
+  const struct {
+    const char* name;
+    GUIScreen::EffectType effect;
+    bool group;
+    bool panel;
+    bool stops;
+  } kEffects[] = {
+      {"alpha with group", GUIScreen::EffectType::Alpha, true, false, true},
+      {"scale with panel", GUIScreen::EffectType::Scale, false, true, true},
+      {"none", GUIScreen::EffectType::None, true, true, false},
+      {"alpha without group", GUIScreen::EffectType::Alpha, false, true, false},
+      {"scale without panel", GUIScreen::EffectType::Scale, true, false, false},
+  };
+  for (const auto& c : kEffects) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& root = engine::GameObject::Create(std::string("Exit ") + c.name, nullptr, false);
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    engine::GameObject& panel = engine::GameObject::Create("Panel", &root);
+    auto& panelRect = panel.AddComponent<engine::RectTransform>();
+    auto& dialog = root.AddComponent<ScreenMessageExit>();
+    dialog.appearEffect = c.effect;
+    dialog.fadeEffect = GUIScreen::EffectType::None;
+    if (c.group) dialog.canvasGroup = &group;
+    if (c.panel) dialog.panelScreenTransform = &panelRect;
+    dialog.openScreenAudioClip = {"open"};
+    root.SetActive(true);
+
+    const int opened = fakes_.Audio().CountStarted("open");
+    GUIController::Instance().ShowScreen(&dialog, false);
+    world().StepSeconds(0.5f);
+    EXPECT_EQ(engine::Time::timeScale(), c.stops ? 0.0f : 1.0f);
+    EXPECT_EQ(fakes_.Audio().CountStarted("open") - opened, c.stops ? 1 : 0);
+    GUIController::Instance().HideScreen(&dialog);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+}
+
+class SettingsTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    NewRun();
+    LoadGameScene(Quiet());
+    world().Step(1);
+    settings = Screen<ScreenSetting>();
+    ASSERT_NE(settings, nullptr);
+  }
+  void Open() {
+    GUIController::Instance().ShowScreen<ScreenSetting>(false);
+    world().StepSeconds(0.3f);
+  }
+  // The profile as the file on disk holds it now.
+  static kelvano::GameData OnDisk() {
+    auto loaded = kelvano::ProfileStorage::ForProfile("MainProfile").Load();
+    EXPECT_TRUE(loaded.data.has_value());
+    return loaded.data.value_or(kelvano::GameData{});
+  }
+  ScreenSetting* settings = nullptr;
+};
+
+TEST_F(SettingsTest, EachSwitchWritesAllOrNothingAndSavesAtOnce) {
+  DataManager& data = DataManager::Instance();
+  Open();
+  ASSERT_TRUE(settings->_musicToggle->isOn());
+
+  const struct {
+    const char* name;
+    engine::Toggle* toggle;
+    std::function<float()> live;
+    std::function<float(const kelvano::GameData&)> stored;
+  } kSwitches[] = {
+      {"sound", settings->_soundToggle.get(), [&] { return data.SoundValue(); },
+       [](const kelvano::GameData& d) { return d.SoundValue; }},
+      {"music", settings->_musicToggle.get(), [&] { return data.MusicValue(); },
+       [](const kelvano::GameData& d) { return d.MusicValue; }},
+      {"vibration", settings->_vibrationToggle.get(), [&] { return data.Vibration() ? 1.0f : 0.0f; },
+       [](const kelvano::GameData& d) { return d.Vibration ? 1.0f : 0.0f; }},
+  };
+  for (const auto& s : kSwitches) {
+    SCOPED_TRACE(s.name);
+    for (bool on : {false, true}) {
+      world().Tap(CentreOf(s.toggle->gameObject()));
+      EXPECT_EQ(s.toggle->isOn(), on);
+      EXPECT_EQ(s.live(), on ? 1.0f : 0.0f);
+      // No frame later than the tap itself: the file already holds it.
+      EXPECT_EQ(s.stored(OnDisk()), on ? 1.0f : 0.0f);
+    }
+  }
+  EXPECT_EQ(fakes_.Audio().MusicVolumeSets().back(), 1.0f);
+  EXPECT_EQ(fakes_.Audio().SoundVolumeSets().back(), 1.0f);
+  // The switches make no sound of their own.
+  EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 0);
+}
+
+TEST_F(SettingsTest, ShowingTheDialogRoundsTheStoredVolumesToTheSwitches) {
+  DataManager& data = DataManager::Instance();
+  // Switches start off: a half volume reads as on and becomes full.
+  data.SetSoundValue(0.5f, false);
+  data.SetMusicValue(0.0f, false);
+  data.SetVibrationValue(false, false);
+  Open();
+  EXPECT_TRUE(settings->_soundToggle->isOn());
+  EXPECT_FALSE(settings->_musicToggle->isOn());
+  EXPECT_FALSE(settings->_vibrationToggle->isOn());
+  EXPECT_EQ(data.SoundValue(), 1.0f);
+  EXPECT_EQ(OnDisk().SoundValue, 1.0f);
+  EXPECT_EQ(data.MusicValue(), 0.0f);
+
+  // A switch already in its state writes nothing.
+  settings->Close();
+  world().StepSeconds(0.3f);
+  data.SetSoundValue(0.5f, false);
+  Open();
+  EXPECT_EQ(data.SoundValue(), 0.5f);
+}
+
+TEST_F(SettingsTest, CloseClicksAndHidesTheDialog) {
+  Open();
+  world().Tap(CentreOf(settings->_closeButton->gameObject()));
+  EXPECT_FALSE(settings->IsShowed());
+  EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 1);
+}
+
+}  // namespace
+}  // namespace menus_test
