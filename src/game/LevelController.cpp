@@ -88,6 +88,7 @@ void LevelController::StartGame() {
 }
 
 bool LevelController::GetCubePositionFromScene() {
+  ++boardTests_;
   if (!_bubbleList) return true;
   const int columns = std::max(_column, 0);
   const int rows = std::max(_row, 0);

@@ -55,6 +55,8 @@ class LevelController : public engine::Component {
   void StartGame();
   // Whether every registered cell stands on a free square of the board.
   bool GetCubePositionFromScene();
+  // Board tests run by every controller of the process, for the benchmarks.
+  static long long BoardTests() { return boardTests_; }
   void AddFallFigure(FigureObject* figureFall);
   void RotateFallFigure();
   void SpeedFigure();
@@ -87,6 +89,8 @@ class LevelController : public engine::Component {
   int _countFigure = 0;
   int _countPop = 0;
   int _countPopKill = 0;
+ private:
+  static inline long long boardTests_ = 0;
 };
 
 }  // namespace kelvano

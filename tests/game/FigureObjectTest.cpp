@@ -30,6 +30,10 @@ struct KickCase {
   std::vector<glm::vec3> cells;
 };
 
+void PrintTo(const KickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 void ForceAngel(FigureObject& figure, AngelTypeEnum angel) {
   switch (angel) {
     case AngelTypeEnum::Angel0: figure.SetAngel0(); break;
@@ -153,6 +157,10 @@ struct LandingCase {
   glm::vec3 position;  // of the copy; the base sits at (3, 0, 0) in Angel0
   bool success;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckSuccessTest : public ::testing::TestWithParam<LandingCase> {};
 

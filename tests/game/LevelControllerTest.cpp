@@ -17,6 +17,10 @@ struct CycleCase {
   int index;
 };
 
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << "LastLevel " << c.lastLevel << " of " << c.levels << ", MinRandom " << c.minRandom;
+}
+
 class LevelCycleTest : public ::testing::TestWithParam<CycleCase> {};
 
 TEST_P(LevelCycleTest, IndexOfTheLevelPlayed) {
@@ -75,6 +79,10 @@ struct BoardCase {
   bool passes;
 };
 
+void PrintTo(const BoardCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BoardTest : public ::testing::TestWithParam<BoardCase> {};
 
 TEST_P(BoardTest, GetCubePositionFromScene) {
@@ -116,6 +124,10 @@ struct TripCase {
   std::vector<glm::vec3> cells;  // the assembled toy
   glm::vec3 target;              // where the anchor ends up
 };
+
+void PrintTo(const TripCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TripTest : public ::testing::TestWithParam<TripCase> {};
 
@@ -260,6 +272,10 @@ struct BackCase {
   TypeBackEnum back;
   const char* material;
 };
+
+void PrintTo(const BackCase& c, std::ostream* os) {
+  *os << c.material;
+}
 
 class BoardsTest : public ::testing::TestWithParam<BackCase> {};
 

@@ -70,6 +70,10 @@ struct SpeedCase {
   float expected;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SpeedingTest : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(SpeedingTest, IntervalInForce) {

@@ -92,7 +92,7 @@ TEST_F(FakeLoadingTest, HalfStartAndTwoSecondsIsThreeQuartersAfterOneSecond) {
   bar.screen->Init(2.0f, 0.5f, [&] { ++bar.starts; }, [&] { ++bar.ends; });
   EXPECT_TRUE(bar.screen->IsShowed());
   EXPECT_EQ(bar.starts, 1);
-  EXPECT_EQ(Lit(bar.screen->_bubbleItems), 1);  // 0.5 lights 0.25 and 0.5
+  EXPECT_EQ(Lit(bar.screen->_bubbleItems), 2);  // 0.5 lights the bubbles of 0.25 and 0.5
 
   world().Step(3);  // 0.75 s: 0.6875
   EXPECT_EQ(Lit(bar.screen->_bubbleItems), 2);

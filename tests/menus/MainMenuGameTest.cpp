@@ -93,7 +93,9 @@ TEST_F(MainMenuGameTest, EachLaunchRunsTheBarAndAsksForTheRightInterstitial) {
     EXPECT_EQ(Lines(kStartAd), c.startAds);
     EXPECT_EQ(Lines(kRegularAd), c.regularAds);
     EXPECT_EQ(engine::PlayerPrefs::HasKey("IS_FIRST_MENU"), c.firstMenuStoredAfter);
-    if (c.adController) EXPECT_EQ(AdmobController::Instance()->IsStartShow, c.isStartShowAfter);
+    if (c.adController) {
+      EXPECT_EQ(AdmobController::Instance()->IsStartShow, c.isStartShowAfter);
+    }
 
     // The bar leaves a moment after the menu's start.
     world().StepSeconds(0.5f);

@@ -2,6 +2,7 @@
 // with its level controller, the play driver and touch input, and the screens.
 #include <cmath>
 
+#include "app/MainMenuGame.h"
 #include "app/ManagersCreator.h"
 #include "app/scenes/GameContent.h"
 #include "app/scenes/SceneBuilders.h"
@@ -14,6 +15,9 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/ui/Ui.h"
+#include "platform/Templates.h"
+#include "platform/services/Services.h"
+#include "ui/CustomToastService.h"
 #include "ui/GUIController.h"
 
 namespace kelvano {
@@ -110,6 +114,8 @@ void BuildScreens() {
   gui.CanvasRect = &canvasRect;
   gui.screensRoot = &root;
   gui.screenTemplates = ScreenNames();
+  // The toast view sits above every screen.
+  engine::Templates::Instantiate("CustomToast", &canvasObject);
   canvasObject.SetActive(true);
 }
 
@@ -142,10 +148,15 @@ void BuildGameScene(engine::Scene&) {
   game._levelController = levelObject->GetComponent<LevelController>();
   game._inputsController = &inputs;
 
+  GameObject& menu = GameObject::Create("MainMenuGame", nullptr, false);
+  menu.AddComponent<MainMenuGame>();
+
   levelObject->SetActive(true);
   input.SetActive(true);
   driver.SetActive(true);
+  menu.SetActive(true);
   BuildScreens();
+  engine::Services::SetToast(&CustomToastService::Shared());
 }
 
 }  // namespace kelvano

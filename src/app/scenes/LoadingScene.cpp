@@ -7,6 +7,7 @@
 #include "localization/DLocalizationManager.h"
 #include "platform/Scene.h"
 #include "platform/ui/Ui.h"
+#include "ui/ScreenFakeLoading.h"
 
 namespace kelvano {
 
@@ -22,6 +23,8 @@ void BuildLoadingScene(engine::Scene&) {
   Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}),
         DLocalizationManager::Instance().GetLocalText("loading_text"), 54, palette::kPrimary, true);
   auto bubbles = BuildBubbleRow(card.gameObject(), At({0.5f, 0}, {0, 95}, {520, 100}), 5);
+  // Empty until the screen's first step: the load has not begun.
+  ShowBubbleFill(bubbles, 0);
 
   auto& screen = canvasObject.AddComponent<ScreenLoadingScene>();
   screen._bubbleItems = std::move(bubbles);

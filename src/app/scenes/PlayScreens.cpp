@@ -17,26 +17,27 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   engine::Image& block = Panel(root, "BlockPanel", Fill(), {0, 0, 0, 0}, 0);
   block.raycastTarget = true;
 
-  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {460, 96}), "", 60, palette::kWhite, true);
+  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {300, 96}), "", 54, palette::kInk, true);
 
   engine::Button& restart =
       RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "\u21BB", palette::kPrimary, true);
 
   // First hint: press the rotate button.
   engine::GameObject& tutorOne = Node(root, "TutorOne", Fill());
-  Panel(tutorOne, "Bubble", At({0.5f, 0}, {0, 520}, {600, 150}), palette::kPanel, 40).raycastTarget = false;
-  Label(tutorOne, "Text", At({0.5f, 0}, {0, 520}, {560, 140}), Text("tutorial_tap_rotate"), 42, palette::kInk, true);
-  Icon(tutorOne, "Hand", At({0.5f, 0}, {120, 170}, {150, 150}), "hand", palette::kWhite);
+  // The hints sit at the top, where they hide neither the copy nor its ghost.
+  Panel(tutorOne, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
+  Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_tap_rotate"), 42, palette::kInk, true);
+  Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
   tutorOne.SetActive(false);
 
   engine::Button& rotate =
-      RoundButton(root, "RotateButton", At({0.5f, 0}, {0, 300}, {220, 220}), "\u21BB", palette::kSun, true);
+      RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "\u21BB", palette::kSun, true);
 
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = Node(root, "TutorTwo", Fill());
-  Panel(tutorTwo, "Bubble", At({0.5f, 0}, {0, 420}, {600, 150}), palette::kPanel, 40).raycastTarget = false;
-  Label(tutorTwo, "Text", At({0.5f, 0}, {0, 420}, {560, 140}), Text("tutorial_hold_fall"), 42, palette::kInk, true);
-  Icon(tutorTwo, "Hand", At({0.5f, 0}, {0, 220}, {170, 170}), "hand", palette::kWhite);
+  Panel(tutorTwo, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
+  Label(tutorTwo, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_hold_fall"), 42, palette::kInk, true);
+  Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);
   tutorTwo.SetActive(false);
 
   ScreenGame& screen = root.AddComponent<ScreenGame>();

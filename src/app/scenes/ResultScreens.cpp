@@ -64,7 +64,8 @@ GameObject& BuildScreenMenu(GameObject* parent) {
 
 GameObject& BuildScreenTop(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenTop");
-  engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {124, -96}, {208, 76}), kBarInk, 38);
+  // Under the play screen's level label and restart button, which share the top row.
+  engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {124, -190}, {208, 76}), kBarInk, 38);
   pill.raycastTarget = false;
   Icon(pill.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
   engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {28, 0}, {136, 64}), "0", 40,
@@ -144,20 +145,20 @@ template <class T>
 GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKey) {
   GameObject& root = ScreenRoot(parent, name);
   Shade(root);
-  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 820}), palette::kPanel, 48);
+  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 860}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   Label(p, "TitleText", At({0.5f, 1}, {0, -90}, {540, 100}), Text(titleKey), 56, palette::kPrimary, true);
 
-  engine::Image& clock = Panel(p, "Timer", At({0.5f, 1}, {0, -305}, {230, 230}), palette::kSun, 0);
+  engine::Image& clock = Panel(p, "Timer", At({0.5f, 1}, {0, -275}, {200, 200}), palette::kSun, 0);
   clock.shape = engine::ShapeKind::Ellipse;
   clock.raycastTarget = false;
-  engine::Text& timer = Label(clock.gameObject(), "TimerText", Fill(10), "5", 120, palette::kWhite, true);
+  engine::Text& timer = Label(clock.gameObject(), "TimerText", Fill(10), "5", 110, palette::kWhite, true);
 
-  engine::Text& body = Label(p, "InfoText", At({0.5f, 0.5f}, {0, -115}, {520, 120}), "", 38, palette::kInk);
+  engine::Text& body = Label(p, "InfoText", At({0.5f, 0.5f}, {0, -40}, {520, 130}), "", 36, palette::kInk);
   engine::Button& yes =
-      TextButton(p, "YesButton", At({0.5f, 0}, {0, 215}, {440, 124}), Text("button_watch"), palette::kGood, 54);
+      TextButton(p, "YesButton", At({0.5f, 0}, {0, 235}, {440, 124}), Text("button_watch"), palette::kGood, 54);
   engine::Button& no =
-      TextButton(p, "NoButton", At({0.5f, 0}, {0, 80}, {300, 84}), Text("button_no_thanks"), kMuted, 36);
+      TextButton(p, "NoButton", At({0.5f, 0}, {0, 95}, {300, 84}), Text("button_no_thanks"), kMuted, 36);
 
   T& screen = root.AddComponent<T>();
   PopupEffects(screen, panel);
