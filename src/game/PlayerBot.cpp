@@ -16,6 +16,9 @@
 #include "platform/Engine.h"
 #include "platform/World.h"
 #include "ui/GUIController.h"
+#include "ui/ScreenFail.h"
+#include "ui/ScreenMenu.h"
+#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {
@@ -117,6 +120,7 @@ void PlayerBot::Tick() {
     case Gesture::None:
       break;
   }
+  if (Screens()) return;
   if (!KelvanoGame::IsAwake() || KelvanoGame::Instance().IsEndGame()) {
     Reset();
     return;
@@ -124,6 +128,37 @@ void PlayerBot::Tick() {
   if (Tutorial()) return;
   if (Falling()) return;
   Popping();
+}
+
+bool PlayerBot::Screens() {
+  if (gesture_ != Gesture::None || !GUIController::IsAwake()) return false;
+  GUIController& gui = GUIController::Instance();
+  engine::Button* target = nullptr;
+  GUIScreen* screen = nullptr;
+  if (auto* win = gui.FoundScreen<ScreenWin>(); win && win->IsShowed()) {
+    screen = win;
+    target = win->_nextLevelButton.get();
+  } else if (auto* fail = gui.FoundScreen<ScreenFail>(); fail && fail->IsShowed()) {
+    screen = fail;
+    target = (afterFail_ == AfterFail::Skip ? fail->_skipButton : fail->_restartButton).get();
+  } else if (auto* menu = gui.FoundScreen<ScreenMenu>(); menu && menu->IsShowed()) {
+    screen = menu;
+    target = menu->_playButton.get();
+  }
+  if (!screen) {
+    screenSeen_ = nullptr;
+    return false;
+  }
+  // Look at a screen for a moment before pressing, as a player would.
+  if (screen != screenSeen_) {
+    screenSeen_ = screen;
+    screenFrames_ = 0;
+  }
+  if (++screenFrames_ < 24 || !target || !target->gameObject().activeInHierarchy() || !target->interactable) return true;
+  Tap(CentreOf(target->gameObject()));
+  screenFrames_ = 0;
+  ++buttons_;
+  return true;
 }
 
 bool PlayerBot::Tutorial() {

@@ -17,9 +17,17 @@ class PlayerBot {
     MissFirstCopy,   // drop the first copy in a wrong rotation, on purpose
   };
 
+  // What to press on the fail screen.
+  enum class AfterFail { Restart, Skip };
+
   explicit PlayerBot(engine::ScriptedInput& finger) : finger_(finger) {}
 
-  void SetPlan(Plan plan) { plan_ = plan; }
+  void SetPlan(Plan plan) {
+    plan_ = plan;
+    missDone_ = false;
+    missCopy_ = nullptr;
+  }
+  void SetAfterFail(AfterFail what) { afterFail_ = what; }
   // Decides and acts; call once before every frame.
   void Tick();
   // Lets go of the screen and forgets any gesture in progress.
@@ -29,10 +37,12 @@ class PlayerBot {
   int Swipes() const { return swipes_; }
   int Holds() const { return holds_; }
   int Slides() const { return slides_; }
+  int Buttons() const { return buttons_; }
 
  private:
   enum class Gesture { None, TapUp, SwipeMove, SwipeUp, Holding, Sliding, Wait };
 
+  bool Screens();
   bool Tutorial();
   bool Falling();
   bool Popping();
@@ -51,6 +61,10 @@ class PlayerBot {
   const void* missCopy_ = nullptr;  // the copy the miss plan is turning
   bool missDone_ = false;
   const void* swipedCopy_ = nullptr;  // the copy last sent falling fast
+  AfterFail afterFail_ = AfterFail::Restart;
+  const void* screenSeen_ = nullptr;
+  int screenFrames_ = 0;
+  int buttons_ = 0;
   int taps_ = 0, swipes_ = 0, holds_ = 0, slides_ = 0;
 };
 

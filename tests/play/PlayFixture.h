@@ -26,12 +26,16 @@ class PlayFixture : public ::testing::Test {
     world.Step(3);
   }
 
-  // Builds the level at `lastLevel` and starts play, as the menu would.
+  // Plays the level at `lastLevel` from a fresh game scene, reached the way the
+  // game reaches it: through the loading scene, with the menu skipped.
   void StartLevel(int lastLevel) {
     kelvano::DataManager::Instance().SetIdLevel(lastLevel);
-    kelvano::GameManager::Instance().StartGame(kelvano::StateGameEnum::Menu);
-    world.Step();
-    kelvano::KelvanoGame::Instance().Play();
+    kelvano::GameManager::Instance().NeedSkipMenu = true;
+    kelvano::GameManager::Instance().LoadSimpleGame();
+    ASSERT_TRUE(world.StepUntil([] {
+      return kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game &&
+             kelvano::KelvanoGame::IsAwake();
+    }, 600)) << "play never started";
   }
 
   kelvano::KelvanoGame& Game() { return kelvano::KelvanoGame::Instance(); }

@@ -2,6 +2,8 @@
 // with its level controller, the play driver and touch input, and the screens.
 #include <cmath>
 
+#include "ads/AdmobController.h"
+#include "ads/AdmobRewardedAds.h"
 #include "app/MainMenuGame.h"
 #include "app/ManagersCreator.h"
 #include "app/scenes/GameContent.h"
@@ -134,6 +136,12 @@ void BuildGameScene(engine::Scene&) {
   creator.profileName = "MainProfile";
   creator.defaultProfile = content.defaultProfile;
   boot.SetActive(true);
+
+  // The ad controller keeps itself across reloads; a second one removes itself.
+  GameObject::Create("AdmobController").AddComponent<AdmobController>();
+  auto& rewarded = GameObject::Create("AdmobRewardedAds").AddComponent<AdmobRewardedAds>();
+  rewarded._msgError = "message_video_failed";
+  rewarded._msgSkipped = "message_video_skipped";
 
   GameObject* levelObject = nullptr;
   BuildWorld(content, levelObject);

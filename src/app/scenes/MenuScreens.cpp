@@ -213,8 +213,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
       TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), Text("button_watch"), palette::kGood, 46);
 
   std::vector<engine::Ref<GameObject>> fireworks;
-  fireworks.emplace_back(&Fireworks(root, "FireworksLeft", {0, 1}, {170, -330}));
-  fireworks.emplace_back(&Fireworks(root, "FireworksRight", {1, 1}, {-170, -330}));
+  fireworks.emplace_back(&Fireworks(root, "FireworksLeft", {0, 1}, {140, -150}));
+  fireworks.emplace_back(&Fireworks(root, "FireworksRight", {1, 1}, {-200, -150}));
 
   ScreenShopSkin& screen = root.AddComponent<ScreenShopSkin>();
   screen.guiLayer = ScreenLayer::Popup;

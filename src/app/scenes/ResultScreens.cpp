@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "app/scenes/MenuScreens.h"
 #include "app/scenes/UiBuild.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
@@ -50,6 +51,8 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   engine::Button& play =
       TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), Text("button_play"), palette::kGood, 64);
   Icon(root, "Hand", At({0.5f, 0}, {190, 215}, {140, 140}), "hand");
+  // The settings dialog and the shop are opened from the menu.
+  AddMenuOpeners(root);
 
   ScreenMenu& screen = root.AddComponent<ScreenMenu>();
   screen.guiLayer = ScreenLayer::Main;
@@ -64,11 +67,11 @@ GameObject& BuildScreenMenu(GameObject* parent) {
 
 GameObject& BuildScreenTop(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenTop");
-  // Under the play screen's level label and restart button, which share the top row.
-  engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {124, -190}, {208, 76}), kBarInk, 38);
+  // Left of the play screen's level label, on the row it shares with the restart button.
+  engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {114, -96}, {196, 76}), kBarInk, 38);
   pill.raycastTarget = false;
   Icon(pill.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
-  engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {28, 0}, {136, 64}), "0", 40,
+  engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {26, 0}, {128, 64}), "0", 40,
                               palette::kWhite, true);
 
   ScreenTop& screen = root.AddComponent<ScreenTop>();
