@@ -7,10 +7,15 @@ int main(int argc, char** argv) {
   kelvano::LaunchOptions options;
   if (int rc = kelvano::ParseCommandLine(argc, argv, options); rc >= 0) return rc;
   std::unique_ptr<engine::SdlBackend> backend;
-  if (!options.headless || !options.capture.empty()) {
+  // Pictures of the screens are drawn offscreen, with or without --headless.
+  const bool screens = !options.screens.empty();
+  if (!options.headless || !options.capture.empty() || screens) {
     engine::SdlBackendOptions b;
-    b.offscreen = options.headless;
+    b.offscreen = options.headless || screens;
     b.fullscreen = options.fullscreen;
+    // Without a display a windowed run draws offscreen: at the window's size,
+    // so it costs what the window would.
+    if (!options.headless && !screens) b.offscreenSize = b.windowSize;
     backend = std::make_unique<engine::SdlBackend>(b);
   }
   return kelvano::RunGame(options, backend.get());

@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include "app/Autoplay.h"
+#include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -11,6 +14,14 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/sdl/SdlAudioService.h"
+#include "platform/services/DesktopAdsSdk.h"
+#include "platform/services/DesktopAnalyticsSdk.h"
+#include "platform/services/DesktopAppEventsSdk.h"
+#include "platform/services/DesktopHaptics.h"
+#include "platform/services/DesktopNotificationService.h"
+#include "platform/services/DesktopUrlOpener.h"
+#include "platform/services/Services.h"
 #include "platform/ui/UiLayerImpl.h"
 
 namespace kelvano {
@@ -28,6 +39,20 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   app.add_flag("--windowed", o.windowed, "Start in a window (the default)")->excludes(full);
   app.add_option("--frames", o.maxFrames, "Quit after this many frames (0: never)")->check(CLI::NonNegativeNumber);
   app.add_flag("--verbose", o.verbose, "Also print debug lines (haptic pulses and the like)");
+  auto* noAds = app.add_flag("--no-ads", o.noAds, "No advertisements: every ad fails to load");
+  app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad, 0..1 (default: AdsConfig.json)")
+      ->check(CLI::Range(0.0f, 1.0f))
+      ->excludes(noAds);
+  app.add_option("--ad-delay", o.adDelay, "Seconds an ad takes to load (default: AdsConfig.json)")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(noAds);
+  app.add_option("--autoplay", o.autoplay,
+                 "The player bot plays N levels through touch input, prints one line per level and a summary; "
+                 "exit status 0 only when every level was won")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--screens", o.screens,
+                 "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
+      ->excludes("--autoplay");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -36,7 +61,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
-                 "[--fullscreen|--windowed] [--frames N] [--help] [--version]\n"
+                 "[--fullscreen|--windowed] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--screens DIR] [--help] [--version]\n"
               << e.what() << "\n";
     return 2;
   }
@@ -59,10 +84,48 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   eo.step = o.step;
   // A headless run draws only the frames it captures.
   eo.render = backend && !o.headless;
+  // The desktop ad SDK outlives the engine, so the game's ads are gone first. A
+  // run nobody watches (headless, autoplay, screens) gets ads only when a flag
+  // asks for them: a full-screen ad waits for a person to close it.
+  std::unique_ptr<engine::InstalledDesktopAds> ads;
+  const bool adsAskedFor = o.adFill >= 0 || o.adDelay >= 0;
+  const bool unattended = o.headless || o.autoplay > 0 || !o.screens.empty();
+  if (!o.noAds && (adsAskedFor || !unattended)) {
+    engine::DesktopAdsConfig adsConfig = engine::DesktopAdsConfig::Load();
+    if (o.adFill >= 0) adsConfig.fillRate = o.adFill;
+    if (o.adDelay >= 0) adsConfig.loadDelaySeconds = o.adDelay;
+    ads = std::make_unique<engine::InstalledDesktopAds>(adsConfig);
+  }
+  // Sound only for a run someone listens to. The service outlives the engine, so
+  // the scenes' last Stop calls still reach it, and leaves the slot before it goes.
+  std::unique_ptr<engine::SdlAudioService> audio;
+  struct AudioSlot {
+    ~AudioSlot() { engine::Services::SetAudio(nullptr); }
+  } audioSlot;
+  if (backend && !o.headless) {
+    audio = std::make_unique<engine::SdlAudioService>();
+    engine::Services::SetAudio(audio.get());
+  }
+  static engine::DesktopHaptics haptics;
+  engine::Services::SetHaptics(&haptics);
   engine::Engine engine(eo);
   if (backend) engine.SetBackend(backend);
   engine::InstallUi();
+  // A headless run never hands a link to the desktop's browser.
+  static engine::DesktopUrlOpener urlOpener;
+  if (!o.headless) engine::Services::SetUrlOpener(&urlOpener);
+  // Headless runs keep their records too: the analytics and notification files
+  // are how a scripted run is checked.
+  static engine::DesktopAnalyticsSdk analytics;
+  static engine::DesktopAppEventsSdk appEvents;
+  static engine::DesktopNotificationService notifications;
+  engine::Services::SetAnalytics(&analytics);
+  engine::Services::SetAppEvents(&appEvents);
+  engine::Services::SetNotifications(&notifications);
   RegisterScenes();
+  if (!o.screens.empty()) return RenderScreens(o.screens, engine, backend, std::cout);
+  std::unique_ptr<Autoplay> autoplay;
+  if (o.autoplay > 0) autoplay = std::make_unique<Autoplay>(o.autoplay, engine, backend);
   engine::SceneManager::LoadScene(0);
 
   if (!o.capture.empty()) {
@@ -82,8 +145,10 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
       std::snprintf(name, sizeof name, "frame_%05d.png", shots++);
       backend->SavePng(shot, (std::filesystem::path(o.capture) / name).string());
     }
+    if (autoplay && !autoplay->Frame()) return false;
     return o.maxFrames == 0 || frames < o.maxFrames;
   });
+  if (autoplay) return autoplay->Finish(std::cout);
   return 0;
 }
 

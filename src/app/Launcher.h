@@ -19,6 +19,11 @@ struct LaunchOptions {
   bool windowed = false;
   int maxFrames = 0;  // 0: until quit
   bool verbose = false;
+  bool noAds = false;     // no desktop ad SDK: every ad fails to load, as on a device without fill
+  float adFill = -1.0f;   // share of ad loads that fill, 0..1; negative: from AdsConfig.json
+  float adDelay = -1.0f;  // seconds from an ad load to its report; negative: from AdsConfig.json
+  int autoplay = 0;     // levels for the player bot to play; 0: a person plays
+  std::string screens;  // folder for one picture of every screen, then quit
 };
 
 // Fills `options`; returns -1 to go on, or the exit code (help, version, a bad

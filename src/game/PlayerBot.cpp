@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenes/Scenes.h"
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/BubblePopitModel.h"
@@ -14,7 +15,11 @@
 #include "game/PartFigure.h"
 #include "game/ScreenGame.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/World.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "policy/PolicyView.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenFail.h"
 #include "ui/ScreenMenu.h"
@@ -131,7 +136,10 @@ void PlayerBot::Tick() {
 }
 
 bool PlayerBot::Screens() {
-  if (gesture_ != Gesture::None || !GUIController::IsAwake()) return false;
+  if (gesture_ != Gesture::None) return false;
+  if (Advertisement()) return true;
+  if (PolicyGate()) return true;
+  if (!GUIController::IsAwake()) return false;
   GUIController& gui = GUIController::Instance();
   engine::Button* target = nullptr;
   GUIScreen* screen = nullptr;
@@ -154,10 +162,60 @@ bool PlayerBot::Screens() {
     screenSeen_ = screen;
     screenFrames_ = 0;
   }
-  if (++screenFrames_ < 24 || !target || !target->gameObject().activeInHierarchy() || !target->interactable) return true;
+  PressWhenReady(target);
+  return true;
+}
+
+bool PlayerBot::PressWhenReady(engine::Button* target) {
+  if (++screenFrames_ < 24 || !target || !target->gameObject().activeInHierarchy() || !target->interactable)
+    return false;
   Tap(CentreOf(target->gameObject()));
   screenFrames_ = 0;
   ++buttons_;
+  return true;
+}
+
+bool PlayerBot::Advertisement() {
+  // A full-screen ad is a canvas of its own at the root of a scene, above everything.
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return false;
+  engine::GameObject* ad = nullptr;
+  for (engine::Scene* scene : {&e->ActiveScene(), &e->PersistentScene()})
+    for (auto& root : scene->Roots())
+      if (!ad && root && root->name == kAdViewName && root->activeInHierarchy()) ad = root.get();
+  if (!ad) return false;
+  if (ad != screenSeen_) {
+    screenSeen_ = ad;
+    screenFrames_ = 0;
+  }
+  engine::GameObject* back = ad->FindChild("Back");
+  engine::GameObject* closeObject = back ? back->FindChild("Close") : nullptr;
+  engine::Button* close = closeObject ? closeObject->GetComponent<engine::Button>() : nullptr;
+  if (!close) return true;
+  // A rewarded video pays only when watched to the end; until then its button
+  // only skips it.
+  auto* label = closeObject->GetComponentInChildren<engine::Text>();
+  if (label && label->text() == "Skip") return true;
+  if (PressWhenReady(close)) ++adsClosed_;
+  return true;
+}
+
+bool PlayerBot::PolicyGate() {
+  // Only the first scene has the window; no need to search the others each frame.
+  engine::Engine* e = engine::Engine::Current();
+  engine::Scene* scene = engine::SceneManager::GetActiveScene();
+  if (!e || !scene || scene->name() != kPolicyScene) return false;
+  PolicyView* view = e->FindObjectOfType<PolicyView>();
+  PolicyWindow* window = view ? view->Window() : nullptr;
+  if (!window || !window->gameObject().activeInHierarchy()) return false;
+  if (window != screenSeen_) {
+    screenSeen_ = window;
+    screenFrames_ = 0;
+  }
+  // The window fades in; a press before it is fully there could be a press
+  // the player never meant.
+  if (view->transitionCanvas && view->transitionCanvas->alpha < 1.0f) return true;
+  PressWhenReady(window->okButton.get());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ScriptedInput.h"
+#include "platform/ui/Button.h"
 
 namespace kelvano {
 
@@ -38,11 +39,21 @@ class PlayerBot {
   int Holds() const { return holds_; }
   int Slides() const { return slides_; }
   int Buttons() const { return buttons_; }
+  int AdsClosed() const { return adsClosed_; }
+
+  // The root object of the desktop advertising SDK's full-screen view.
+  static constexpr const char* kAdViewName = "DesktopAdView";
 
  private:
   enum class Gesture { None, TapUp, SwipeMove, SwipeUp, Holding, Sliding, Wait };
 
   bool Screens();
+  // The privacy-policy window of the first scene; true while it is up.
+  bool PolicyGate();
+  // A full-screen advertisement; true while one covers the game.
+  bool Advertisement();
+  // Taps `target` once the screen has been looked at for a moment; true when it did.
+  bool PressWhenReady(engine::Button* target);
   bool Tutorial();
   bool Falling();
   bool Popping();
@@ -65,6 +76,7 @@ class PlayerBot {
   const void* screenSeen_ = nullptr;
   int screenFrames_ = 0;
   int buttons_ = 0;
+  int adsClosed_ = 0;
   int taps_ = 0, swipes_ = 0, holds_ = 0, slides_ = 0;
 };
 

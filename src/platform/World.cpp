@@ -164,6 +164,7 @@ void RenderWorld(RenderList& list) {
       case MeshKind::Block: item.kind = ShapeKind::Block; break;
       case MeshKind::Bubble: item.kind = ShapeKind::Bubble; break;
       case MeshKind::Disc: item.kind = ShapeKind::Ellipse; break;
+      case MeshKind::Particle: item.kind = ShapeKind::Particle; break;
     }
     item.pressed = r->pressed;
     glm::mat4 M = o.transform().LocalToWorld();

@@ -27,6 +27,7 @@ enum class MeshKind : unsigned char {
   Block,   // a figure cell or background block (unit cube seen from the front)
   Bubble,  // a pop-it bubble
   Disc,    // a round flat disc (effects)
+  Particle, // a small effect particle, drawn cheaply
 };
 
 class MeshRenderer : public Component {

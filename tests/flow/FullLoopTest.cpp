@@ -120,7 +120,8 @@ TEST_F(FullLoopTest, FromFirstLaunchThroughAWinAFailAndARestart) {
   ASSERT_TRUE(stored.data) << stored.error;
   EXPECT_EQ(stored.data->PlayerData->IdLastLevel, 1);
   EXPECT_EQ(stored.data->PlayerData->Money, 10);
-  EXPECT_FALSE(world.log().Contains("not found", engine::LogLevel::Error));
+  for (const auto& line : world.log().Lines())
+    EXPECT_FALSE(line.level == engine::LogLevel::Error && line.text.find("not found") != std::string::npos) << line.text;
 }
 
 }  // namespace

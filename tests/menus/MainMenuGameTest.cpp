@@ -21,11 +21,22 @@ using kelvano::StateGameEnum;
 
 constexpr float kStep = 0.05f;
 constexpr float kFakeTime = 0.5f;
-constexpr const char* kStartAd = "ADS: interstitial asked for: InterstitialStart";
-constexpr const char* kRegularAd = "ADS: interstitial asked for: Interstitial";
+// Every interstitial loads at once here, so an ask that pacing lets through shows one.
+constexpr const char* kStartAd = "ADS: Start Interstitial Start";
+constexpr const char* kRegularAd = "ADS: Start Interstitial ";
 
 class MainMenuGameTest : public MenuTest {
  protected:
+  MainMenuGameTest() { fakes_.Ads().SetLoadResult(engine::FakeLoadResult::Succeed); }
+
+  // Regular asks turned away by the pacing since the last interstitial.
+  int PacedAsks() {
+    int n = 0;
+    for (const auto& line : world().log().Lines())
+      if (line.text.starts_with("WAITING FOR: ")) ++n;
+    return n;
+  }
+
   // Game seconds from the bar showing up to the end of the menu's start (the
   // menu panel shown or play begun); negative when either never happened.
   float MeasureMenuStart() {
@@ -146,7 +157,9 @@ TEST_F(MainMenuGameTest, TheNextMenuOfTheRunAsksForTheRegularInterstitial) {
     EXPECT_NEAR(MeasureMenuStart(), kFakeTime, kStep * 1.01f);
     EXPECT_TRUE(Screen<ScreenMenu>()->IsShowed());
     EXPECT_EQ(Lines(kStartAd), 1);
-    EXPECT_EQ(Lines(kRegularAd), menu - 1);
+    // The start interstitial was shown moments ago, so each regular ask waits its turn.
+    EXPECT_EQ(Lines(kRegularAd), 0);
+    EXPECT_EQ(PacedAsks(), menu - 1);
     // The controller of the reloaded scene gave way to the first one.
     EXPECT_EQ(AdmobController::Instance(), controller);
     EXPECT_EQ(world().engine().FindObjectsOfType<AdmobController>().size(), 1u);
@@ -178,7 +191,10 @@ TEST_F(MainMenuGameTest, AMissingLoadingScreenStillOpensTheMenu) {
   LoadGameScene(options);
   ASSERT_TRUE(world().StepUntil([&] { return MenuStarted(); }, 10));
   EXPECT_TRUE(Screen<ScreenMenu>()->IsShowed());
-  EXPECT_EQ(Lines(kStartAd), 1);
+  // The start interstitial is asked for so early that it has not loaded yet.
+  EXPECT_TRUE(AdmobController::Instance()->IsStartShow);
+  EXPECT_EQ(Lines(kStartAd), 0);
+  EXPECT_EQ(Lines("ADS: Start Interstitial is null or not yet loaded."), 1);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // with its level controller, the play driver and touch input, and the screens.
 #include <cmath>
 
+#include "ads/AdmobBannerBack.h"
+#include "ads/AdmobBannerOffset.h"
 #include "ads/AdmobController.h"
 #include "ads/AdmobRewardedAds.h"
+#include "ads/TestAdmobController.h"
+#include "ads/CameraConstantWidth.h"
 #include "app/MainMenuGame.h"
 #include "app/ManagersCreator.h"
 #include "app/scenes/GameContent.h"
@@ -14,11 +18,16 @@
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/ParticleBurst.h"
+#include "platform/Application.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/ui/Ui.h"
 #include "platform/Templates.h"
 #include "platform/services/Services.h"
+#include "services/FBAnalytics.h"
+#include "services/NotificationsController.h"
+#include "services/TakeScreenshot.h"
 #include "ui/CustomToastService.h"
 #include "ui/GUIController.h"
 
@@ -35,32 +44,14 @@ const std::vector<std::string>& ScreenNames() {
   return names;
 }
 
-engine::Material Flat(const char* name, engine::Color color) {
-  engine::Material m;
-  m.name = name;
-  m.SetColor("_Color", color);
-  return m;
-}
-
-// A ring of sparkles; the look comes from the renderers, the motion from the
-// tweens the level controller starts on its parent.
-GameObject& Sparkles(GameObject& parent, const char* name, int count, float radius, glm::vec3 centre) {
+// An effect that plays while its object is shown; the level controller only
+// switches it on and off.
+ParticleBurst& Effect(GameObject& parent, const char* name, ParticleBurst::Style style, glm::vec3 centre) {
   GameObject& root = GameObject::Create(name, &parent, false);
   root.transform().SetLocalPosition(centre);
-  static const engine::Color colors[] = {
-      {1.0f, 0.84f, 0.25f, 1}, {1.0f, 0.42f, 0.62f, 1}, {0.35f, 0.85f, 1.0f, 1}, {0.6f, 1.0f, 0.45f, 1}};
-  for (int i = 0; i < count; ++i) {
-    GameObject& s = GameObject::Create("Spark", &root);
-    float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-    float r = radius * (0.6f + 0.4f * engine::Random::Value());
-    s.transform().SetLocalPosition({r * std::cos(a), r * std::sin(a), -0.5f});
-    float size = 0.25f + 0.2f * engine::Random::Value();
-    s.transform().SetLocalScale({size, size, size});
-    auto& renderer = s.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::MeshKind::Disc;
-    renderer.SetSharedMaterial(Flat("Spark", colors[i % 4]));
-  }
-  return root;
+  auto& burst = root.AddComponent<ParticleBurst>();
+  burst._style = style;
+  return burst;
 }
 
 void BuildWorld(const GameContent& content, GameObject*& levelObject) {
@@ -72,6 +63,8 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   cam.orthographic = true;
   cam.orthographicSize = play._camera._orthographicSize;
   cam.background = {0.56f, 0.80f, 0.98f, 1};
+  camObject.AddComponent<CameraConstantWidth>().WidthOrHeight = 0;
+  if (engine::Application::IsDevelopmentBuild()) camObject.AddComponent<TakeScreenshot>();
 
   GameObject& level = GameObject::Create("LevelController", nullptr, false);
   levelObject = &level;
@@ -79,10 +72,33 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   GameObject& spawn = GameObject::Create("SpawnPoint", &level);
   spawn.transform().SetPosition(play._spawnPosition);
   GameObject& anchor = GameObject::Create("NewFigure", &level);
-  GameObject& travel = Sparkles(level, "TravelEffect", 14, 2.6f, {3.5f, 4.0f, 0});
+  // Effects sit in front of the toy, also once it has turned and come closer.
+  ParticleBurst& travel = Effect(level, "TravelEffect", ParticleBurst::Style::Swirl, {3.5f, 4.0f, -3});
+  travel._count = 32;
+  travel._lifeTime = 1.0f;
+  travel._speed = 0.45f;
+  travel._size = 0.36f;
+  travel._radius = 2.6f;
+  travel._follow = &anchor;
+  ParticleBurst& confetti = Effect(level, "Confetti", ParticleBurst::Style::Confetti, {3.5f, 12.0f, -3});
+  confetti._count = 16;
+  confetti._interval = 0.3f;
+  confetti._lifeTime = 1.5f;
+  confetti._speed = 8.0f;
+  confetti._gravity = 9.0f;
+  confetti._size = 0.45f;
+  confetti._area = {3.8f, 2.5f, 0};
+  ParticleBurst& fireworks = Effect(level, "Fireworks", ParticleBurst::Style::Fireworks, {3.5f, 11.5f, -3.5f});
+  fireworks._count = 22;
+  fireworks._interval = 0.45f;
+  fireworks._lifeTime = 1.2f;
+  fireworks._speed = 7.0f;
+  fireworks._gravity = 1.5f;
+  fireworks._size = 0.38f;
+  fireworks._area = {3.2f, 3.5f, 0};
   std::vector<engine::Ref<GameObject>> winEffects;
-  winEffects.emplace_back(&Sparkles(level, "Confetti", 28, 5.0f, {3.5f, 5.0f, 0}));
-  winEffects.emplace_back(&Sparkles(level, "Fireworks", 18, 3.0f, {3.5f, 8.5f, 0}));
+  winEffects.emplace_back(&confetti.gameObject());
+  winEffects.emplace_back(&fireworks.gameObject());
   Boards& boards = BuildBoards(play, &level);
 
   auto& controller = level.AddComponent<LevelController>();
@@ -90,7 +106,7 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   controller._spawnFigureTransform = &spawn;
   controller._newFigureTransform = &anchor;
   controller._popitPosition = play._popitPosition;
-  controller._effectTransform = &travel;
+  controller._effectTransform = &travel.gameObject();
   controller._effectsWinTransform = winEffects;
   controller._row = play._row;
   controller._column = play._column;
@@ -112,6 +128,12 @@ void BuildScreens() {
   auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
   canvasObject.AddComponent<engine::Canvas>();
   GameObject& root = ui::Node(canvasObject, "Screens", ui::Fill());
+  // The screens end above the banner; a backing fills the banner's strip.
+  engine::RectTransform::Of(root).pivot = {0.5f, 1};
+  root.AddComponent<AdmobBannerOffset>();
+  engine::Image& bannerBack =
+      ui::Panel(canvasObject, "BannerBack", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, ui::palette::kPanel, 0);
+  bannerBack.gameObject().AddComponent<AdmobBannerBack>()._bannerBack = &bannerBack;
   auto& gui = canvasObject.AddComponent<GUIController>();
   gui.CanvasRect = &canvasRect;
   gui.screensRoot = &root;
@@ -137,11 +159,19 @@ void BuildGameScene(engine::Scene&) {
   creator.defaultProfile = content.defaultProfile;
   boot.SetActive(true);
 
+  // Made once per process; it keeps itself across reloads.
+  FBAnalytics::Instance();
+  GameObject::Create("NotificationsController").AddComponent<NotificationsController>();
+
   // The ad controller keeps itself across reloads; a second one removes itself.
-  GameObject::Create("AdmobController").AddComponent<AdmobController>();
+  const AdsSettings& adsSettings = AdsSettings::Get();
+  GameObject& adsObject = GameObject::Create("AdmobController", nullptr, false);
+  adsObject.AddComponent<AdmobController>().ApplySettings(adsSettings);
+  if (engine::Application::IsDevelopmentBuild()) adsObject.AddComponent<TestAdmobController>();
+  adsObject.SetActive(true);
   auto& rewarded = GameObject::Create("AdmobRewardedAds").AddComponent<AdmobRewardedAds>();
-  rewarded._msgError = "message_video_failed";
-  rewarded._msgSkipped = "message_video_skipped";
+  rewarded._msgError = adsSettings.msgError;
+  rewarded._msgSkipped = adsSettings.msgSkipped;
 
   GameObject* levelObject = nullptr;
   BuildWorld(content, levelObject);

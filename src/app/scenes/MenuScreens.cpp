@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ParticleBurst.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "platform/services/Services.h"
@@ -166,16 +167,20 @@ ShopItem& ShopTile(GameObject& grid, int index) {
   return item;
 }
 
-// A burst of stars, hidden until the shop lights it.
+// Bursts of stars, playing while the shop lights them.
 GameObject& Fireworks(GameObject& root, const std::string& name, glm::vec2 anchor, glm::vec2 centre) {
   GameObject& burst = Node(root, name, At(anchor, centre, {260, 260}));
-  const glm::vec2 spots[] = {{0, 90}, {85, 30}, {55, -75}, {-55, -75}, {-85, 30}, {0, 0}};
-  int i = 0;
-  for (glm::vec2 spot : spots) {
-    float side = i == 5 ? 90.0f : 60.0f;
-    Icon(burst, "Star", At({0.5f, 0.5f}, spot, {side, side}), "star", kBubbleColors[i % 6]);
-    ++i;
-  }
+  auto& stars = burst.AddComponent<kelvano::ParticleBurst>();
+  stars._style = kelvano::ParticleBurst::Style::Fireworks;
+  stars._count = 14;
+  stars._interval = 0.55f;
+  stars._lifeTime = 1.1f;
+  stars._speed = 420;
+  stars._gravity = 120;
+  stars._size = 40;
+  stars._area = {70, 70, 0};
+  stars._sprite = "star";
+  stars._colors.assign(std::begin(kBubbleColors), std::end(kBubbleColors));
   burst.SetActive(false);
   return burst;
 }

@@ -1,0 +1,34 @@
+#include "ads/AdmobBannerBack.h"
+
+#include "ads/AdmobStaticData.h"
+#include "ads/BannerRoom.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kelvano {
+
+float AdmobBannerBack::BannerHeight() const {
+  engine::Image* image = _bannerBack.get();
+  if (!image) return 0.0f;
+  engine::RectTransform* rect = image->rectTransform();
+  return rect ? rect->sizeDelta.y : 0.0f;
+}
+
+void AdmobBannerBack::Start() {
+  _controllerConnection = banner::SubscribeController([this](float pixels) { SetImageSize(pixels); });
+  SetImageSize(AdmobStaticData::AdsDisabled() ? 0.0f : _defaultBannerDpi);
+}
+
+void AdmobBannerBack::OnDestroy() { _controllerConnection.Disconnect(); }
+
+void AdmobBannerBack::SetImageSize(float f) {
+  engine::Image* image = _bannerBack.get();
+  const engine::Canvas* canvas = nullptr;
+  if (image) canvas = image->gameObject().GetComponentInParent<engine::Canvas>();
+  transform().SetLocalScale({1, 1, 1});
+  const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, canvas);
+  if (!image) return;
+  engine::RectTransform::Of(image->gameObject()).sizeDelta.y = room;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,31 @@
+#pragma once
+// The backing image behind the banner: as high as the banner's room (a little
+// more, so no game shows through at its edges), full width, zero while ads are
+// off.
+#include "platform/Object.h"
+#include "platform/Signal.h"
+#include "platform/ui/Image.h"
+
+namespace kelvano {
+
+class AdmobBannerBack : public engine::Component {
+ public:
+  // Scene data.
+  float _defaultBannerDpi = 50.0f;  // banner height before one has loaded, density-independent units
+  float _backHeightMultiplier = 1.15f;
+  engine::Ref<engine::Image> _bannerBack;
+
+  // The backing image's current height in layout units.
+  float BannerHeight() const;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // `f`: the announced banner height in pixels.
+  void SetImageSize(float f);
+
+ private:
+  engine::Connection _controllerConnection;
+};
+
+}  // namespace kelvano

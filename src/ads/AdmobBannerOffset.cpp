@@ -1,0 +1,23 @@
+#include "ads/AdmobBannerOffset.h"
+
+#include "ads/AdmobStaticData.h"
+#include "ads/BannerRoom.h"
+#include "platform/ui/RectTransform.h"
+
+namespace kelvano {
+
+void AdmobBannerOffset::Start() {
+  if (auto* canvas = gameObject().GetComponentInParent<engine::Canvas>()) _canvas = canvas->rootCanvas();
+  _controllerConnection = banner::SubscribeController([this](float pixels) { SetImageSize(pixels); });
+  SetImageSize(AdmobStaticData::AdsDisabled() ? 0.0f : _defaultBannerDpi);
+}
+
+void AdmobBannerOffset::OnDestroy() { _controllerConnection.Disconnect(); }
+
+void AdmobBannerOffset::SetImageSize(float f) {
+  transform().SetLocalScale({1, 1, 1});
+  const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, _canvas.get());
+  if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = -room;
+}
+
+}  // namespace kelvano

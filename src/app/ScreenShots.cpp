@@ -1,0 +1,226 @@
+#include "app/ScreenShots.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/GameManager.h"
+#include "app/scenes/Scenes.h"
+#include "game/KelvanoGame.h"
+#include "game/LevelController.h"
+#include "game/ScreenGame.h"
+#include "platform/Application.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "policy/PolicyView.h"
+#include "profile/DataManager.h"
+#include "shop/ScreenShopSkin.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenExtraLife.h"
+#include "ui/ScreenExtraTime.h"
+#include "ui/ScreenFail.h"
+#include "ui/ScreenFakeLoading.h"
+#include "ui/ScreenMenu.h"
+#include "ui/ScreenMessageExit.h"
+#include "ui/ScreenSetting.h"
+#include "ui/ScreenTop.h"
+#include "ui/ScreenWin.h"
+
+namespace kelvano {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for every show effect to have finished.
+constexpr int kSettleFrames = 45;
+
+class Shooter {
+ public:
+  Shooter(const std::string& dir, engine::Engine& engine, engine::IBackend& backend, std::ostream& out)
+      : dir_(dir), engine_(engine), backend_(backend), out_(out) {}
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.Step(1.0f / 60.0f);
+  }
+  // Frames until `done`, at most `limit`; false (named on the output) when it never held.
+  bool Until(const std::function<bool()>& done, const char* what, int limit = 60 * 20) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      engine_.Step(1.0f / 60.0f);
+    }
+    out_ << "screens: gave up waiting for " << what << "\n";
+    ++failures_;
+    return false;
+  }
+  void Shot(const std::string& name) {
+    engine::RenderList list;
+    engine_.BuildFrame(list);
+    const std::string path = (fs::path(dir_) / (name + ".png")).string();
+    if (backend_.SavePng(list, path)) {
+      out_ << path << "\n";
+    } else {
+      out_ << "screens: could not write " << path << "\n";
+      ++failures_;
+    }
+  }
+  void Missing(const std::string& name) {
+    out_ << "screens: no " << name << " in its scene\n";
+    ++failures_;
+  }
+  int Failures() const { return failures_; }
+
+ private:
+  std::string dir_;
+  engine::Engine& engine_;
+  engine::IBackend& backend_;
+  std::ostream& out_;
+  int failures_ = 0;
+};
+
+GUIController& Gui() { return GUIController::Instance(); }
+
+template <class T>
+bool Shown() {
+  if (!GUIController::IsAwake()) return false;
+  T* s = Gui().FoundScreen<T>();
+  return s && s->IsShowed();
+}
+
+bool InScene(const char* name) {
+  engine::Scene* s = engine::SceneManager::GetActiveScene();
+  return s && s->name() == name;
+}
+
+// Shows one screen over whatever is up, draws it, and takes it away again.
+template <class T>
+void Over(Shooter& shots, const std::string& name, const std::function<void(T&)>& prepare = {}) {
+  T* screen = Gui().FoundScreen<T>();
+  if (!screen) return shots.Missing(name);
+  if (prepare) prepare(*screen);
+  Gui().ShowScreen(screen, false);
+  shots.Frames(kSettleFrames);
+  shots.Shot(name);
+  Gui().HideScreen(screen);
+  shots.Frames(kSettleFrames / 2);
+}
+
+void PolicyScene(Shooter& shots) {
+  engine::SceneManager::LoadScene(kPolicyScene);
+  shots.Frames(kSettleFrames);
+  engine::Engine* e = engine::Engine::Current();
+  PolicyView* view = e->FindObjectOfType<PolicyView>();
+  if (!view || !view->Window()) return shots.Missing("PolicyWindow");
+  shots.Shot("PolicyWindow");
+}
+
+void MenuScreens(Shooter& shots) {
+  // A first launch plays the tutorial at once; the menu is only seen once the
+  // first level is passed, so pretend it was and come back through "loading".
+  engine::SceneManager::LoadScene(kGameScene);
+  if (!shots.Until([] { return InScene(kGameScene) && DataManager::IsAwake() && GameManager::IsAwake(); },
+                   "the game scene"))
+    return;
+  shots.Frames(2);
+  DataManager::Instance().SetIdLevel(1);
+  // An interstitial would cover the menu.
+  DataManager::Instance().DisableAds();
+  GameManager::Instance().NeedSkipMenu = false;
+  GameManager::Instance().LoadMenu();
+  if (!shots.Until([] { return InScene(kLoadingScene); }, "the loading scene")) return;
+  shots.Frames(4);
+  shots.Shot("ScreenLoadingScene");
+
+  if (!shots.Until([] { return InScene(kGameScene) && Shown<ScreenFakeLoading>(); }, "the loading bar")) return;
+  shots.Frames(20);
+  shots.Shot("ScreenFakeLoading");
+  if (!shots.Until([] { return Shown<ScreenMenu>(); }, "the menu")) return;
+  shots.Frames(kSettleFrames);
+  shots.Shot("ScreenMenu");
+
+  // The coin bar alone, without the menu panel under it.
+  if (ScreenMenu* menu = Gui().FoundScreen<ScreenMenu>()) Gui().HideScreen(menu);
+  shots.Frames(kSettleFrames);
+  if (Shown<ScreenTop>())
+    shots.Shot("ScreenTop");
+  else
+    Over<ScreenTop>(shots, "ScreenTop");
+  Gui().ShowScreen<ScreenMenu>(false);
+  shots.Frames(kSettleFrames);
+
+  Over<ScreenSetting>(shots, "ScreenSetting");
+  Over<ScreenMessageExit>(shots, "ScreenMessageExit");
+  Over<ScreenShopSkin>(shots, "ScreenShopSkin");
+}
+
+void PlayScreens(Shooter& shots) {
+  if (!KelvanoGame::IsAwake()) return shots.Missing("KelvanoGame");
+  KelvanoGame& game = KelvanoGame::Instance();
+  Gui().HideAll();
+  game.Play();
+  // Long enough for the first copy to have dropped a few squares.
+  shots.Frames(150);
+  if (!Shown<ScreenGame>()) return shots.Missing("ScreenGame");
+  shots.Shot("ScreenGame");
+
+  // A wrong landing ends the play; the fall stops, and the screens that follow
+  // an ended play can be shown one by one over the same board.
+  game.EndGame(false);
+  if (!shots.Until([] { return Shown<ScreenFail>(); }, "the fail screen")) return;
+  shots.Frames(kSettleFrames);
+  shots.Shot("ScreenFail");
+  Gui().HideAll();
+  shots.Frames(kSettleFrames / 2);
+
+  Over<ScreenExtraLife>(shots, "ScreenExtraLife");
+  Over<ScreenExtraTime>(shots, "ScreenExtraTime");
+  Over<ScreenWin>(shots, "ScreenWin", [&](ScreenWin& win) {
+    LevelController* level = game.LevelController();
+    win.Init(level ? level->GetLevelData().Reward() : 0);
+  });
+}
+
+}  // namespace
+
+const std::vector<std::string>& ScreenShotNames() {
+  static const std::vector<std::string> names = {
+      "PolicyWindow",  "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",      "ScreenTop",
+      "ScreenSetting", "ScreenMessageExit",  "ScreenShopSkin",    "ScreenGame",      "ScreenFail",
+      "ScreenExtraLife", "ScreenExtraTime",  "ScreenWin"};
+  return names;
+}
+
+int RenderScreens(const std::string& dir, engine::Engine& engine, engine::IBackend* backend, std::ostream& out) {
+  if (!backend) {
+    out << "screens: nothing to draw with\n";
+    return 1;
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir)) {
+    out << "screens: cannot make the folder " << dir << "\n";
+    return 1;
+  }
+  // A fresh data folder: the pictures show a first launch, whatever the
+  // player's own profile holds, and that profile stays untouched.
+  const fs::path data = fs::temp_directory_path() / ("kelvano-screens-" + std::to_string(getpid()));
+  fs::remove_all(data, ec);
+  fs::create_directories(data, ec);
+  const std::string previous = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(data.string());
+  engine::PlayerPrefs::Reload();
+
+  Shooter shots(dir, engine, *backend, out);
+  PolicyScene(shots);
+  MenuScreens(shots);
+  PlayScreens(shots);
+
+  // Everything that writes on the way out writes into the temporary folder.
+  engine.Shutdown();
+  engine::Application::SetPersistentDataPath(previous);
+  engine::PlayerPrefs::Reload();
+  fs::remove_all(data, ec);
+  return shots.Failures() == 0 ? 0 : 1;
+}
+
+}  // namespace kelvano

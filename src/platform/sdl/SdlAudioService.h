@@ -1,0 +1,64 @@
+#pragma once
+// The desktop audio service on SDL2_mixer. Effects are synthesised on their
+// first play and kept as mixer chunks; once the game has run a second, a worker
+// thread makes the ones not played yet, so no later first play stalls a frame.
+// The music is synthesised as the device asks for it, so start-up does no sound
+// work and no piece is held whole.
+//
+// Without an audio device (SDL's dummy driver, or a device that fails to open)
+// it writes one warning and goes on silently, keeping ids, volumes and the
+// duplicate rule exactly as the built-in silent service does. This header stays
+// free of SDL so the launcher can include it.
+#include <cstddef>
+#include <memory>
+
+#include "platform/services/AudioService.h"
+
+namespace engine {
+
+struct SdlAudioOptions {
+  int sampleRate = 44100;
+  int mixChannels = 16;       // Effects that can sound at once
+  int bufferFrames = 1024;    // Device buffer; about 23 ms at 44.1 kHz
+  bool acceptDummyDriver = false;  // Tests: mix for real on the dummy driver, which plays to nowhere
+};
+
+class SdlAudioService final : public IAudioService {
+ public:
+  explicit SdlAudioService(const SdlAudioOptions& options = {});
+  ~SdlAudioService() override;
+  SdlAudioService(const SdlAudioService&) = delete;
+  SdlAudioService& operator=(const SdlAudioService&) = delete;
+
+  int Play(const AudioClip& clip) override;
+  int PlayLoop(const AudioClip& clip) override;
+  void Stop(int id) override;
+  int PlayMusic(const AudioClip& clip, const MusicSettings& settings) override;
+  void StopMusic() override;
+  float SoundVolume() const override;
+  void SetSoundVolume(float volume) override;
+  float MusicVolume() const override;
+  void SetMusicVolume(float volume) override;
+  float MasterVolume() const override;
+  void SetMasterVolume(float volume) override;
+  bool IgnoreDuplicateSounds() const override;
+  void SetIgnoreDuplicateSounds(bool on) override;
+  void Update(float realDeltaSeconds) override;
+  void OnSceneChanged() override;
+
+  bool HasDevice() const;              // False: silent bookkeeping only
+  bool IsPlaying(int id) const;        // A sound still on its channel, or music still audible (fading out included)
+  int CurrentMusic() const;            // Id of the music playing now, or kNoSound
+  float SoundGain(int id) const;       // Mixer volume of a playing sound, 0..1; 0 when it is not playing
+  float MusicGain() const;             // Global music gain the mixer follows (music volume x master volume)
+  float MusicLevel(int id) const;      // That music's gain at the last mixed frame, fades included
+  std::size_t CachedClips() const;     // Effects played so far, kept as mixer chunks
+  std::size_t ReadyClips() const;      // Those and the ones the warm-up made in the background
+  unsigned long long MusicFramesMixed() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

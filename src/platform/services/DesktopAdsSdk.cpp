@@ -1,0 +1,553 @@
+#include "platform/services/DesktopAdsSdk.h"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Time.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Ui.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+DesktopAdsConfig DesktopAdsConfig::Parse(const std::string& text, const std::string& fileName) {
+  DesktopAdsConfig c;
+  try {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
+    if (!root.contains("desktop")) return c;
+    const nlohmann::json& d = root.at("desktop");
+    c.loadDelaySeconds = d.value("loadDelaySeconds", c.loadDelaySeconds);
+    c.fillRate = d.value("fillRate", c.fillRate);
+    c.failureRate = d.value("failureRate", c.failureRate);
+    c.rewardedSeconds = d.value("rewardedSeconds", c.rewardedSeconds);
+    c.bannerDp = d.value("bannerDp", c.bannerDp);
+    auto share = [](float v) { return v >= 0.0f && v <= 1.0f; };
+    if (c.loadDelaySeconds < 0) throw std::runtime_error("desktop.loadDelaySeconds is negative");
+    if (!share(c.fillRate)) throw std::runtime_error("desktop.fillRate is outside 0..1");
+    if (!share(c.failureRate)) throw std::runtime_error("desktop.failureRate is outside 0..1");
+    if (c.rewardedSeconds < 0) throw std::runtime_error("desktop.rewardedSeconds is negative");
+    if (c.bannerDp <= 0) throw std::runtime_error("desktop.bannerDp is not positive");
+  } catch (const std::exception& e) {
+    Log::Error(fileName + ": " + e.what());
+    return DesktopAdsConfig{};
+  }
+  return c;
+}
+
+DesktopAdsConfig DesktopAdsConfig::Load(const std::string& asset) {
+  std::optional<std::string> text = Assets::ReadText(asset);
+  return text ? Parse(*text, asset) : DesktopAdsConfig{};
+}
+
+float DesktopAdsSdk::BannerPixels(float bannerDp, float dpi) { return std::round(bannerDp * dpi / 160.0f); }
+
+// ---------------------------------------------------------------------------
+// The report thread: runs each task on its own thread once its time has come.
+
+struct DesktopAdsSdk::Core {
+  explicit Core(DesktopAdsConfig c) : config(c), rng(std::random_device{}()) {
+    worker = std::thread([this] { Loop(); });
+  }
+  ~Core() { Stop(); }
+
+  // A report in flight may hold the last reference, so the core can end on its
+  // own thread: the owner stops the thread first, from outside.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (!worker.joinable()) return;
+    if (worker.get_id() == std::this_thread::get_id())
+      worker.detach();
+    else
+      worker.join();
+  }
+
+  void After(double seconds, std::function<void()> task) {
+    const auto due = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    {
+      std::lock_guard lock(mutex);
+      tasks.push_back({due, sequence++, std::move(task)});
+    }
+    wake.notify_all();
+  }
+
+  // What a load comes to: nothing (filled) or the error it fails with.
+  std::optional<AdError> LoadOutcome() {
+    std::lock_guard lock(rngMutex);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    if (u(rng) < config.failureRate) return AdError{0, "Internal error"};
+    if (u(rng) >= config.fillRate) return AdError{3, "No fill"};
+    return std::nullopt;
+  }
+
+  const DesktopAdsConfig config;
+
+ private:
+  struct Task {
+    std::chrono::steady_clock::time_point due;
+    unsigned long long order;
+    std::function<void()> run;
+  };
+
+  void Loop() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      if (tasks.empty()) {
+        wake.wait(lock);
+        continue;
+      }
+      auto next = tasks.begin();
+      for (auto it = tasks.begin(); it != tasks.end(); ++it)
+        if (it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
+      if (next->due > std::chrono::steady_clock::now()) {
+        wake.wait_until(lock, next->due);
+        continue;
+      }
+      std::function<void()> run = std::move(next->run);
+      tasks.erase(next);
+      lock.unlock();
+      run();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<Task> tasks;
+  unsigned long long sequence = 0;
+  bool stopping = false;
+  std::thread worker;
+  std::mutex rngMutex;
+  std::mt19937 rng;
+};
+
+namespace {
+
+using Core = DesktopAdsSdk::Core;
+
+constexpr int kBannerSortingOrder = 31000;  // above every screen of the game
+constexpr int kFullScreenSortingOrder = 32000;  // above the banner too
+
+GameObject& UiNode(GameObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                   glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
+  GameObject& o = GameObject::Create(name, &parent);
+  auto& rt = o.AddComponent<RectTransform>();
+  rt.anchorMin = anchorMin;
+  rt.anchorMax = anchorMax;
+  rt.pivot = pivot;
+  rt.anchoredPosition = position;
+  rt.sizeDelta = size;
+  return o;
+}
+
+Text& UiLabel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+              const std::string& text, float fontSize, Color color, bool bold = false) {
+  Text& t = UiNode(parent, name, anchor, anchor, position, size).AddComponent<Text>();
+  t.SetText(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.bold = bold;
+  return t;
+}
+
+// A persistent root canvas of its own, so scene changes leave the ad alone.
+GameObject& RootCanvas(const std::string& name, int sortingOrder) {
+  GameObject& o = GameObject::Create(name, nullptr, false);
+  o.AddComponent<RectTransform>();
+  o.AddComponent<Canvas>().sortingOrder = sortingOrder;
+  GameObject::DontDestroyOnLoad(&o);
+  return o;
+}
+
+// The full-screen advertisement: covers and blocks the whole game until closed.
+// A rewarded one counts down in real time (the game's clock is stopped while it
+// is open) and grants its reward when the count reaches zero.
+class DesktopAdView final : public Component {
+ public:
+  bool rewarded = false;
+  float secondsLeft = 0;
+  std::function<void()> onRewardEarned;
+  std::function<void()> onClose;
+  Ref<Text> countdown;
+  Ref<Text> closeLabel;
+
+  void Update() override {
+    if (!rewarded || earned_) return;
+    secondsLeft -= Time::unscaledDeltaTime();
+    if (secondsLeft <= 0) {
+      earned_ = true;
+      if (countdown) countdown->SetText("Reward earned");
+      if (closeLabel) closeLabel->SetText("Close");
+      if (onRewardEarned) onRewardEarned();
+      return;
+    }
+    if (countdown) countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s");
+  }
+
+  void Close() {
+    if (closed_) return;
+    closed_ = true;
+    std::function<void()> close = std::move(onClose);
+    onClose = nullptr;
+    GameObject::Destroy(&gameObject());
+    if (close) close();
+  }
+
+  bool Earned() const { return earned_; }
+
+ private:
+  bool earned_ = false;
+  bool closed_ = false;
+};
+
+// Keeps the strip at its height in pixels whatever the window's scale.
+class DesktopBannerStrip final : public Component {
+ public:
+  float heightPixels = 0;
+  Ref<RectTransform> strip;
+
+  void LateUpdate() override {
+    Canvas* canvas = gameObject().GetComponent<Canvas>();
+    if (!canvas || !strip) return;
+    const float scale = canvas->scaleFactor();
+    strip->sizeDelta.y = scale > 0 ? heightPixels / scale : heightPixels;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Interstitials and rewarded videos
+
+enum class AdState { Created, Loading, Loaded, LoadFailed, Showing, Closed };
+
+template <class Base>
+class DesktopFullScreenAd : public Base, public std::enable_shared_from_this<DesktopFullScreenAd<Base>> {
+ public:
+  DesktopFullScreenAd(std::string unitId, std::weak_ptr<Core> core, bool rewarded)
+      : unitId_(std::move(unitId)), core_(std::move(core)), rewarded_(rewarded) {}
+
+  const std::string& UnitId() const override { return unitId_; }
+
+  void Load(const AdRequest&) override {
+    auto core = core_.lock();
+    if (!core) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ == AdState::Loading || state_ == AdState::Showing) return;
+      state_ = AdState::Loading;
+    }
+    std::weak_ptr<DesktopFullScreenAd> weak = this->shared_from_this();
+    core->After(core->config.loadDelaySeconds, [weak, core = core_] {
+      auto self = weak.lock();
+      auto c = core.lock();
+      if (!self || !c) return;
+      std::optional<AdError> error = c->LoadOutcome();
+      {
+        std::lock_guard lock(self->mutex_);
+        if (self->state_ != AdState::Loading) return;
+        self->state_ = error ? AdState::LoadFailed : AdState::Loaded;
+      }
+      if (error)
+        self->OnFailedToLoad.Emit(*error);
+      else
+        self->OnLoaded.Emit();
+    });
+  }
+
+  bool IsLoaded() const override {
+    std::lock_guard lock(mutex_);
+    return state_ == AdState::Loaded;
+  }
+
+  bool Show() override {
+    auto core = core_.lock();
+    if (!core) return false;
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ != AdState::Loaded) return false;
+      state_ = AdState::Showing;
+    }
+    std::weak_ptr<DesktopFullScreenAd> weak = this->shared_from_this();
+    const float seconds = core->config.rewardedSeconds;
+    MainThreadQueue::Post([weak, seconds] {
+      if (auto self = weak.lock()) self->OpenView(seconds);
+    });
+    return true;
+  }
+
+ protected:
+  virtual void EmitReward() {}
+
+ private:
+  // Main thread.
+  void OpenView(float seconds) {
+    auto core = core_.lock();
+    if (!core) return;
+    std::weak_ptr<DesktopFullScreenAd> weak = this->shared_from_this();
+    if (!Engine::Current()) {
+      core->After(0, [weak] {
+        if (auto self = weak.lock()) self->OnFailedToShow.Emit(AdError{1, "No window to show the ad in"});
+      });
+      return;
+    }
+    GameObject& root = RootCanvas("DesktopAdView", kFullScreenSortingOrder);
+    GameObject& back = UiNode(root, "Back", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    back.AddComponent<Image>().color = Color{0.06f, 0.06f, 0.09f, 0.97f};  // takes every press meant for the game
+    auto& view = root.AddComponent<DesktopAdView>();
+    view.rewarded = rewarded_;
+    view.secondsLeft = seconds;
+    UiLabel(back, "Marker", {0.5f, 1.0f}, {0, -120}, {680, 80}, "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
+    UiLabel(back, "Kind", {0.5f, 0.5f}, {0, 120}, {680, 70}, rewarded_ ? "Rewarded video" : "Interstitial", 44,
+            Color{1, 1, 1, 1});
+    UiLabel(back, "Unit", {0.5f, 0.5f}, {0, 40}, {680, 50}, unitId_, 26, Color{0.7f, 0.7f, 0.75f, 1});
+    if (rewarded_)
+      view.countdown = &UiLabel(back, "Countdown", {0.5f, 0.5f}, {0, -60}, {680, 60},
+                                "Reward in " + std::to_string(static_cast<int>(std::ceil(seconds))) + " s", 40,
+                                Color{1, 1, 1, 1});
+    GameObject& closeObject = UiNode(back, "Close", {1, 1}, {1, 1}, {-40, -40}, {160, 90}, {1, 1});
+    closeObject.AddComponent<Image>().color = Color{0.9f, 0.9f, 0.92f, 1};
+    auto& close = closeObject.AddComponent<Button>();
+    view.closeLabel = &UiLabel(closeObject, "Label", {0.5f, 0.5f}, {0, 0}, {160, 90}, rewarded_ ? "Skip" : "Close", 34,
+                               Color{0.1f, 0.1f, 0.12f, 1}, true);
+    Ref<DesktopAdView> viewRef(&view);
+    close.onClick.AddListener([viewRef] {
+      if (viewRef) viewRef->Close();
+    });
+    view.onRewardEarned = [weak, core = core_] {
+      if (auto c = core.lock())
+        c->After(0, [weak] {
+          if (auto self = weak.lock()) self->EmitReward();
+        });
+    };
+    view.onClose = [weak, core = core_] {
+      auto c = core.lock();
+      auto self = weak.lock();
+      if (!c || !self) return;
+      {
+        std::lock_guard lock(self->mutex_);
+        self->state_ = AdState::Closed;
+      }
+      c->After(0, [weak] {
+        if (auto self = weak.lock()) self->OnClosed.Emit();
+      });
+    };
+    root.SetActive(true);
+    core->After(0, [weak] {
+      if (auto self = weak.lock()) self->OnOpening.Emit();
+    });
+  }
+
+  const std::string unitId_;
+  std::weak_ptr<Core> core_;
+  const bool rewarded_;
+  mutable std::mutex mutex_;
+  AdState state_ = AdState::Created;
+};
+
+class DesktopInterstitialAd final : public DesktopFullScreenAd<IInterstitialAd> {
+ public:
+  DesktopInterstitialAd(std::string unitId, std::weak_ptr<Core> core)
+      : DesktopFullScreenAd(std::move(unitId), std::move(core), false) {}
+};
+
+class DesktopRewardedAd final : public DesktopFullScreenAd<IRewardedAd> {
+ public:
+  DesktopRewardedAd(std::string unitId, std::weak_ptr<Core> core)
+      : DesktopFullScreenAd(std::move(unitId), std::move(core), true) {}
+
+ protected:
+  void EmitReward() override { OnEarnedReward.Emit(AdReward{"reward", 1.0}); }
+};
+
+// ---------------------------------------------------------------------------
+// Banner
+
+class DesktopBannerView final : public IBannerView, public std::enable_shared_from_this<DesktopBannerView> {
+ public:
+  DesktopBannerView(std::string unitId, AdPosition position, std::weak_ptr<Core> core)
+      : unitId_(std::move(unitId)), position_(position), core_(std::move(core)) {}
+
+  const std::string& UnitId() const override { return unitId_; }
+
+  void Load(const AdRequest&) override {
+    auto core = core_.lock();
+    if (!core) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_) return;
+    }
+    // The density is read here, on the caller's thread, not on the report thread.
+    const float height = DesktopAdsSdk::BannerPixels(core->config.bannerDp, Application::ScreenDpi());
+    std::weak_ptr<DesktopBannerView> weak = shared_from_this();
+    core->After(core->config.loadDelaySeconds, [weak, core = core_, height] {
+      auto self = weak.lock();
+      auto c = core.lock();
+      if (!self || !c) return;
+      std::optional<AdError> error = c->LoadOutcome();
+      {
+        std::lock_guard lock(self->mutex_);
+        if (self->destroyed_) return;
+        if (!error) self->height_ = height;
+      }
+      if (error) {
+        self->OnFailedToLoad.Emit(*error);
+        return;
+      }
+      MainThreadQueue::Post([weak] {
+        if (auto s = weak.lock()) s->SyncView();
+      });
+      self->OnLoaded.Emit();
+    });
+  }
+
+  void Show() override { SetVisible(true); }
+  void Hide() override { SetVisible(false); }
+
+  void Destroy() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_) return;
+      destroyed_ = true;
+    }
+    PostSync();
+  }
+
+  float HeightInPixels() const override {
+    std::lock_guard lock(mutex_);
+    return destroyed_ ? 0.0f : height_;
+  }
+
+  ~DesktopBannerView() override {
+    // The strip is a scene object: only the main thread may remove it.
+    Ref<GameObject> view = view_;
+    MainThreadQueue::Post([view] {
+      if (view) GameObject::Destroy(view.get());
+    });
+  }
+
+ private:
+  void SetVisible(bool visible) {
+    {
+      std::lock_guard lock(mutex_);
+      if (destroyed_ || visible_ == visible) return;
+      visible_ = visible;
+    }
+    PostSync();
+  }
+
+  void PostSync() {
+    std::weak_ptr<DesktopBannerView> weak = shared_from_this();
+    MainThreadQueue::Post([weak] {
+      if (auto s = weak.lock()) s->SyncView();
+    });
+  }
+
+  // Main thread: the strip follows the banner's state.
+  void SyncView() {
+    bool show, gone;
+    float height;
+    {
+      std::lock_guard lock(mutex_);
+      show = visible_ && height_ > 0;
+      gone = destroyed_;
+      height = height_;
+    }
+    if (gone) {
+      if (view_) GameObject::Destroy(view_.get());
+      view_.reset();
+      return;
+    }
+    if (!view_ && show && Engine::Current()) {
+      GameObject& root = RootCanvas("DesktopBanner", kBannerSortingOrder);
+      const bool top = position_ == AdPosition::Top;
+      const glm::vec2 edge = top ? glm::vec2{0, 1} : glm::vec2{0, 0};
+      const glm::vec2 edgeMax = top ? glm::vec2{1, 1} : glm::vec2{1, 0};
+      GameObject& stripObject = UiNode(root, "Strip", edge, edgeMax, {0, 0}, {0, height}, {0.5f, top ? 1.0f : 0.0f});
+      stripObject.AddComponent<Image>().color = Color{0.93f, 0.93f, 0.95f, 1};
+      UiLabel(stripObject, "Marker", {0.5f, 0.5f}, {0, 0}, {700, 40}, "Advertisement", 24, Color{0.3f, 0.3f, 0.35f, 1});
+      auto& keeper = root.AddComponent<DesktopBannerStrip>();
+      keeper.strip = &RectTransform::Of(stripObject);
+      root.SetActive(true);
+      view_ = &root;
+    }
+    if (view_) {
+      if (auto* keeper = view_->GetComponent<DesktopBannerStrip>()) keeper->heightPixels = height;
+      view_->SetActive(show);
+    }
+  }
+
+  const std::string unitId_;
+  const AdPosition position_;
+  std::weak_ptr<Core> core_;
+  mutable std::mutex mutex_;
+  float height_ = 0.0f;
+  bool visible_ = true;
+  bool destroyed_ = false;
+  Ref<GameObject> view_;  // main thread only
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+DesktopAdsSdk::DesktopAdsSdk(DesktopAdsConfig config) : core_(std::make_shared<Core>(config)) {}
+
+DesktopAdsSdk::~DesktopAdsSdk() { core_->Stop(); }
+
+const DesktopAdsConfig& DesktopAdsSdk::Config() const { return core_->config; }
+
+void DesktopAdsSdk::Initialize(std::function<void()> onComplete) {
+  if (onComplete) core_->After(0, std::move(onComplete));
+}
+
+void DesktopAdsSdk::InitializeMediationAdapter(MediationAdapter adapter, const std::string&) {
+  // Nothing to mediate on a desktop; the key stays in the configuration, out of the log.
+  Log::Debug(adapter == MediationAdapter::First ? "Desktop ads: first mediation adapter ready"
+                                                : "Desktop ads: second mediation adapter ready");
+}
+
+void DesktopAdsSdk::SetTestDeviceIds(const std::vector<std::string>& ids) {
+  Log::Debug("Desktop ads: " + std::to_string(ids.size()) + " test devices");
+}
+
+std::shared_ptr<IBannerView> DesktopAdsSdk::CreateBanner(const std::string& unitId, const AdSize&,
+                                                         AdPosition position) {
+  return std::make_shared<DesktopBannerView>(unitId, position, core_);
+}
+
+std::shared_ptr<IInterstitialAd> DesktopAdsSdk::CreateInterstitial(const std::string& unitId) {
+  return std::make_shared<DesktopInterstitialAd>(unitId, core_);
+}
+
+std::shared_ptr<IRewardedAd> DesktopAdsSdk::CreateRewarded(const std::string& unitId) {
+  return std::make_shared<DesktopRewardedAd>(unitId, core_);
+}
+
+InstalledDesktopAds::InstalledDesktopAds(DesktopAdsConfig config) : sdk_(std::make_unique<DesktopAdsSdk>(config)) {
+  Services::SetAds(sdk_.get());
+}
+
+InstalledDesktopAds::~InstalledDesktopAds() {
+  // Leave a later installation alone.
+  if (&Services::Ads() == sdk_.get()) Services::SetAds(nullptr);
+  sdk_.reset();
+}
+
+}  // namespace engine

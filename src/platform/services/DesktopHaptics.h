@@ -1,0 +1,23 @@
+#pragma once
+// Haptics on the desktop: there is no motor, so every request goes to the debug
+// log ("Haptics: pulse Success"), which is how a player of a desktop build or a
+// test sees that the game asked for one. Phones vibrate instead.
+#include "platform/services/HapticsService.h"
+
+namespace engine {
+
+class DesktopHaptics final : public IHapticsService {
+ public:
+  void Prepare() override;
+  void Release() override;
+  void VibrateDefault() override;
+  void Vibrate() override;
+  void Pulse(HapticType type, bool fallbackToVibrate) override;
+
+  bool Prepared() const { return prepared_; }
+
+ private:
+  bool prepared_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "policy/PolicyTextCache.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace kelvano {
+
+PolicyTextCache PolicyTextCache::Load() {
+  PolicyTextCache cache;
+  const std::string file = std::string(kResourceName) + ".json";
+  auto text = engine::Assets::TryReadText(file);
+  if (!text) return cache;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::Log::Error(file + ": not a JSON object");
+    return cache;
+  }
+  if (auto it = doc.find("lastUpdateTime"); it != doc.end() && it->is_string()) cache.lastUpdateTime = *it;
+  if (auto it = doc.find("textData"); it != doc.end() && it->is_string()) cache.textData = *it;
+  return cache;
+}
+
+void PolicyTextCache::Write(const std::string&) {}
+
+}  // namespace kelvano

@@ -1,0 +1,250 @@
+// The desktop advertising SDK: its configuration, loads that report from a
+// thread of their own with the configured fill, the full-screen ad view with
+// its close button and countdown, the banner strip, and the game's ad
+// controller running on it.
+#include "platform/services/DesktopAdsSdk.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ads/AdsTestSupport.h"
+#include "ads/TestAdmobController.h"
+#include "platform/Assets.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Ui.h"
+
+namespace ads_test {
+namespace {
+
+using engine::DesktopAdsConfig;
+using engine::DesktopAdsSdk;
+
+struct ConfigCase {
+  const char* name;
+  const char* text;
+  DesktopAdsConfig expected;
+  bool error;
+};
+
+DesktopAdsConfig Config(float delay, float fill, float failure, float rewarded, float dp) {
+  DesktopAdsConfig c;
+  c.loadDelaySeconds = delay;
+  c.fillRate = fill;
+  c.failureRate = failure;
+  c.rewardedSeconds = rewarded;
+  c.bannerDp = dp;
+  return c;
+}
+
+const ConfigCase kConfigs[] = {
+    {"Full",
+     R"({"desktop": {"loadDelaySeconds": 0.5, "fillRate": 0.75, "failureRate": 0.1, "rewardedSeconds": 3, "bannerDp": 60}})",
+     Config(0.5f, 0.75f, 0.1f, 3, 60), false},
+    {"NoDesktopSection", R"({"timeBetweenAds": 30})", DesktopAdsConfig{}, false},
+    {"FillOutOfRange", R"({"desktop": {"fillRate": 1.5}})", DesktopAdsConfig{}, true},
+    {"NegativeDelay", R"({"desktop": {"loadDelaySeconds": -1}})", DesktopAdsConfig{}, true},
+    {"NotJson", "{desktop", DesktopAdsConfig{}, true},
+};
+
+TEST(DesktopAdsConfig, ParsesItsSectionAndNamesTheFileOnError) {
+  for (const ConfigCase& c : kConfigs) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    const DesktopAdsConfig got = DesktopAdsConfig::Parse(c.text, "AdsConfig.json");
+    EXPECT_EQ(got.loadDelaySeconds, c.expected.loadDelaySeconds);
+    EXPECT_EQ(got.fillRate, c.expected.fillRate);
+    EXPECT_EQ(got.failureRate, c.expected.failureRate);
+    EXPECT_EQ(got.rewardedSeconds, c.expected.rewardedSeconds);
+    EXPECT_EQ(got.bannerDp, c.expected.bannerDp);
+    EXPECT_EQ(log.Lines().size(), c.error ? 1u : 0u);
+    if (c.error) {
+      EXPECT_TRUE(log.Lines()[0].text.starts_with("AdsConfig.json: "));
+    }
+  }
+}
+
+TEST(DesktopAdsConfig, TheShippedFileIsValid) {
+  engine::LogCapture log;
+  const DesktopAdsConfig c = DesktopAdsConfig::Load();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(c.bannerDp, 50.0f);
+  const kelvano::AdsSettings s = kelvano::AdsSettings::Parse(*engine::Assets::ReadText("AdsConfig.json"));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_FALSE(s.android.InterId().empty());
+  EXPECT_EQ(s.testDeviceIds.size(), 12u);
+  EXPECT_EQ(s.mediationAppKey.size(), 32u);
+}
+
+TEST(DesktopAdsSdk, BannerHeightIsFiftyUnitsAtTheScreensDensity) {
+  EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 160), 50.0f);
+  EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 320), 100.0f);
+  EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 480), 150.0f);
+  EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 420), 131.0f);
+}
+
+// The game scene's objects on the desktop SDK instead of the fake.
+class DesktopAdsTest : public AdsTest {
+ protected:
+  DesktopAdsTest() : savedDpi_(engine::Application::ScreenDpi()) { engine::Application::SetScreenDpi(320); }
+  ~DesktopAdsTest() override {
+    installed_.reset();
+    engine::Application::SetScreenDpi(savedDpi_);
+  }
+
+  void Install(DesktopAdsConfig config) {
+    installed_.reset();
+    installed_ = std::make_unique<engine::InstalledDesktopAds>(config);
+  }
+
+  // Frames until `done`, giving the SDK's thread room to report.
+  bool WaitFor(const std::function<bool()>& done, int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      world().Step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return false;
+  }
+
+  static engine::GameObject* AdView() { return engine::GameObject::Find("DesktopAdView"); }
+
+  static std::vector<std::string> TextsOf(engine::GameObject& root) {
+    std::vector<std::string> out;
+    for (engine::Text* t : root.GetComponentsInChildren<engine::Text>()) out.push_back(t->text());
+    return out;
+  }
+
+  void TapClose() {
+    engine::GameObject* view = AdView();
+    ASSERT_NE(view, nullptr);
+    engine::Button* close = nullptr;
+    for (engine::Button* b : view->GetComponentsInChildren<engine::Button>()) close = b;
+    ASSERT_NE(close, nullptr);
+    world().Tap(engine::RectTransform::Of(close->gameObject()).GetScreenRect().center());
+  }
+
+  std::unique_ptr<engine::InstalledDesktopAds> installed_;
+
+ private:
+  float savedDpi_;
+};
+
+TEST_F(DesktopAdsTest, AnInterstitialCoversTheGameUntilClosed) {
+  Install(Config(0, 1, 0, 5, 50));
+  Launch();
+  ASSERT_TRUE(WaitFor([] { return kelvano::AdmobController::Instance() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return Lines("ADS: Banner LoadAd SUCCESS.") == 1; }));
+  EXPECT_EQ(controller().AdBannerHeight(), 100.0f);  // 50 units at 320 dpi
+
+  world().Step(2);
+  controller().Show(kelvano::InterstitialType::Interstitial);
+  ASSERT_EQ(Lines("ADS: Start Interstitial "), 1);
+  ASSERT_TRUE(WaitFor([&] { return controller().IsShowing(); }));
+  ASSERT_NE(AdView(), nullptr);
+  const auto texts = TextsOf(*AdView());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "ADVERTISEMENT"), texts.end());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+
+  TapClose();
+  ASSERT_TRUE(WaitFor([&] { return !controller().IsShowing(); }));
+  EXPECT_EQ(AdView(), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+struct VideoCase {
+  const char* name;
+  float videoSeconds;
+  float watchSeconds;  // real seconds before the close button is pressed
+  const char* result;
+};
+
+const VideoCase kVideos[] = {
+    {"WatchedToTheEnd", 1, 1.5f, "RESULT: SUCCESS"},
+    {"ClosedEarly", 5, 0.5f, "RESULT: SKIP"},
+};
+
+TEST_F(DesktopAdsTest, ARewardedVideoCountsDownAndClosingEarlyIsASkip) {
+  for (const VideoCase& c : kVideos) {
+    SCOPED_TRACE(c.name);
+    Install(Config(0, 1, 0, c.videoSeconds, 50));
+    Launch();
+    auto& panel = controller().gameObject().AddComponent<kelvano::TestAdmobController>();
+    ASSERT_TRUE(WaitFor([&] { return rewarded().IsVideoLoaded(); }));
+
+    panel.ShowReward();
+    ASSERT_TRUE(WaitFor([&] { return AdView() != nullptr; }));
+    world().StepSeconds(c.watchSeconds);
+    TapClose();
+    ASSERT_TRUE(WaitFor([&] { return Lines("RESULT: ANY") == 1; }));
+    world().Step(2);
+    EXPECT_EQ(Lines(c.result), 1);
+    EXPECT_EQ(LinesStartingWith("RESULT: "), 2);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+}
+
+TEST_F(DesktopAdsTest, WithoutFillEveryLoadFailsAndTheRewardedCallFails) {
+  Install(Config(0, 0, 0, 1, 50));
+  Launch();
+  ASSERT_TRUE(WaitFor([&] { return LinesStartingWith("ADS: Banner LoadAd FAILED: ") == 1; }));
+  EXPECT_EQ(Lines("ADS: Banner LoadAd FAILED: Code: 3, Message: No fill"), 1);
+  EXPECT_EQ(controller().AdBannerHeight(), 50.0f);
+  auto& panel = controller().gameObject().AddComponent<kelvano::TestAdmobController>();
+  panel.ShowReward();
+  EXPECT_EQ(Lines("RESULT: ANY"), 1);
+  EXPECT_EQ(Lines("RESULT: FAILED"), 1);
+}
+
+TEST_F(DesktopAdsTest, ReportsComeFromTheSdksOwnThread) {
+  Install(Config(0, 1, 0, 1, 50));
+  Launch();
+  auto ad = engine::Services::Ads().CreateInterstitial("unit/x");
+  std::atomic<bool> loaded{false};
+  std::thread::id reporter;
+  auto connection = ad->OnLoaded.Connect([&] {
+    reporter = std::this_thread::get_id();
+    loaded = true;
+  });
+  ad->Load({});
+  ASSERT_TRUE(WaitFor([&] { return loaded.load(); }));
+  EXPECT_NE(reporter, std::this_thread::get_id());
+  EXPECT_TRUE(ad->IsLoaded());
+  EXPECT_TRUE(ad->Show());
+  EXPECT_FALSE(ad->Show());  // each load shows once
+}
+
+TEST_F(DesktopAdsTest, TheBannerStripFollowsShowHideAndDestroy) {
+  Install(Config(0, 1, 0, 1, 50));
+  Launch();
+  auto banner = engine::Services::Ads().CreateBanner("unit/b", {}, engine::AdPosition::Bottom);
+  std::atomic<bool> loaded{false};
+  auto connection = banner->OnLoaded.Connect([&] { loaded = true; });
+  banner->Load({});
+  ASSERT_TRUE(WaitFor([&] { return loaded.load(); }));
+  world().Step(2);
+  EXPECT_EQ(banner->HeightInPixels(), 100.0f);
+  auto strips = [] {
+    int n = 0;
+    engine::Engine::Current()->ForEachObject([&](engine::GameObject& o) {
+      if (o.name == "DesktopBanner" && o.activeInHierarchy()) ++n;
+    });
+    return n;
+  };
+  EXPECT_EQ(strips(), 2);  // the controller's and this one
+  banner->Hide();
+  world().Step();
+  EXPECT_EQ(strips(), 1);
+  banner->Show();
+  world().Step();
+  EXPECT_EQ(strips(), 2);
+  banner->Destroy();
+  world().Step(2);
+  EXPECT_EQ(strips(), 1);
+  EXPECT_EQ(banner->HeightInPixels(), 0.0f);
+}
+
+}  // namespace
+}  // namespace ads_test

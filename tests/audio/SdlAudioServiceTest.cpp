@@ -1,0 +1,284 @@
+#include "platform/sdl/SdlAudioService.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/audio/Synth.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::kNoSound;
+using engine::MusicSettings;
+using engine::SdlAudioOptions;
+using engine::SdlAudioService;
+
+const AudioClip kClick{"button_click"};
+const AudioClip kPop{"bubble_pop_1"};
+const AudioClip kTick{"timer_tick"};
+const AudioClip kFireworks{"fireworks"};
+const AudioClip kTheme{"music_theme"};
+
+// The mixer runs on the device's own thread; wait for it, giving up after a while.
+bool WaitFor(const std::function<bool()>& done, double seconds = 3.0) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+enum class Mode { Silent, Mixing };
+
+// Both ways the service can run: silently (no device) and really mixing on SDL's
+// dummy driver, which plays to nowhere. The caller sees the same bookkeeping.
+class AudioService : public ::testing::TestWithParam<Mode> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Log::SetEcho(false);
+    SdlAudioOptions options;
+    options.acceptDummyDriver = GetParam() == Mode::Mixing;
+    audio = std::make_unique<SdlAudioService>(options);
+    if (GetParam() == Mode::Mixing) {
+      ASSERT_TRUE(audio->HasDevice());
+    }
+  }
+  void TearDown() override {
+    audio.reset();
+    engine::Log::SetEcho(true);
+  }
+  bool Mixing() const { return GetParam() == Mode::Mixing; }
+
+  std::unique_ptr<SdlAudioService> audio;
+};
+
+TEST_P(AudioService, IdsArePositiveUniqueAndSharedWithMusic) {
+  EXPECT_EQ(audio->Play(AudioClip{}), kNoSound);
+  EXPECT_EQ(audio->PlayLoop(AudioClip{}), kNoSound);
+  EXPECT_EQ(audio->PlayMusic(AudioClip{}, {}), kNoSound);
+  int a = audio->Play(kClick);
+  int b = audio->Play(kClick);
+  int m = audio->PlayMusic(kTheme, {});
+  int l = audio->PlayLoop(kTick);
+  EXPECT_GT(a, 0);
+  EXPECT_NE(a, b);
+  EXPECT_NE(b, m);
+  EXPECT_NE(m, l);
+  EXPECT_EQ(audio->CurrentMusic(), m);
+  audio->Stop(kNoSound);
+  audio->Stop(12345);
+  EXPECT_TRUE(audio->IsPlaying(l));
+  audio->Stop(l);
+  EXPECT_FALSE(audio->IsPlaying(l));
+  audio->Stop(m);
+  EXPECT_EQ(audio->CurrentMusic(), kNoSound);
+}
+
+TEST_P(AudioService, DuplicateRuleHoldsUntilTheNextFrame) {
+  struct Step {
+    const char* what;
+    bool ignore;
+    std::function<int(SdlAudioService&, int first)> act;
+    bool sameAsFirst;
+  };
+  const Step steps[] = {
+      {"switch off: every pop plays", false, [](SdlAudioService& s, int) { return s.Play(kPop); }, false},
+      {"switch on: a second pop this frame", true, [](SdlAudioService& s, int) { return s.Play(kPop); }, true},
+      {"a loop of the same clip is another sound", true, [](SdlAudioService& s, int) { return s.PlayLoop(kPop); }, false},
+      {"another clip", true, [](SdlAudioService& s, int) { return s.Play(kClick); }, false},
+      {"after Stop it may start again", true,
+       [](SdlAudioService& s, int first) {
+         s.Stop(first);
+         return s.Play(kPop);
+       },
+       false},
+      {"next frame", true,
+       [](SdlAudioService& s, int) {
+         s.Update(1 / 60.0f);
+         return s.Play(kPop);
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    audio->Update(1 / 60.0f);
+    audio->SetIgnoreDuplicateSounds(step.ignore);
+    int first = audio->Play(kPop);
+    int second = step.act(*audio, first);
+    EXPECT_EQ(second == first, step.sameAsFirst);
+    EXPECT_NE(second, kNoSound);
+  }
+  audio->SetIgnoreDuplicateSounds(true);
+  EXPECT_EQ(audio->PlayMusic(kTheme, {}) == audio->PlayMusic(kTheme, {}), false) << "music is never filtered";
+}
+
+TEST_P(AudioService, VolumesAreKeptClampedAndFollowedByTheMusic) {
+  EXPECT_EQ(audio->SoundVolume(), 1.0f);
+  EXPECT_EQ(audio->MusicVolume(), 1.0f);
+  EXPECT_EQ(audio->MasterVolume(), 1.0f);
+  audio->SetSoundVolume(0.0f);
+  audio->SetMusicVolume(0.5f);
+  audio->SetMasterVolume(0.5f);
+  EXPECT_EQ(audio->SoundVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(audio->MusicGain(), 0.25f);
+  audio->SetSoundVolume(3.0f);
+  audio->SetMusicVolume(-1.0f);
+  EXPECT_EQ(audio->SoundVolume(), 1.0f);
+  EXPECT_EQ(audio->MusicVolume(), 0.0f);
+  EXPECT_EQ(audio->MusicGain(), 0.0f);
+}
+
+TEST_P(AudioService, SceneChangeStopsLoopsAndMusicUnlessItPersists) {
+  int loop = audio->PlayLoop(kTick);
+  MusicSettings keep;
+  keep.persist = true;
+  int music = audio->PlayMusic(kTheme, keep);
+  audio->OnSceneChanged();
+  EXPECT_FALSE(audio->IsPlaying(loop));
+  EXPECT_EQ(audio->CurrentMusic(), music);
+  EXPECT_TRUE(audio->IsPlaying(music));
+  audio->OnSceneChanged();
+  EXPECT_EQ(audio->CurrentMusic(), music);
+
+  int scene = audio->PlayMusic(kTheme, {});
+  audio->OnSceneChanged();
+  EXPECT_EQ(audio->CurrentMusic(), kNoSound);
+  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(scene); }));
+  // The loop may start again at once in the new scene, the duplicate rule notwithstanding.
+  audio->SetIgnoreDuplicateSounds(true);
+  EXPECT_NE(audio->PlayLoop(kTick), loop);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, AudioService, ::testing::Values(Mode::Silent, Mode::Mixing),
+                         [](const auto& info) { return info.param == Mode::Silent ? "Silent" : "Mixing"; });
+
+// --- what only a mixing service does -----------------------------------------------------------
+
+class MixingAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioOptions options;
+    options.acceptDummyDriver = true;
+    audio = std::make_unique<SdlAudioService>(options);
+    ASSERT_TRUE(audio->HasDevice());
+  }
+  std::unique_ptr<SdlAudioService> audio;
+};
+
+TEST_F(MixingAudio, SynthesisesEachClipOnItsFirstPlayOnly) {
+  EXPECT_EQ(audio->CachedClips(), 0u);
+  audio->Play(kClick);
+  audio->Play(kClick);
+  EXPECT_EQ(audio->CachedClips(), 1u);
+  audio->Play(AudioClip{"not_a_game_clip"});
+  EXPECT_EQ(audio->CachedClips(), 2u);
+  audio->PlayMusic(kTheme, {});
+  EXPECT_EQ(audio->CachedClips(), 2u) << "the theme is streamed, not cached";
+}
+
+TEST_F(MixingAudio, AfterTheFirstSecondTheEffectsNotPlayedYetAreMadeInTheBackground) {
+  audio->Play(kClick);
+  audio->Update(0.5f);
+  EXPECT_EQ(audio->ReadyClips(), 1u) << "nothing is made while the game starts up";
+  audio->Update(0.6f);
+  const std::size_t all = engine::Synth::EffectNames().size();
+  ASSERT_TRUE(WaitFor([&] { return audio->ReadyClips() == all; }, 10.0));
+  int win = audio->Play(AudioClip{"win_effects"});
+  EXPECT_TRUE(audio->IsPlaying(win));
+  EXPECT_EQ(audio->CachedClips(), 2u);
+  EXPECT_EQ(audio->ReadyClips(), all);
+}
+
+TEST_F(MixingAudio, OneShotPlaysOutWhileStopEndsASoundAtOnce) {
+  int click = audio->Play(kClick);
+  int fireworks = audio->Play(kFireworks);
+  EXPECT_TRUE(audio->IsPlaying(click));
+  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(click); }));
+  EXPECT_TRUE(audio->IsPlaying(fireworks));
+  audio->Stop(fireworks);
+  EXPECT_FALSE(audio->IsPlaying(fireworks));
+}
+
+TEST_F(MixingAudio, SceneChangeLetsOneShotsPlayOut) {
+  int fireworks = audio->Play(kFireworks);
+  int loop = audio->PlayLoop(kTick);
+  audio->OnSceneChanged();
+  EXPECT_TRUE(audio->IsPlaying(fireworks));
+  EXPECT_FALSE(audio->IsPlaying(loop));
+}
+
+TEST_F(MixingAudio, SoundVolumeAndMasterApplyToPlayingAndNewSounds) {
+  int loop = audio->PlayLoop(kTick);
+  EXPECT_FLOAT_EQ(audio->SoundGain(loop), 1.0f);
+  audio->SetSoundVolume(0.5f);
+  EXPECT_NEAR(audio->SoundGain(loop), 0.5f, 0.01f);
+  audio->SetMasterVolume(0.5f);
+  EXPECT_NEAR(audio->SoundGain(loop), 0.25f, 0.01f);
+  int later = audio->PlayLoop(AudioClip{"reborn"});
+  EXPECT_NEAR(audio->SoundGain(later), 0.25f, 0.01f);
+  audio->SetMasterVolume(0.0f);
+  EXPECT_EQ(audio->SoundGain(loop), 0.0f);
+  EXPECT_TRUE(audio->IsPlaying(loop)) << "muted, not stopped";
+}
+
+TEST_F(MixingAudio, MusicIsStreamedAtItsVolumeAndFadesOut) {
+  MusicSettings settings;
+  settings.volume = 0.6f;
+  settings.fadeOutSeconds = 0.2f;
+  audio->SetMusicVolume(0.5f);
+  int music = audio->PlayMusic(kTheme, settings);
+  ASSERT_TRUE(WaitFor([&] { return audio->MusicFramesMixed() > 4096; }));
+  EXPECT_NEAR(audio->MusicLevel(music), 0.3f, 0.01f);
+  int next = audio->PlayMusic(kTheme, {});
+  EXPECT_EQ(audio->CurrentMusic(), next);
+  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(music); }));
+  EXPECT_TRUE(audio->IsPlaying(next));
+  audio->StopMusic();
+  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(next); }));
+}
+
+TEST_F(MixingAudio, EffectPlayedAsMusicThatDoesNotLoopEndsTheMusic) {
+  MusicSettings once;
+  once.loop = false;
+  int music = audio->PlayMusic(kClick, once);
+  ASSERT_TRUE(WaitFor([&] { return !audio->IsPlaying(music); }));
+  audio->Update(1 / 60.0f);
+  EXPECT_EQ(audio->CurrentMusic(), kNoSound);
+}
+
+TEST(SdlAudioWithoutDevice, WarnsOnceAndStaysSilent) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::LogCapture log;
+  SdlAudioService audio;
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_EQ(log.Count("No audio device"), 1);
+  EXPECT_TRUE(log.Contains("No audio device", engine::LogLevel::Warning));
+  audio.Play(kClick);
+  audio.PlayMusic(kTheme, {});
+  EXPECT_EQ(audio.CachedClips(), 0u) << "nothing is synthesised for nobody to hear";
+  EXPECT_EQ(log.Count("No audio device"), 1);
+}
+
+TEST(SdlAudioWithoutDevice, SecondServiceWhileTheFirstHoldsTheDeviceStaysSilent) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudioOptions options;
+  options.acceptDummyDriver = true;
+  SdlAudioService first(options);
+  ASSERT_TRUE(first.HasDevice());
+  engine::LogCapture log;
+  SdlAudioService second(options);
+  EXPECT_FALSE(second.HasDevice());
+  EXPECT_EQ(log.Count("No audio device"), 1);
+  EXPECT_GT(second.Play(kClick), 0);
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+// The room kept for the banner: the zone's conversion to layout units, the
+// backing image and the panel offset, and the play camera that keeps the
+// design width on every screen shape.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ads/AdmobBannerBack.h"
+#include "ads/AdmobBannerOffset.h"
+#include "ads/AdmobController.h"
+#include "ads/CameraConstantWidth.h"
+#include "ads/UpdateBannerZone.h"
+#include "platform/Application.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/World.h"
+#include "platform/services/ScopedFakeServices.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiLayerImpl.h"
+#include "profile/DataManager.h"
+#include "profile/DefaultProfile.h"
+#include "support/TestWorld.h"
+#include "ui/GUIController.h"
+
+using namespace kelvano;
+
+namespace {
+
+class BannerLayoutTest : public ::testing::Test {
+ protected:
+  explicit BannerLayoutTest(glm::vec2 screen = {1080, 1920})
+      : world(1.0f / 60.0f, screen), dpi_(engine::Application::ScreenDpi()) {
+    engine::Application::SetPersistentDataPath(dir.path());
+    engine::PlayerPrefs::Reload();
+    engine::InstallUi();
+  }
+  ~BannerLayoutTest() override { engine::Application::SetScreenDpi(dpi_); }
+
+  // A root canvas holding the screen controller, as in the game scene.
+  engine::GameObject& ScreenCanvas() {
+    engine::GameObject& canvasObject = engine::GameObject::Create("Canvas", nullptr, false);
+    auto& rect = canvasObject.AddComponent<engine::RectTransform>();
+    canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.AddComponent<GUIController>().CanvasRect = &rect;
+    canvasObject.SetActive(true);
+    return canvasObject;
+  }
+
+  testing_support::TempDir dir;
+  engine::ScopedFakeServices fakes;
+  testing_support::TestWorld world;
+
+ private:
+  float dpi_;
+};
+
+TEST_F(BannerLayoutTest, TheZoneTellsItsListenersTheHeightInTheCanvasUnits) {
+  world.LoadScene("zone", [this](engine::Scene&) { ScreenCanvas(); });
+  UpdateBannerZone& zone = UpdateBannerZone::Instance();
+  std::vector<float> told;
+  engine::Connection c = zone.OnSetAdBannerHeight.Connect([&](float v) { told.push_back(v); });
+  world.Step();
+
+  // 1920 pixels show 1280 units.
+  zone.AdBannerHeight(150);
+  zone.AdBannerHeight(0);
+  EXPECT_EQ(told, (std::vector<float>{100, 0}));
+  EXPECT_FLOAT_EQ(zone.AdBannerHeight(), 0);
+
+  zone.AdBannerHeight(75);
+  told.clear();
+  zone.AddSafeAreaZone(12);
+  EXPECT_FLOAT_EQ(zone.SizeSafeArea(), 12);
+  EXPECT_EQ(told, (std::vector<float>{50})) << "the listeners hear the current height again";
+  EXPECT_TRUE(world.log().Contains("Safe area =12"));
+}
+
+TEST_F(BannerLayoutTest, WithoutAScreenControllerTheZoneKeepsThePixels) {
+  world.LoadScene("empty", [](engine::Scene&) {});
+  UpdateBannerZone& zone = UpdateBannerZone::Instance();
+  zone.AdBannerHeight(150);
+  EXPECT_FLOAT_EQ(zone.AdBannerHeight(), 150);
+}
+
+TEST_F(BannerLayoutTest, TheZoneSurvivesSceneChanges) {
+  world.LoadScene("first", [](engine::Scene&) {});
+  UpdateBannerZone* zone = &UpdateBannerZone::Instance();
+  zone->AdBannerHeight(42);
+  world.LoadScene("second", [](engine::Scene&) {});
+  world.Step();
+  ASSERT_TRUE(UpdateBannerZone::IsAwake());
+  EXPECT_EQ(&UpdateBannerZone::Instance(), zone);
+  EXPECT_FLOAT_EQ(zone->AdBannerHeight(), 42);
+  EXPECT_EQ(world.engine().FindObjectsOfType<UpdateBannerZone>().size(), 1u);
+}
+
+// Without an ads controller (nothing has asked for an ad yet) the default
+// height is taken directly as the room; with ads off there is no room at all.
+TEST_F(BannerLayoutTest, TheBackAndTheOffsetReserveTheDefaultHeightAtTheScreensDensity) {
+  struct Case {
+    float dpi;
+    float room;  // 50 dp at that density, rounded half to even
+  };
+  for (const Case& c : {Case{320, 100}, Case{160, 50}, Case{8, 2}, Case{24, 8}}) {
+    SCOPED_TRACE(c.dpi);
+    engine::Application::SetScreenDpi(c.dpi);
+    AdmobBannerBack* back = nullptr;
+    engine::GameObject* panel = nullptr;
+    world.LoadScene("layout", [&](engine::Scene&) {
+      engine::GameObject& canvas = ScreenCanvas();
+      engine::GameObject& screens = engine::GameObject::Create("Screens", &canvas);
+      engine::RectTransform::Of(screens).StretchToParent();
+      screens.AddComponent<AdmobBannerOffset>();
+      panel = &screens;
+      engine::GameObject& strip = engine::GameObject::Create("BannerBack", &canvas);
+      auto& image = strip.AddComponent<engine::Image>();
+      back = &strip.AddComponent<AdmobBannerBack>();
+      back->_bannerBack = &image;
+    });
+    world.Step();
+    EXPECT_FLOAT_EQ(back->BannerHeight(), c.room);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(*panel).sizeDelta.y, -c.room);
+  }
+}
+
+TEST_F(BannerLayoutTest, AdsDisabledLeaveNoRoom) {
+  DataManager::Instance().Init("MainProfile", false, DefaultProfile{}, "EN");
+  DataManager::Instance().DisableAds();
+  AdmobBannerBack* back = nullptr;
+  engine::GameObject* panel = nullptr;
+  world.LoadScene("layout", [&](engine::Scene&) {
+    engine::GameObject& canvas = ScreenCanvas();
+    panel = &engine::GameObject::Create("Screens", &canvas);
+    engine::RectTransform::Of(*panel).StretchToParent();
+    panel->AddComponent<AdmobBannerOffset>();
+    engine::GameObject& strip = engine::GameObject::Create("BannerBack", &canvas);
+    back = &strip.AddComponent<AdmobBannerBack>();
+    back->_bannerBack = &strip.AddComponent<engine::Image>();
+  });
+  world.Step();
+  EXPECT_FLOAT_EQ(back->BannerHeight(), 0);
+  EXPECT_FLOAT_EQ(engine::RectTransform::Of(*panel).sizeDelta.y, 0);
+  back->SetImageSize(150);
+  EXPECT_FLOAT_EQ(back->BannerHeight(), 0);
+}
+
+// The zone follows the ads controller's height rule: the room only grows
+// until it drops to 0, and is 0 whenever ads are off.
+TEST_F(BannerLayoutTest, TheZoneFollowsTheControllersBannerHeightRule) {
+  AdmobController* controller = nullptr;
+  world.LoadScene("ads", [&](engine::Scene&) {
+    ScreenCanvas();
+    controller = &engine::GameObject::Create("AdmobController").AddComponent<AdmobController>();
+  });
+  UpdateBannerZone& zone = UpdateBannerZone::Instance();
+  world.Step(2);
+  ASSERT_EQ(AdmobController::Instance(), controller);
+  std::vector<float> told;
+  engine::Connection c = zone.OnSetAdBannerHeight.Connect([&](float v) { told.push_back(v); });
+
+  std::vector<float> heights;
+  for (float write : {50.0f, 120.0f, 90.0f, 0.0f}) {
+    controller->AdBannerHeight(write);
+    heights.push_back(controller->AdBannerHeight());
+  }
+  EXPECT_EQ(heights, (std::vector<float>{50, 120, 120, 0}));
+  // 1920 pixels show 1280 units.
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_FLOAT_EQ(told[0], 50.0f / 1.5f);
+  EXPECT_FLOAT_EQ(told[1], 80);
+  EXPECT_FLOAT_EQ(told[2], 80);
+  EXPECT_FLOAT_EQ(told[3], 0);
+
+  DataManager::Instance().Init("MainProfile", false, DefaultProfile{}, "EN");
+  DataManager::Instance().DisableAds();
+  told.clear();
+  controller->AdBannerHeight(150);
+  EXPECT_FLOAT_EQ(controller->AdBannerHeight(), 0);
+  EXPECT_EQ(told, (std::vector<float>{0}));
+  EXPECT_FLOAT_EQ(zone.AdBannerHeight(), 0);
+}
+
+// With an ads controller the room is the largest of the announced height, the
+// default one and the controller's, in the canvas's units with the margin.
+TEST_F(BannerLayoutTest, TheBackGrowsWithTheBannerAndFallsBackToTheDefault) {
+  engine::Application::SetScreenDpi(320);
+  AdmobController* controller = nullptr;
+  AdmobBannerBack* back = nullptr;
+  engine::GameObject* panel = nullptr;
+  world.LoadScene("ads", [&](engine::Scene&) {
+    engine::GameObject& canvas = ScreenCanvas();
+    controller = &engine::GameObject::Create("AdmobController").AddComponent<AdmobController>();
+    panel = &engine::GameObject::Create("Screens", &canvas);
+    engine::RectTransform::Of(*panel).StretchToParent();
+    panel->AddComponent<AdmobBannerOffset>();
+    engine::GameObject& strip = engine::GameObject::Create("BannerBack", &canvas);
+    back = &strip.AddComponent<AdmobBannerBack>();
+    back->_bannerBack = &strip.AddComponent<engine::Image>();
+  });
+  world.Step(2);
+  const float units = 1280.0f / 1920.0f * 1.15f;  // per pixel, with the margin
+  EXPECT_NEAR(back->BannerHeight(), 100 * units, 1e-3f) << "50 dp at 320 dpi, no banner yet";
+  EXPECT_NEAR(engine::RectTransform::Of(*panel).sizeDelta.y, -100 * units, 1e-3f);
+
+  controller->AdBannerHeight(150);
+  EXPECT_NEAR(back->BannerHeight(), 150 * units, 1e-3f);
+  EXPECT_NEAR(engine::RectTransform::Of(*panel).sizeDelta.y, -150 * units, 1e-3f);
+
+  controller->AdBannerHeight(0);
+  EXPECT_NEAR(back->BannerHeight(), 100 * units, 1e-3f) << "ads still allowed: back to the default";
+
+  DataManager::Instance().Init("MainProfile", false, DefaultProfile{}, "EN");
+  DataManager::Instance().DisableAds();
+  controller->AdBannerHeight(150);
+  EXPECT_FLOAT_EQ(back->BannerHeight(), 0);
+  EXPECT_FLOAT_EQ(engine::RectTransform::Of(*panel).sizeDelta.y, 0);
+}
+
+// --- the play camera ------------------------------------------------------------
+
+struct CameraCase {
+  const char* name;
+  bool orthographic;
+  float widthOrHeight;
+  glm::vec2 screen;
+  float expected;  // orthographic size, or vertical field of view in degrees
+};
+
+constexpr float kSize = 8;
+constexpr float kFov = 60;
+
+// The horizontal field of view that 60 degrees give at the design aspect.
+float DesignHorizontalFov() { return CameraConstantWidth::CalcVerticalFov(kFov, 1280.0f / 720.0f); }
+float FovFor(float width, float height) {
+  return 2 * std::atan(std::tan(DesignHorizontalFov() * 0.017453292f / 2) * height / width) * 57.29578f;
+}
+
+class CameraConstantWidthTest : public ::testing::TestWithParam<CameraCase> {
+ protected:
+  CameraConstantWidthTest() : world(1.0f / 60.0f, GetParam().screen) {
+    engine::Application::SetPersistentDataPath(dir.path());
+    engine::InstallUi();
+  }
+
+  engine::Camera* Build() {
+    engine::Camera* cam = nullptr;
+    world.LoadScene("camera", [&](engine::Scene&) {
+      engine::GameObject& o = engine::GameObject::Create("Main Camera", nullptr, false);
+      cam = &o.AddComponent<engine::Camera>();
+      cam->orthographic = GetParam().orthographic;
+      cam->orthographicSize = kSize;
+      cam->fieldOfView = kFov;
+      o.AddComponent<CameraConstantWidth>().WidthOrHeight = GetParam().widthOrHeight;
+      o.SetActive(true);
+    });
+    world.Step();
+    return cam;
+  }
+
+  testing_support::TempDir dir;
+  engine::ScopedFakeServices fakes;
+  testing_support::TestWorld world;
+};
+
+TEST_P(CameraConstantWidthTest, TheViewFollowsTheScreensShape) {
+  engine::Camera* cam = Build();
+  const CameraCase& c = GetParam();
+  EXPECT_NEAR(c.orthographic ? cam->orthographicSize : cam->fieldOfView, c.expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CameraConstantWidthTest,
+    ::testing::Values(
+        CameraCase{"OrthoDesignScreen", true, 0, {720, 1280}, kSize},
+        CameraCase{"OrthoTwiceAsTall", true, 0, {720, 2560}, 2 * kSize},
+        CameraCase{"OrthoWider", true, 0, {1440, 1280}, kSize / 2},
+        CameraCase{"OrthoKeepsHeight", true, 1, {720, 2560}, kSize},
+        CameraCase{"OrthoHalfway", true, 0.5f, {720, 2560}, 1.5f * kSize},
+        CameraCase{"OrthoClampsAboveOne", true, 3, {720, 2560}, kSize},
+        CameraCase{"PerspDesignScreen", false, 0, {720, 1280}, kFov},
+        CameraCase{"PerspTallPhone", false, 0, {1080, 2340}, FovFor(1080, 2340)},
+        CameraCase{"PerspKeepsFov", false, 1, {1080, 2340}, kFov}),
+    [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
+
+TEST(CameraConstantWidthFormulaTest, VerticalFovOfAHorizontalOne) {
+  EXPECT_NEAR(CameraConstantWidth::CalcVerticalFov(90, 1), 90, 1e-3f);
+  EXPECT_NEAR(CameraConstantWidth::CalcVerticalFov(90, 2), 2 * std::atan(0.5f) * 57.29578f, 1e-3f);
+  // The round trip at the design aspect gives back the start-up field of view.
+  EXPECT_NEAR(CameraConstantWidth::CalcVerticalFov(DesignHorizontalFov(), 720.0f / 1280.0f), kFov, 1e-3f);
+}
+
+class CameraBannerTest : public BannerLayoutTest {
+ protected:
+  CameraBannerTest() : BannerLayoutTest({1080, 2340}) {}
+};
+
+// A taller banner widens the perspective view, one frame after the zone says so.
+TEST_F(CameraBannerTest, ThePerspectiveViewTakesTheBannerRoomTheNextFrame) {
+  engine::Camera* cam = nullptr;
+  CameraConstantWidth* keeper = nullptr;
+  world.LoadScene("camera", [&](engine::Scene&) {
+    engine::GameObject& o = engine::GameObject::Create("Main Camera", nullptr, false);
+    cam = &o.AddComponent<engine::Camera>();
+    cam->orthographic = false;
+    cam->fieldOfView = kFov;
+    keeper = &o.AddComponent<CameraConstantWidth>();
+    o.SetActive(true);
+  });
+  world.Step();
+  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f);
+
+  UpdateBannerZone::Instance().AdBannerHeight(100);  // no screen controller: taken as it is
+  EXPECT_FLOAT_EQ(keeper->minHeight, 115);
+  world.Step();
+  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f) << "the room counts from the next frame";
+  world.Step();
+  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340 + 115), 1e-3f);
+  EXPECT_GT(cam->fieldOfView, FovFor(1080, 2340));
+
+  UpdateBannerZone::Instance().AdBannerHeight(0);
+  world.Step(2);
+  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f);
+}
+
+TEST_F(CameraBannerTest, ACameraEnabledAfterTheBannerStartsWithItsRoom) {
+  UpdateBannerZone::Instance().AdBannerHeight(40);
+  CameraConstantWidth* keeper = nullptr;
+  world.LoadScene("camera", [&](engine::Scene&) {
+    engine::GameObject& o = engine::GameObject::Create("Main Camera", nullptr, false);
+    o.AddComponent<engine::Camera>();
+    keeper = &o.AddComponent<CameraConstantWidth>();
+    o.SetActive(true);
+  });
+  EXPECT_FLOAT_EQ(keeper->minHeight, 46);
+}
+
+}  // namespace
