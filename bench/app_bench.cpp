@@ -159,7 +159,6 @@ void BM_DrawPlaySceneFrame(benchmark::State& state) {
       w.backend->Present(list);
     }
     state.counters["items"] = static_cast<double>(list.world.size() + list.ui.size());
-    if (getenv("KELVANO_BENCH_PNG")) w.backend->SavePng(list, std::string(getenv("KELVANO_BENCH_PNG")) + std::to_string(state.range(0)) + ".png");
   }
   fs::remove_all(data);
 }

@@ -1,7 +1,7 @@
 // Cost of the synthesised sound. Effects are made on their first play, inside a
 // frame, so each one must take well under a frame; the music is made on the
 // device thread, one buffer at a time, so a buffer must cost a small fraction
-// of the time it plays for (1024 frames last 23 ms at 44.1 kHz).
+// of the time it plays for (23 ms). realtime_x: seconds of music made per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,8 +51,9 @@ BENCHMARK(BM_MusicStreamCreate)->Unit(benchmark::kMicrosecond);
 // One device buffer of music, mixed as the audio callback does it.
 void BM_MusicChunk(benchmark::State& state) {
   const auto frames = static_cast<std::size_t>(state.range(0));
-  engine::MusicMixer mixer(engine::kSynthSampleRate);
-  mixer.Start(1, std::make_unique<engine::ThemeSource>("music_theme", engine::kSynthSampleRate, true), 1.0f, 0, 0);
+  const auto rate = static_cast<int>(state.range(1));
+  engine::MusicMixer mixer(rate);
+  mixer.Start(1, std::make_unique<engine::ThemeSource>("music_theme", rate, true), 1.0f, 0, 0);
   std::vector<std::int16_t> out(frames * 2);
   for (auto _ : state) {
     std::fill(out.begin(), out.end(), std::int16_t{0});
@@ -60,8 +61,9 @@ void BM_MusicChunk(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["realtime_x"] = benchmark::Counter(
-      static_cast<double>(frames) / engine::kSynthSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+      static_cast<double>(frames) / rate, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_MusicChunk)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+// The desktop service's buffer (512 frames at 22.05 kHz), and the same 23 ms at 44.1 kHz.
+BENCHMARK(BM_MusicChunk)->Args({512, 22050})->Args({1024, 44100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -422,7 +422,13 @@ void Engine::Step(float realDelta) {
   RunUpdates(true);
   if (options_.render && backend_) {
     BuildFrame(frame_);
-    backend_->Present(frame_);
+    // A frame that shows exactly what the last one showed is not drawn again:
+    // an idle menu then costs almost nothing, which phones' batteries notice.
+    if (!presentedOnce_ || !(frame_ == presented_)) {
+      backend_->Present(frame_);
+      std::swap(frame_, presented_);
+      presentedOnce_ = true;
+    }
   }
   ResumeRoutines(true);
   ProcessDestroys();

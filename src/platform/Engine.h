@@ -56,7 +56,7 @@ class Engine {
   void Run(const std::function<bool()>& frameHook = {});
 
   // The last render list (built in phase 8 when rendering is on).
-  const RenderList& LastFrame() const { return frame_; }
+  const RenderList& LastFrame() const { return presented_; }
   // Builds a render list of the current state now, whatever `render` says.
   void BuildFrame(RenderList& list);
   const EngineOptions& Options() const { return options_; }
@@ -136,6 +136,8 @@ class Engine {
   int pendingLoad_ = -1;
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
   RenderList frame_;
+  RenderList presented_;  // what the backend shows now
+  bool presentedOnce_ = false;
   // Pointer state for enter / exit / click.
   Ref<GameObject> pressTarget_;
   Ref<GameObject> hoverTarget_;

@@ -27,6 +27,8 @@ enum class ShapeKind : unsigned char {
 // seen from behind) keeps that order, so the backend can tell front from back.
 struct Quad {
   glm::vec2 p[4];
+
+  bool operator==(const Quad&) const = default;
 };
 
 struct ShapeItem {
@@ -39,6 +41,8 @@ struct ShapeItem {
   float pressed = 0;            // 0 raised .. 1 flat (Bubble)
   float depth = 0;              // view depth, larger is farther (world only)
   std::string icon;             // Icon: "coin", "gear", "bag", "lock", "hand", ...
+
+  bool operator==(const ShapeItem&) const = default;
 };
 
 enum class TextAlign : unsigned char { Left, Center, Right };
@@ -48,6 +52,8 @@ struct TextRun {
   std::string text;  // UTF-8
   Color color{1, 1, 1, 1};
   std::string link;  // id of a <link=...> the run belongs to; empty when none
+
+  bool operator==(const TextRun&) const = default;
 };
 
 struct TextItem {
@@ -59,6 +65,8 @@ struct TextItem {
   bool wrap = true;
   bool bold = false;
   float opacity = 1;
+
+  bool operator==(const TextItem&) const = default;
 };
 
 using UiItem = std::variant<ShapeItem, TextItem>;
@@ -72,6 +80,7 @@ struct RenderList {
     world.clear();
     ui.clear();
   }
+  bool operator==(const RenderList&) const = default;
 };
 
 // Text layout needs the font; the backend answers, a headless run without fonts

@@ -17,9 +17,9 @@
 namespace engine {
 
 struct SdlAudioOptions {
-  int sampleRate = 44100;
+  int sampleRate = 22050;      // Plenty for toy sounds, and half the memory of every cached effect
   int mixChannels = 16;       // Effects that can sound at once
-  int bufferFrames = 1024;    // Device buffer; about 23 ms at 44.1 kHz
+  int bufferFrames = 512;     // Device buffer; about 23 ms at 22.05 kHz
   bool acceptDummyDriver = false;  // Tests: mix for real on the dummy driver, which plays to nowhere
 };
 

@@ -313,7 +313,7 @@ class DesktopFullScreenAd : public Base, public std::enable_shared_from_this<Des
     auto& view = root.AddComponent<DesktopAdView>();
     view.rewarded = rewarded_;
     view.secondsLeft = seconds;
-    UiLabel(back, "Marker", {0.5f, 1.0f}, {0, -120}, {680, 80}, "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
+    UiLabel(back, "Marker", {0.5f, 1.0f}, {0, -230}, {680, 80}, "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
     UiLabel(back, "Kind", {0.5f, 0.5f}, {0, 120}, {680, 70}, rewarded_ ? "Rewarded video" : "Interstitial", 44,
             Color{1, 1, 1, 1});
     UiLabel(back, "Unit", {0.5f, 0.5f}, {0, 40}, {680, 50}, unitId_, 26, Color{0.7f, 0.7f, 0.75f, 1});
