@@ -169,8 +169,13 @@ struct SdlBackend::Impl {
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(options.windowSize.x, 1), std::max(options.windowSize.y, 1), flags);
     if (!window) return SDL_GetError();
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    // The software renderer draws a frame in about a millisecond and keeps the
+    // process small; a GPU driver alone maps some 100 MiB. Accelerated is opt-in.
+    SDL_Renderer* renderer = nullptr;
+    // Without this SDL backs the window surface with a GL texture after all.
+    if (!options.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (options.accelerated)
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
       std::string why = SDL_GetError();

@@ -20,6 +20,7 @@ struct SdlBackendOptions {
   glm::ivec2 windowSize{450, 800};      // a resizable portrait window
   glm::ivec2 offscreenSize{720, 1280};  // the canvas reference size
   bool vsync = false;                   // the frame loop paces itself with WaitUntil
+  bool accelerated = false;             // a GPU renderer for the window (software otherwise)
   bool antialias = true;                // one-pixel soft edges on shapes
 };
 
