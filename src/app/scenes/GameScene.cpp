@@ -1,7 +1,5 @@
 // The game scene "game_universal": the bootstrap, the camera, the puzzle's world
 // with its level controller, the play driver and touch input, and the screens.
-#include <cmath>
-
 #include "ads/AdmobBannerBack.h"
 #include "ads/AdmobBannerOffset.h"
 #include "ads/AdmobController.h"
@@ -20,7 +18,6 @@
 #include "game/LevelController.h"
 #include "game/ParticleBurst.h"
 #include "platform/Application.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/ui/Ui.h"
 #include "platform/Templates.h"
