@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
   kelvano::LaunchOptions options;
   if (int rc = kelvano::ParseCommandLine(argc, argv, options); rc >= 0) return rc;
+  if (options.dataDir.empty()) options.dataDir = engine::SdlBackend::PrefPath("LanternFoxPlay", "Kelvano");
   std::unique_ptr<engine::SdlBackend> backend;
   // Pictures of the screens are drawn offscreen, with or without --headless.
   const bool screens = !options.screens.empty();

@@ -344,4 +344,13 @@ void SdlBackend::WaitUntil(double seconds) {
   }
 }
 
+std::string SdlBackend::PrefPath(const std::string& organisation, const std::string& application) {
+  char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+  if (!path) return {};
+  std::string out(path);
+  SDL_free(path);
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 }  // namespace engine

@@ -43,6 +43,10 @@ class SdlBackend : public IBackend {
   // False when the font could not be opened (text is then estimated and not drawn).
   bool HasFont() const;
 
+  // The platform's folder for this application's own files (SDL_GetPrefPath),
+  // created if missing; empty when the platform has none.
+  static std::string PrefPath(const std::string& organisation, const std::string& application);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
