@@ -1,7 +1,9 @@
 #include "app/Launcher.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <iostream>
 #include <memory>
 
@@ -92,7 +94,11 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   const bool unattended = o.headless || o.autoplay > 0 || !o.screens.empty();
   if (!o.noAds && (adsAskedFor || !unattended)) {
     engine::DesktopAdsConfig adsConfig = engine::DesktopAdsConfig::Load();
-    if (o.adFill >= 0) adsConfig.fillRate = o.adFill;
+    // An asked-for fill rate is the whole share of loads that get an ad.
+    if (o.adFill >= 0) {
+      adsConfig.fillRate = o.adFill;
+      adsConfig.failureRate = 0;
+    }
     if (o.adDelay >= 0) adsConfig.loadDelaySeconds = o.adDelay;
     ads = std::make_unique<engine::InstalledDesktopAds>(adsConfig);
   }
@@ -146,6 +152,9 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
       backend->SavePng(shot, (std::filesystem::path(o.capture) / name).string());
     }
     if (autoplay && !autoplay->Frame()) return false;
+    // A headless frame takes microseconds while the ad SDK keeps real time on
+    // its own thread: leave it a moment, as the gap between real frames would.
+    if (o.headless && ads) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return o.maxFrames == 0 || frames < o.maxFrames;
   });
   if (autoplay) return autoplay->Finish(std::cout);
