@@ -39,6 +39,7 @@ void BM_PlayLevelWithBot(benchmark::State& state) {
   std::vector<double> frameCosts;
   long long boardTests = 0;
   int levels = 0;
+  int won = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine::EngineOptions options;
@@ -51,10 +52,16 @@ void BM_PlayLevelWithBot(benchmark::State& state) {
     kelvano::RegisterScenes();
     engine::SceneManager::LoadScene(kelvano::kGameScene);
     for (int i = 0; i < 3; ++i) e->Step(1.0f / 60);
+    // The level is reached as the game reaches it: through "loading", menu skipped.
     kelvano::DataManager::Instance().SetIdLevel(levelIndex);
-    kelvano::GameManager::Instance().StartGame(kelvano::StateGameEnum::Menu);
-    e->Step(1.0f / 60);
-    kelvano::KelvanoGame::Instance().Play();
+    kelvano::GameManager::Instance().NeedSkipMenu = true;
+    kelvano::GameManager::Instance().LoadSimpleGame();
+    for (int i = 0; i < 600; ++i) {
+      e->Step(1.0f / 60);
+      if (kelvano::KelvanoGame::IsAwake() &&
+          kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game)
+        break;
+    }
     kelvano::PlayerBot bot(finger);
     const long long testsBefore = kelvano::LevelController::BoardTests();
     state.ResumeTiming();
@@ -67,6 +74,8 @@ void BM_PlayLevelWithBot(benchmark::State& state) {
     state.PauseTiming();
     boardTests += kelvano::LevelController::BoardTests() - testsBefore;
     ++levels;
+    if (auto* level = kelvano::KelvanoGame::Instance().LevelController())
+      if (level->CountPopKill() >= level->CountPop() && level->CountPop() > 0) ++won;
     e.reset();
     state.ResumeTiming();
   }
@@ -75,6 +84,7 @@ void BM_PlayLevelWithBot(benchmark::State& state) {
   state.counters["p99_frame_us"] = frameCosts.empty() ? 0 : frameCosts[frameCosts.size() * 99 / 100];
   state.counters["frames_per_level"] = levels ? static_cast<double>(frameCosts.size()) / levels : 0;
   state.counters["board_tests_per_level"] = levels ? static_cast<double>(boardTests) / levels : 0;
+  state.counters["won"] = won;
   std::filesystem::remove_all(dir);
 }
 // The tutorial level, a middle one and the largest toy.
