@@ -83,7 +83,7 @@ void Engine::SafeCall(const char* what, Component* c, const std::function<void()
   } catch (const std::exception& e) {
     Log::Error(e.what());
   } catch (...) {
-    std::string where = c && &c->gameObject() ? c->gameObject().name : std::string("?");
+    std::string where = c ? c->gameObject().name : std::string("?");
     Log::Error(std::string("Unknown exception in ") + what + " of " + where);
   }
 }
@@ -304,8 +304,7 @@ void Engine::RunUpdates(bool late) {
 
 void Engine::DestroyNow(GameObject* o) {
   // Hooks first, for the whole tree, while every object is still reachable.
-  std::function<void(GameObject&, bool)> farewell = [&](GameObject& g, bool active) {
-    bool here = active && g.activeSelf_;
+  std::function<void(GameObject&)> farewell = [&](GameObject& g) {
     for (size_t i = 0; i < g.components_.size(); ++i) {
       Component* c = g.components_[i].get();
       StopRoutinesOf(c);
@@ -315,14 +314,14 @@ void Engine::DestroyNow(GameObject* o) {
         SafeCall("OnDisable", c, [c] { c->OnDisable(); });
       }
     }
-    for (size_t i = 0; i < g.children_.size(); ++i) farewell(*g.children_[i], here);
+    for (size_t i = 0; i < g.children_.size(); ++i) farewell(*g.children_[i]);
     for (size_t i = 0; i < g.components_.size(); ++i) {
       Component* c = g.components_[i].get();
       if (c->awoken_) SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
     }
   };
   o->destroying_ = true;
-  farewell(*o, o->activeInHierarchy() || true);
+  farewell(*o);
   std::unique_ptr<GameObject> owned = o->DetachFromOwner();
   owned.reset();
 }
@@ -388,11 +387,10 @@ void Engine::ProcessLoad() {
   }
   if (asyncLoads_.empty()) return;
   auto op = asyncLoads_.front();
-  int total = std::max(1, op->framesLeft + 0);
-  (void)total;
   --op->framesLeft;
   if (op->framesLeft > 0) {
-    // Progress climbs to 0.9 while loading, as players of this engine kind expect.
+    // Progress stops short at 0.9 until the scene is switched in, so a bar never
+    // reads full before the load is done.
     op->progress = std::min(0.9f, op->progress + 0.9f / static_cast<float>(op->framesLeft + 1));
     return;
   }
