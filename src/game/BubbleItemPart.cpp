@@ -30,6 +30,7 @@ void BubbleItemPart::ChangeState(bool isOn, bool force) {
   engine::Ref<BubbleItemPart> self(this);
 
   if (isOn) {
+    if (_isPop) return;
     auto raised = [self] {
       BubbleItemPart* part = self.get();
       if (!part) return;
@@ -66,8 +67,20 @@ void BubbleItemPart::ChangeState(bool isOn, bool force) {
   });
 }
 
+bool BubbleItemPart::FacesPlayer() const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return true;
+  // A side's face looks out along its local -z: the back side's towards the
+  // camera as the toy is first shown, the forward side's once it has turned.
+  const glm::vec3 normal = transform().rotation() * glm::vec3(0, 0, -1);
+  const glm::vec3 toViewer = camera->orthographic
+                                 ? camera->transform().rotation() * glm::vec3(0, 0, -1)
+                                 : camera->transform().position() - transform().position();
+  return glm::dot(normal, toViewer) > 0;
+}
+
 void BubbleItemPart::TryPop() {
-  if (!_isCanPop || _isPop) return;
+  if (!CanPopNow()) return;
   if (OnPopAction) OnPopAction();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One side of a pop-it bubble. A raised side pops once under the finger (a
-// press, or a finger sliding onto it); popping flattens it.
+// press, or a finger sliding onto it) while it faces the player; popping
+// flattens it for good.
 #include <functional>
 
 #include "game/LevelAssets.h"
@@ -37,10 +38,17 @@ class BubbleItemPart : public engine::Component,
   const engine::Color& GetColor() const { return _getColor; }
   bool IsCanPop() const { return _isCanPop; }
   bool IsPop() const { return _isPop; }
+  // Whether the side's face is turned towards the camera. The far face of the
+  // toy can be reached by a ray through the cell, but the player cannot see
+  // or touch it until the toy has turned over.
+  bool FacesPlayer() const;
+  // Raised, not yet popped and facing the player: a press pops it now.
+  bool CanPopNow() const { return _isCanPop && !_isPop && FacesPlayer(); }
 
   void Init(const PopitColor& baseColor, const PopitColor& offColor, std::function<void()> popAction);
   // Raise (isOn) or flatten; `force` skips the animation time and does not
-  // count the flattening as a pop.
+  // count the flattening as a pop. A popped side never rises again: it could
+  // not pop, so it must not look as if it could.
   void ChangeState(bool isOn, bool force);
 
   void OnPointerDown(const engine::PointerEvent& e) override;

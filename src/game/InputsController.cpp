@@ -1,10 +1,11 @@
 #include "game/InputsController.h"
 
+#include <cmath>
+
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
-#include "util/UtilityDG.h"
 
 namespace kelvano {
 namespace {
@@ -43,15 +44,11 @@ void InputsController::Update() {
   if (engine::Input::GetMouseButton(0) && activeInput) {
     const float dx = pointer.x - currentPos.x;
     const float dy = pointer.y - currentPos.y;
-    const float angle = UtilityDG::GetAngle(glm::vec3(currentPos, 0), glm::vec3(pointer, 0));
     if (!_waitSpeedTutor) {
-      // A stroke straight down (dx == 0) is deliberately not a swipe: only a
-      // steep stroke that leans a little either way, or a long one to the
-      // right, counts.
-      const bool longRight = dx > 20 && angle <= -45;
-      const bool shortSteep = dx >= -20 && dx <= 20 && dy < -20 &&
-                              ((dx > 0 && angle > -89 && angle < -45) || (dx < 0 && angle > 45 && angle < 89));
-      if (longRight || shortSteep) {
+      // Down by more than 20 px and at least as far down as sideways, either
+      // way: a straight drag down is the most natural swipe there is.
+      const bool swipeDown = dy < -20 && -dy >= std::abs(dx);
+      if (swipeDown) {
         if (LevelController* level = Level()) level->SpeedFigure();
         activeInput = false;
       }

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -218,6 +219,39 @@ void Engine::ReadInput() {
   if (snap.foreground) NotifyPause(false);
 }
 
+// A pointer is read once a frame, and a quick finger covers several objects
+// between two reads. Every object under the path from the last position to
+// this one is entered in turn, as it would be with a finer sampling.
+template <class MoveHover>
+void Engine::HoverAlong(glm::vec2 from, glm::vec2 to, PointerEvent& ev, MoveHover&& moveHover) {
+  constexpr float kSpacing = 4;  // pixels between two samples of the path
+  constexpr int kMaxSamples = 512;
+  const float length = glm::length(to - from);
+  const int samples = std::clamp(static_cast<int>(std::ceil(length / kSpacing)), 1, kMaxSamples);
+  std::vector<glm::vec2> points;
+  points.reserve(static_cast<size_t>(samples));
+  for (int i = 1; i <= samples; ++i) points.push_back(from + (to - from) * (static_cast<float>(i) / samples));
+
+  std::vector<GameObject*> ui;
+  if (IUiLayer* layer = GetUiLayer())
+    layer->Raycast(points, screenSize_, ui);
+  else
+    ui.assign(points.size(), nullptr);
+  std::vector<BoxCollider*> world;
+  RaycastWorld(points, world);
+  std::vector<Ref<GameObject>> targets;
+  for (size_t i = 0; i < points.size(); ++i)
+    targets.emplace_back(ui[i] ? ui[i] : world[i] ? &world[i]->gameObject() : nullptr);
+
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject* target = targets[i].get();
+    // An earlier enter handler may have put this one out of reach.
+    if (targets[i] && (!target || !target->activeInHierarchy())) continue;
+    ev.position = points[i];
+    moveHover(target);
+  }
+}
+
 void Engine::DispatchPointer() {
   const InputSnapshot& snap = Input::Snapshot();
   if (!snap.pointerDown && !snap.pointerHeld && !snap.pointerUp) return;
@@ -242,11 +276,13 @@ void Engine::DispatchPointer() {
   };
 
   if (snap.pointerDown || snap.pointerHeld) {
-    GameObject* target = hit();
-    moveHover(target);
+    if (snap.pointerDown)
+      moveHover(hit());
+    else
+      HoverAlong(lastPointer_, snap.pointer, ev, moveHover);
     if (snap.pointerDown) {
-      // The hit may have been destroyed by an enter handler; take it again.
-      target = hoverTarget_.get();
+      // The hit may have been destroyed by an enter handler; take it from the hover.
+      GameObject* target = hoverTarget_.get();
       pressTarget_ = Ref<GameObject>(target);
       if (target) {
         ev.target = target;
@@ -267,6 +303,7 @@ void Engine::DispatchPointer() {
     pressTarget_.reset();
     moveHover(nullptr);
   }
+  lastPointer_ = snap.pointer;
 }
 
 void Engine::RunStarts() {

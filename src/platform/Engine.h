@@ -114,6 +114,8 @@ class Engine {
   void ResumeRoutines(bool endOfFrame);
   void ResumeOne(const RoutineHandle& r);
   void DispatchPointer();
+  template <class MoveHover>
+  void HoverAlong(glm::vec2 from, glm::vec2 to, PointerEvent& ev, MoveHover&& moveHover);
   void ProcessDestroys();
   void ProcessLoad();
   void ReplaceScene(int buildIndex);
@@ -141,6 +143,7 @@ class Engine {
   // Pointer state for enter / exit / click.
   Ref<GameObject> pressTarget_;
   Ref<GameObject> hoverTarget_;
+  glm::vec2 lastPointer_{0, 0};  // where the pointer was read last frame
   Engine* previous_ = nullptr;
 };
 

@@ -116,26 +116,35 @@ std::optional<float> BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction)
 }
 
 BoxCollider* RaycastWorld(glm::vec2 screen) {
+  std::vector<BoxCollider*> hits;
+  RaycastWorld(std::vector<glm::vec2>{screen}, hits);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+void RaycastWorld(const std::vector<glm::vec2>& screen, std::vector<BoxCollider*>& out) {
+  out.assign(screen.size(), nullptr);
   Camera* cam = Camera::main();
   Engine* e = Engine::Current();
-  if (!cam || !e) return nullptr;
+  if (!cam || !e) return;
   glm::vec2 size = e->ScreenSize();
   cam->pixelSize = size;
   cam->aspect = size.y > 0 ? size.x / size.y : 1;
-  glm::vec3 origin, dir;
-  cam->ScreenPointToRay(screen, origin, dir);
-  BoxCollider* best = nullptr;
-  float bestT = 1e30f;
+  std::vector<BoxCollider*> colliders;
   e->ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
     for (auto& c : o.Components())
-      if (auto* col = dynamic_cast<BoxCollider*>(c.get()); col && col->enabled())
-        if (auto t = col->Raycast(origin, dir); t && *t < bestT) {
-          bestT = *t;
-          best = col;
-        }
+      if (auto* col = dynamic_cast<BoxCollider*>(c.get()); col && col->enabled()) colliders.push_back(col);
   });
-  return best;
+  for (size_t i = 0; i < screen.size(); ++i) {
+    glm::vec3 origin, dir;
+    cam->ScreenPointToRay(screen[i], origin, dir);
+    float bestT = 1e30f;
+    for (BoxCollider* col : colliders)
+      if (auto t = col->Raycast(origin, dir); t && *t < bestT) {
+        bestT = *t;
+        out[i] = col;
+      }
+  }
 }
 
 // --- drawing ---------------------------------------------------------------------

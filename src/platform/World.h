@@ -96,5 +96,7 @@ class Rigidbody : public Component {
 void RenderWorld(RenderList& list);
 // The nearest enabled collider under a screen point, or null.
 BoxCollider* RaycastWorld(glm::vec2 screen);
+// RaycastWorld for each point, in order, looking the colliders up once.
+void RaycastWorld(const std::vector<glm::vec2>& screen, std::vector<BoxCollider*>& out);
 
 }  // namespace engine

@@ -100,7 +100,7 @@ TEST(BubbleTest, PressingTheBackSideReportsOnePopAndRaisesTheForwardSideAfterPoi
   EXPECT_TRUE(row.Back(0).IsCanPop() && row.Back(2).IsCanPop()) << "the neighbours are untouched";
 }
 
-TEST(BubbleTest, EachSidePopsOnceThenTheBubbleIsInert) {
+TEST(BubbleTest, EachSidePopsOnceAndOnlyWhileItFacesThePlayer) {
   BubbleRow row;
   row.Report();
   row.play.world.Step();
@@ -110,17 +110,30 @@ TEST(BubbleTest, EachSidePopsOnceThenTheBubbleIsInert) {
   row.Back(0).OnPointerClick({});
   EXPECT_EQ(row.reports.size(), 1u) << "a popped side does not pop again";
 
-  row.play.world.StepSeconds(0.2f);
+  row.play.world.StepSeconds(1.5f);
+  ASSERT_TRUE(row.Forward(0).IsCanPop()) << "raised on the far face";
+  EXPECT_FALSE(row.Forward(0).FacesPlayer());
   row.Press(0);
-  EXPECT_EQ(row.reports.size(), 2u) << "the forward side is hit through the cell once raised";
+  row.Forward(0).OnPointerDown({});
+  EXPECT_EQ(row.reports.size(), 1u) << "the far face cannot be popped through the cell";
+
+  // Turned over, as the toy turns at half way: now the forward side faces the camera.
+  row.figure->transform().SetEulerAngles({0, 180, 0});
+  EXPECT_TRUE(row.Forward(0).FacesPlayer());
+  EXPECT_FALSE(row.Back(0).FacesPlayer());
+  row.Press(0);
+  EXPECT_EQ(row.reports.size(), 2u);
   EXPECT_TRUE(row.Forward(0).IsPop());
 
   row.play.world.StepSeconds(0.3f);
-  EXPECT_TRUE(row.Back(0).IsCanPop()) << "the back side rises again after the second pop";
-  row.Back(0).OnPointerDown({});
-  row.Back(0).OnPointerEnter({});
+  for (BubbleItemPart* side : {&row.Back(0), &row.Forward(0)}) {
+    EXPECT_FALSE(side->IsCanPop());
+    EXPECT_FALSE(side->_bubbleOnTransform->activeSelf()) << side->gameObject().name << ": a spent side never looks raised";
+    EXPECT_TRUE(side->_bubbleOffTransform->activeSelf());
+    EXPECT_FLOAT_EQ(side->_offMeshItemBubble._meshRenderer->pressed, 1.0f);
+  }
   row.Press(0);
-  EXPECT_EQ(row.reports.size(), 2u) << "but it stays inert";
+  EXPECT_EQ(row.reports.size(), 2u) << "a finished bubble is inert";
 }
 
 TEST(BubbleTest, SlidingOverThreeRaisedSidesPopsEachOnce) {

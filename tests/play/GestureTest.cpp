@@ -9,7 +9,7 @@ using namespace kelvano;
 namespace play_test {
 namespace {
 
-enum class Expect { Rotate, FastFall, Nothing };
+enum class Expect { Rotate, FastFall };
 
 struct Stroke {
   const char* name;
@@ -52,22 +52,26 @@ TEST_P(GestureTest, AStrokeRotatesOrFallsFastAsTheTableSays) {
       EXPECT_FALSE(rotated) << "the release of a swipe does nothing";
       EXPECT_EQ(model.Timestep(), model.SpeedingTimeStep());
       break;
-    case Expect::Nothing:
-      EXPECT_FALSE(rotated);
-      break;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Strokes, GestureTest,
-    ::testing::Values(Stroke{"StraightDownLeaningRight", {1, -30}, Expect::FastFall},
-                      Stroke{"StraightDownExactlyVertical", {0, -30}, Expect::Rotate},
-                      Stroke{"RightAndALittleDown", {25, -10}, Expect::Rotate},
-                      Stroke{"RightAndSteeplyDown", {25, -30}, Expect::FastFall},
-                      Stroke{"LongRightAndDown", {40, -45}, Expect::FastFall},
+    ::testing::Values(Stroke{"StraightDown", {0, -30}, Expect::FastFall},
+                      Stroke{"StraightDownLeaningRight", {1, -30}, Expect::FastFall},
                       Stroke{"StraightDownLeaningLeft", {-1, -30}, Expect::FastFall},
-                      Stroke{"FarLeftAndDown", {-25, -60}, Expect::Rotate},
+                      Stroke{"LongStraightDown", {0, -300}, Expect::FastFall},
+                      Stroke{"DiagonalDownRight", {30, -30}, Expect::FastFall},
+                      Stroke{"DiagonalDownLeft", {-30, -30}, Expect::FastFall},
+                      Stroke{"FarLeftAndSteeplyDown", {-25, -60}, Expect::FastFall},
+                      Stroke{"FarRightAndSteeplyDown", {40, -45}, Expect::FastFall},
+                      Stroke{"DownOnlyTwentyPixels", {0, -20}, Expect::Rotate},
+                      Stroke{"MoreSidewaysThanDownRight", {31, -30}, Expect::Rotate},
+                      Stroke{"MoreSidewaysThanDownLeft", {-31, -30}, Expect::Rotate},
+                      Stroke{"RightAndALittleDown", {25, -10}, Expect::Rotate},
+                      Stroke{"Left", {-40, 0}, Expect::Rotate},
                       Stroke{"Up", {0, 30}, Expect::Rotate},
+                      Stroke{"UpAndRight", {30, 40}, Expect::Rotate},
                       Stroke{"StillTap", {0, 0}, Expect::Rotate}),
     [](const ::testing::TestParamInfo<Stroke>& info) { return std::string(info.param.name); });
 

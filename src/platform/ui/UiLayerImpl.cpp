@@ -122,6 +122,19 @@ GameObject* UiLayerImpl::Raycast(glm::vec2 screen, glm::vec2 screenSize) {
   return found;
 }
 
+void UiLayerImpl::Raycast(const std::vector<glm::vec2>& screen, glm::vec2 screenSize, std::vector<GameObject*>& out) {
+  out.clear();
+  Prepare(screenSize);
+  for (glm::vec2 point : screen) {
+    GameObject* found = nullptr;
+    HitTest(point, [&](GameObject* o) {
+      found = o;
+      return false;
+    });
+    out.push_back(found);
+  }
+}
+
 void UiLayerImpl::RaycastAll(glm::vec2 screen, glm::vec2 screenSize, std::vector<GameObject*>& out) {
   out.clear();
   Prepare(screenSize);

@@ -22,6 +22,7 @@ class UiLayerImpl : public IUiLayer {
  public:
   void Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer& text) override;
   GameObject* Raycast(glm::vec2 screen, glm::vec2 screenSize) override;
+  void Raycast(const std::vector<glm::vec2>& screen, glm::vec2 screenSize, std::vector<GameObject*>& out) override;
   // Every object whose graphic would take a press at the point, topmost first.
   void RaycastAll(glm::vec2 screen, glm::vec2 screenSize, std::vector<GameObject*>& out);
 
