@@ -15,6 +15,7 @@
 #include "game/PartFigure.h"
 #include "game/ScreenGame.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
@@ -29,16 +30,6 @@ namespace kelvano {
 namespace {
 
 glm::vec2 ScreenSize() { return engine::Engine::Current()->ScreenSize(); }
-
-glm::vec2 ToScreen(glm::vec3 world) {
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return {0, 0};
-  glm::vec2 size = ScreenSize();
-  cam->pixelSize = size;
-  cam->aspect = size.y > 0 ? size.x / size.y : 1;
-  glm::vec3 s = cam->WorldToScreenPoint(world);
-  return {s.x, s.y};
-}
 
 bool Visible(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -80,6 +71,16 @@ bool LinedUp(const FigureObject& copy) {
 }
 
 }  // namespace
+
+glm::vec2 PlayerBot::ScreenPoint(glm::vec3 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {0, 0};
+  glm::vec2 size = ScreenSize();
+  cam->pixelSize = size;
+  cam->aspect = size.y > 0 ? size.x / size.y : 1;
+  glm::vec3 s = cam->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
 
 void PlayerBot::Reset() {
   if (finger_.IsDown()) finger_.Up();
@@ -304,20 +305,29 @@ bool PlayerBot::Popping() {
     return true;
   }
   if (gesture_ != Gesture::None) return false;
-  path_.clear();
+  std::vector<glm::vec2> raised;
   for (auto& copy : model->FallsObjects()) {
     if (!copy) continue;
     for (auto& bubble : copy->BubbleItem().BubblesItem()) {
       if (!bubble) continue;
       for (auto* side : {bubble->_forwardBubbleItemItem.get(), bubble->_backBubbleItemItem.get()})
-        if (side && side->IsCanPop() && !side->IsPop()) path_.push_back(ToScreen(side->transform().position()));
+        if (side && side->CanPopNow()) raised.push_back(ScreenPoint(side->transform().position()));
     }
   }
-  if (path_.empty()) return false;
-  finger_.Down(path_[0]);
-  pathIndex_ = 1;
-  gesture_ = Gesture::Sliding;
-  ++slides_;
+  if (raised.empty()) return false;
+  // A player pops the toy in no fixed order: any raised side next, and now and
+  // then a slide on from it to another one, popping what lies between. The
+  // run's random stream decides, so --seed replays the same order.
+  const glm::vec2 first = raised[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(raised.size())))];
+  if (raised.size() > 1 && engine::Random::Range(0, 4) == 0) {
+    path_ = {raised[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(raised.size())))]};
+    finger_.Down(first);
+    pathIndex_ = 0;
+    gesture_ = Gesture::Sliding;
+    ++slides_;
+    return true;
+  }
+  Tap(first);
   return true;
 }
 

@@ -41,6 +41,10 @@ class PlayerBot {
   int Buttons() const { return buttons_; }
   int AdsClosed() const { return adsClosed_; }
 
+  // Where a world point is on the screen, in pointer pixels (y up), as the
+  // main camera shows it.
+  static glm::vec2 ScreenPoint(glm::vec3 world);
+
   // The root object of the desktop advertising SDK's full-screen view.
   static constexpr const char* kAdViewName = "DesktopAdView";
 

@@ -209,8 +209,12 @@ namespace {
 
 struct Pad : engine::Component, engine::IPointerDownHandler, engine::IPointerEnterHandler {
   int downs = 0, enters = 0;
+  std::vector<std::string>* order = nullptr;
   void OnPointerDown(const engine::PointerEvent&) override { ++downs; }
-  void OnPointerEnter(const engine::PointerEvent&) override { ++enters; }
+  void OnPointerEnter(const engine::PointerEvent&) override {
+    ++enters;
+    if (order) order->push_back(gameObject().name);
+  }
 };
 
 TEST(WorldPointerTest, CollidersUnderAFingerGetDownAndEnterWhileItSlides) {
@@ -243,4 +247,61 @@ TEST(WorldPointerTest, CollidersUnderAFingerGetDownAndEnterWhileItSlides) {
   EXPECT_EQ(pads[1]->downs, 0) << "a disabled collider takes no press";
 }
 
+// Five pads in a row, 1.5 units apart with a gap between them, under an
+// orthographic camera at 64 px per unit; screen centre is world (0, 0).
+struct PadRow {
+  TestWorld world;
+  std::vector<Pad*> pads;
+  std::vector<std::string> order;
+  PadRow() {
+    GameObject& cam = GameObject::Create("camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>().orthographicSize = 10;
+    for (int i = 0; i < 5; ++i) {
+      GameObject& p = GameObject::Create("pad" + std::to_string(i));
+      p.transform().SetPosition({-3.0f + 1.5f * i, 0, 0});
+      p.AddComponent<BoxCollider>();
+      pads.push_back(&p.AddComponent<Pad>());
+      pads.back()->order = &order;
+    }
+  }
+  static glm::vec2 At(float worldX, float worldY = 0) { return {360 + 64 * worldX, 640 + 64 * worldY}; }
+};
+
+TEST(WorldPointerTest, AFingerThatJumpsBetweenFramesEntersEveryColliderOnItsPathInPathOrder) {
+  struct Case {
+    float from, to;
+    std::vector<std::string> expected;
+  };
+  for (const Case& c : {Case{-3, 3, {"pad0", "pad1", "pad2", "pad3", "pad4"}},
+                        Case{3, -3, {"pad4", "pad3", "pad2", "pad1", "pad0"}},
+                        Case{-1.5f, 1.5f, {"pad1", "pad2", "pad3"}}}) {
+    PadRow row;
+    row.world.PointerDown(PadRow::At(c.from));
+    row.world.Step();
+    row.world.PointerMove(PadRow::At(c.to));
+    row.world.Step();
+    row.world.PointerUp();
+    row.world.Step();
+    EXPECT_EQ(row.order, c.expected) << "from " << c.from << " to " << c.to;
+  }
+}
+
+TEST(WorldPointerTest, APathThatMissesTheRowEntersNothing) {
+  PadRow row;
+  row.world.PointerDown(PadRow::At(-3, 2));
+  row.world.Step();
+  row.world.PointerMove(PadRow::At(3, 2));
+  row.world.Step();
+  EXPECT_TRUE(row.order.empty());
+  row.world.PointerMove(PadRow::At(3));
+  row.world.Step();
+  row.world.PointerMove(PadRow::At(-3));
+  row.world.Step();
+  row.world.PointerUp();
+  row.world.Step();
+  EXPECT_EQ(row.order, (std::vector<std::string>{"pad4", "pad3", "pad2", "pad1", "pad0"}));
+}
+
 }  // namespace
+
