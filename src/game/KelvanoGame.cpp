@@ -7,6 +7,7 @@
 #include "game/ScreenGame.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenFail.h"
@@ -23,11 +24,13 @@ void KelvanoGame::Play() {
   GameManager::Instance().SetStateGame(StateGameEnum::Game);
   GUIController::Instance().ShowScreen<ScreenGame>(false);
   if (auto* level = LevelController()) level->StartGame();
-  const int lastLevel = DataManager::Instance().LastLevel();
-  // The first level's tutorial switches touch input on in its own time.
-  if (lastLevel != 0)
+  // Every play is an attempt, a restart and a retry after a failure alike.
+  LevelProgress::Instance().CountAttempt();
+  // The first level's tutorial switches touch input on in its own time; a
+  // player who has passed it replays that level without it.
+  if (DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
-  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogStartLevel(lastLevel + 1);
+  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogStartLevel(LevelProgress::PlayedLevel() + 1);
 }
 
 void KelvanoGame::EndGame(bool isWin) {

@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
-#include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
 
 namespace kelvano {
@@ -41,7 +41,7 @@ int LevelController::LevelIndexFor(int lastLevel, int levelCount, int minRandom)
 
 void LevelController::Init(const LevelConfig& levelConfig) {
   _levelConfig = levelConfig;
-  const int lastLevel = DataManager::Instance().LastLevel();
+  const int lastLevel = LevelProgress::PlayedLevel();
   const auto& levels = _levelConfig.LevelsData();
   const int n = static_cast<int>(levels.size());
   _bubbleList.emplace();

@@ -5,7 +5,7 @@
 #include "game/LevelController.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
-#include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 
 namespace kelvano {
@@ -32,7 +32,7 @@ void ScreenGame::OnShow() {
   GUIScreen::OnShow();
   if (auto* label = _levelText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
-    label->SetText(StringParser::Format(format, {std::to_string(DataManager::Instance().LastLevel() + 1)}));
+    label->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
   }
 }
 
@@ -51,6 +51,8 @@ void ScreenGame::DisableButtonRotate() {
 void ScreenGame::Restart() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
   GameManager::Instance().NeedSkipMenu = false;
+  // Leaving for the menu ends a replay: the menu's play is the next level again.
+  if (LevelProgress::IsReplaying()) LevelProgress::Instance().EndReplay();
   KelvanoGame::Instance().Restart();
 }
 

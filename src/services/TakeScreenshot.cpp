@@ -1,5 +1,6 @@
 #include "services/TakeScreenshot.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Engine.h"
@@ -36,15 +37,37 @@ class CameraViewGuard {
   glm::vec2 pixelSize_;
 };
 
+// The run's capture count, on an object that outlives every scene. Kept by
+// the engine and not in a static, so a new engine (a new run) counts from 1.
+class ScreenshotRunCount : public engine::Component {
+ public:
+  static constexpr const char* kObjectName = "TakeScreenshotRunCount";
+  int count = 0;
+
+  static ScreenshotRunCount& Get() {
+    if (engine::GameObject* o = engine::GameObject::Find(kObjectName))
+      if (auto* c = o->GetComponent<ScreenshotRunCount>()) return *c;
+    engine::GameObject& o = engine::GameObject::Create(kObjectName);
+    engine::GameObject::DontDestroyOnLoad(&o);
+    return o.AddComponent<ScreenshotRunCount>();
+  }
+};
+
 }  // namespace
 
 void TakeScreenshot::SetOffscreenBackendFactory(OffscreenBackendFactory factory) { Factory() = std::move(factory); }
 
-void TakeScreenshot::Awake() { camera = engine::Ref<engine::Camera>(gameObject().GetComponent<engine::Camera>()); }
+void TakeScreenshot::Awake() {
+  camera = engine::Ref<engine::Camera>(gameObject().GetComponent<engine::Camera>());
+  countScreenShot = ScreenshotRunCount::Get().count;
+}
 
 void TakeScreenshot::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::F)) return;
-  ++countScreenShot;
+  ScreenshotRunCount& run = ScreenshotRunCount::Get();
+  // A count set by hand on this tool goes on from there.
+  run.count = std::max(run.count, countScreenShot) + 1;
+  countScreenShot = run.count;
   Capture();
 }
 

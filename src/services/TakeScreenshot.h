@@ -2,6 +2,9 @@
 // Development capture key: F renders the camera it sits on (the main camera)
 // into a square image and writes it to "Assets/TakeScreenshot/screenshot_<n>"
 // under the working folder (n from 1 in every run, earlier captures replaced).
+// The camera is made afresh with every level, so the count is kept for the
+// whole run, not by the tool: the second level's first capture is the next
+// number, not 1 again.
 // The folder is not created: a developer makes it where captures should land,
 // and without it a press writes nothing but the backend's error line.
 #include <functional>
@@ -25,6 +28,7 @@ class TakeScreenshot : public engine::Component {
   void Awake() override;
   void Update() override;
 
+  // Captures of this run so far, the current one included.
   int countScreenShot = 0;
 
  private:

@@ -7,6 +7,7 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "services/FirebaseAnalytics.h"
 #include "util/StringParser.h"
 
@@ -40,7 +41,7 @@ void ScreenFail::Awake() {
 void ScreenFail::Init() {
   if (auto* title = _titleText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
-    title->SetText(StringParser::Format(format, {std::to_string(DataManager::Instance().LastLevel() + 1)}));
+    title->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
   }
 }
 
@@ -67,14 +68,21 @@ void ScreenFail::Restart() {
   GameManager::Instance().NeedSkipMenu = true;
   KelvanoGame::Instance().Restart();
   if (FirebaseAnalytics::IsAwake())
-    FirebaseAnalytics::Instance().SendLogRestartLevel(DataManager::Instance().LastLevel() + 1);
+    FirebaseAnalytics::Instance().SendLogRestartLevel(LevelProgress::PlayedLevel() + 1);
 }
 
 void ScreenFail::Skip() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
   // No coins for a skipped level; without a watched video nothing happens here.
   auto onSuccess = [] {
-    DataManager::Instance().LevelUp();
+    LevelProgress::RecordSkip(LevelProgress::PlayedLevel());
+    // A skipped replay goes back to the menu and leaves the counter alone.
+    if (LevelProgress::IsReplaying()) {
+      LevelProgress::Instance().EndReplay();
+      GameManager::Instance().NeedSkipMenu = false;
+    } else {
+      DataManager::Instance().LevelUp();
+    }
     KelvanoGame::Instance().NextLevel();
   };
   if (AdmobRewardedAds* ads = AdmobRewardedAds::Instance()) ads->ShowRewardedVideo(nullptr, onSuccess, nullptr, nullptr);

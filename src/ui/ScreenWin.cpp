@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "localization/DLocalizationManager.h"
+#include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
 #include "services/FirebaseAnalytics.h"
@@ -21,26 +22,69 @@ void ScreenWin::Awake() {
 }
 
 void ScreenWin::Init(int reward) {
-  _reward = reward;
-  if (auto* label = _addMoneyText.get()) label->SetText(std::to_string(reward));
+  _replay = LevelProgress::IsReplaying();
+  // A replay pays nothing, so it shows no reward either.
+  _reward = _replay ? 0 : reward;
+  if (auto* label = _addMoneyText.get()) label->SetText(std::to_string(_reward));
+  if (auto* panel = _rewardTransform.get()) panel->SetActive(!_replay);
+  const int level = LevelProgress::PlayedLevel();
   if (auto* title = _titleText.get()) {
     // Before the level-up of OnShow: the number of the level just played.
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
-    title->SetText(StringParser::Format(format, {std::to_string(DataManager::Instance().LastLevel() + 1)}));
+    title->SetText(StringParser::Format(format, {std::to_string(level + 1)}));
   }
+  _stars = LevelProgress::StarsForAttempt(LevelProgress::Attempts(level));
+  _starsFilled = 0;
+  for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
 }
 
 void ScreenWin::OnShow() {
   GUIScreen::OnShow();
+  const int level = LevelProgress::PlayedLevel();
+  LevelProgress::RecordWin(level, _stars);
   DataManager& data = DataManager::Instance();
-  data.LevelUp();
+  if (!_replay) data.LevelUp();
   if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
-  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(data.LastLevel());
+  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(level + 1);
+  _starsFilled = 0;
+  for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
+  StartCoroutine(FillStars());
+}
+
+void ScreenWin::ShowStar(int index, bool filled) {
+  engine::Image* star = _starImages[static_cast<size_t>(index)].get();
+  if (!star) return;
+  star->color = filled ? _starOnColor : _starOffColor;
+  if (!filled) {
+    engine::Tweens::Kill(&star->gameObject(), false);
+    star->transform().SetLocalScale({1, 1, 1});
+  }
+}
+
+engine::Routine ScreenWin::FillStars() {
+  co_await engine::Seconds{kFirstStarDelay};
+  for (int i = 0; i < _stars; ++i) {
+    if (i > 0) co_await engine::Seconds{kStarInterval};
+    ShowStar(i, true);
+    ++_starsFilled;
+    if (engine::Image* star = _starImages[static_cast<size_t>(i)].get()) {
+      // Pops in from nothing and settles a little past its size.
+      star->transform().SetLocalScale({0.2f, 0.2f, 1});
+      engine::Tweens::Scale(star->gameObject(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);
+    }
+    const engine::AudioClip& clip = _starAudioClips[static_cast<size_t>(i)];
+    if (clip) engine::Services::Audio().Play(clip);
+  }
 }
 
 void ScreenWin::NextLevel() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
-  DataManager::Instance().AddMoney(_reward);
+  if (_replay) {
+    // Back to the menu: the replay leaves coins and counter as they were.
+    LevelProgress::Instance().EndReplay();
+  } else {
+    DataManager::Instance().AddMoney(_reward);
+  }
   GameManager::Instance().NeedSkipMenu = false;
   KelvanoGame::Instance().NextLevel();
 }

@@ -1,12 +1,17 @@
 #pragma once
-// Shown after a won level: the level number and the reward. The level counter
-// moves on as soon as the screen shows; the coins are paid by its next-level
-// button, which loads the next level.
+// Shown after a won level: the level number, the stars earned and the reward.
+// The level counter moves on as soon as the screen shows; the coins are paid
+// by its next-level button, which loads the next level. A replay from the
+// level map moves no counter and pays nothing: its button goes back to the menu.
+#include <array>
 #include <string>
 
+#include "platform/Routine.h"
 #include "platform/services/AudioService.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "profile/LevelProgress.h"
 #include "ui/GUIScreen.h"
 
 namespace kelvano {
@@ -20,17 +25,39 @@ class ScreenWin : public GUIScreen {
   std::string _keyTitleWin = "title_win";
   engine::AudioClip _buttonClickAudioClip;
   engine::AudioClip _showAudioClip;
+  // The stars, left to right, and how an earned and an unearned one look.
+  std::array<engine::Ref<engine::Image>, LevelProgress::kMaxStars> _starImages;
+  engine::Color _starOnColor{1, 1, 1, 1};
+  engine::Color _starOffColor{1, 1, 1, 0.3f};
+  // One clip per star, played as it fills in; empty ones are silent.
+  std::array<engine::AudioClip, LevelProgress::kMaxStars> _starAudioClips;
+  // The reward's panel, hidden for a replay (may be absent).
+  engine::Ref<engine::GameObject> _rewardTransform;
 
   // Called by the play driver before it shows the screen.
   virtual void Init(int reward);
   int Reward() const { return _reward; }
+  // The stars this win earned, 0 to 3.
+  int Stars() const { return _stars; }
+  // Stars shown filled so far.
+  int StarsFilled() const { return _starsFilled; }
 
   void Awake() override;
   void OnShow() override;
   void NextLevel();
 
+  // Time from the screen's show to the first star, and between stars.
+  static constexpr float kFirstStarDelay = 0.3f;
+  static constexpr float kStarInterval = 0.35f;
+
  private:
+  engine::Routine FillStars();
+  void ShowStar(int index, bool filled);
+
   int _reward = 0;
+  int _stars = 0;
+  int _starsFilled = 0;
+  bool _replay = false;
 };
 
 }  // namespace kelvano

@@ -12,8 +12,10 @@
 #include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
 #include "services/TakeScreenshot.h"
+#include "ui/ScreenMenu.h"
 
 using namespace kelvano;
+using kelvano::GameManager;
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,6 +83,30 @@ TEST_F(TakeScreenshotTest, ThreePressesWriteThreeSquareCaptures) {
   EXPECT_FALSE(fs::exists(Shot(4)));
   EXPECT_EQ(cam->aspect, aspect) << "the screen's projection is back after a capture";
   EXPECT_EQ(cam->gameObject().GetComponent<TakeScreenshot>()->countScreenShot, 3);
+}
+
+TEST_F(TakeScreenshotTest, TheCountGoesOnAcrossLevels) {
+  fs::create_directories(fs::path(work.path()) / "Assets/TakeScreenshot");
+  run.Launch();
+  // Into the first level, and one capture of it.
+  ASSERT_TRUE(run.Until([] { return GameManager::Instance().CurrentStateGame() == StateGameEnum::Game; }));
+  Press();
+  ASSERT_TRUE(fs::exists(Shot(1)));
+  const auto firstWritten = fs::last_write_time(Shot(1));
+  const engine::Camera* firstCamera = engine::Camera::main();
+
+  // The bot wins it; the next level comes with a new game scene and a new camera.
+  ASSERT_TRUE(run.Until([] { return analytics_test::GameRun::Shown<ScreenMenu>(); }));
+  ASSERT_NE(engine::Camera::main(), firstCamera);
+  Press();
+  Press();
+
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(PngSize(Shot(n)), (std::array<unsigned, 2>{512, 512})) << Shot(n);
+    EXPECT_EQ(run.world.log().Count("Took screenshot to: Assets/TakeScreenshot/screenshot_" + std::to_string(n)), 1);
+  }
+  EXPECT_EQ(fs::last_write_time(Shot(1)), firstWritten) << "the first level's capture is kept";
+  EXPECT_EQ(engine::Camera::main()->gameObject().GetComponent<TakeScreenshot>()->countScreenShot, 3);
 }
 
 TEST_F(TakeScreenshotTest, HoldingTheKeyCapturesOnce) {

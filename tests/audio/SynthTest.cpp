@@ -21,7 +21,8 @@ using engine::Synth;
 const std::vector<std::string> kGameClips = {
     "figure_rotate", "figure_landing", "toy_complete", "level_defeat", "figure_speeding", "win_effects",
     "bubble_pop_1",  "bubble_pop_2",   "bubble_pop_3", "button_click", "screen_win",      "screen_fail",
-    "timer_tick",    "reborn",         "popup_open",   "fireworks",    "music_theme"};
+    "timer_tick",    "reborn",         "popup_open",   "fireworks",    "star_1",
+    "star_2",        "star_3",         "music_theme"};
 
 int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
   int peak = 0;

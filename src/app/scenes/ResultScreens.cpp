@@ -89,9 +89,10 @@ GameObject& BuildScreenWin(GameObject* parent) {
   Shade(root);
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 760}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
-  Icon(p, "StarLeft", At({0.5f, 1}, {-150, -30}, {130, 130}), "star", palette::kSun);
-  Icon(p, "StarMiddle", At({0.5f, 1}, {0, 10}, {170, 170}), "star", palette::kSun);
-  Icon(p, "StarRight", At({0.5f, 1}, {150, -30}, {130, 130}), "star", palette::kSun);
+  // Unearned stars stay as grey outlines of what could have been.
+  engine::Image& starLeft = Icon(p, "StarLeft", At({0.5f, 1}, {-150, -30}, {130, 130}), "star", kMuted);
+  engine::Image& starMiddle = Icon(p, "StarMiddle", At({0.5f, 1}, {0, 10}, {170, 170}), "star", kMuted);
+  engine::Image& starRight = Icon(p, "StarRight", At({0.5f, 1}, {150, -30}, {130, 130}), "star", kMuted);
   engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -220}, {540, 150}), "", 54, palette::kPrimary, true);
 
   engine::Image& reward = Panel(p, "Reward", At({0.5f, 0.5f}, {0, -40}, {340, 130}), {1.0f, 0.90f, 0.62f, 1}, 65);
@@ -111,6 +112,11 @@ GameObject& BuildScreenWin(GameObject* parent) {
   screen._keyTitleWin = "title_win";
   screen._buttonClickAudioClip = kClick;
   screen._showAudioClip = engine::AudioClip{"screen_win"};
+  screen._starImages = {&starLeft, &starMiddle, &starRight};
+  screen._starOnColor = palette::kSun;
+  screen._starOffColor = kMuted;
+  screen._starAudioClips = {engine::AudioClip{"star_1"}, engine::AudioClip{"star_2"}, engine::AudioClip{"star_3"}};
+  screen._rewardTransform = &reward.gameObject();
   root.SetActive(true);
   return root;
 }

@@ -486,6 +486,19 @@ Recipe ScreenWin() {
   return r;
 }
 
+// One bright chime per star of the win screen, each a step higher.
+Recipe StarFill(int star) {
+  Recipe r;
+  r.seconds = 0.55;
+  r.peak = 0.5f;
+  const double notes[] = {79, 83, 86};
+  const double root = notes[std::clamp(star, 0, 2)];
+  r.tones.push_back(Bell(0, Midi(root), 0.18, 0.8f));
+  r.tones.push_back(Bell(0.05, Midi(root + 12), 0.1, 0.35f, star == 1 ? 0.0f : (star == 0 ? -0.3f : 0.3f)));
+  r.noises.push_back(Burst(0, 0.03, 0.02, 5000, 12000, 0.12f, 91u + static_cast<std::uint32_t>(star)));
+  return r;
+}
+
 Recipe ScreenFail() {
   Recipe r;
   r.seconds = 0.85;
@@ -613,6 +626,9 @@ const std::vector<NamedRecipe>& Recipes() {
       {"button_click", ButtonClick},
       {"screen_win", ScreenWin},
       {"screen_fail", ScreenFail},
+      {"star_1", [] { return StarFill(0); }},
+      {"star_2", [] { return StarFill(1); }},
+      {"star_3", [] { return StarFill(2); }},
       {"timer_tick", TimerTick},
       {"reborn", Reborn},
       {"popup_open", PopupOpen},

@@ -1,0 +1,61 @@
+#include "profile/LevelProgress.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/PlayerPrefs.h"
+#include "profile/DataManager.h"
+
+namespace kelvano {
+namespace {
+
+std::string StarsKey(int level) { return LevelProgress::kStarsKey + std::to_string(level); }
+std::string TriesKey(int level) { return LevelProgress::kTriesKey + std::to_string(level); }
+
+}  // namespace
+
+void LevelProgress::Awake() { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
+
+int LevelProgress::PlayedLevel() {
+  if (IsReplaying()) return Instance()._replayLevel;
+  return std::max(0, DataManager::Instance().LastLevel());
+}
+
+bool LevelProgress::IsReplaying() { return IsAwake() && Instance()._replayLevel >= 0; }
+
+void LevelProgress::StartReplay(int level) {
+  _replayLevel = std::max(0, level);
+  engine::PlayerPrefs::DeleteKey(TriesKey(_replayLevel));
+}
+
+void LevelProgress::EndReplay() { _replayLevel = -1; }
+
+int LevelProgress::CountAttempt() {
+  const int level = PlayedLevel();
+  // A counter that a damaged file took to its limit stays there.
+  const int tries = std::min(Attempts(level), 1 << 30) + 1;
+  engine::PlayerPrefs::SetInt(TriesKey(level), tries);
+  return tries;
+}
+
+int LevelProgress::Attempts(int level) { return std::max(0, engine::PlayerPrefs::GetInt(TriesKey(level), 0)); }
+
+int LevelProgress::StarsForAttempt(int attempt) {
+  if (attempt <= 1) return kMaxStars;
+  return attempt == 2 ? 2 : 1;
+}
+
+int LevelProgress::RecordWin(int level, int stars) {
+  const int best = std::max(BestStars(level), std::clamp(stars, 0, kMaxStars));
+  if (best != engine::PlayerPrefs::GetInt(StarsKey(level), 0)) engine::PlayerPrefs::SetInt(StarsKey(level), best);
+  engine::PlayerPrefs::DeleteKey(TriesKey(level));
+  return best;
+}
+
+void LevelProgress::RecordSkip(int level) { engine::PlayerPrefs::DeleteKey(TriesKey(level)); }
+
+int LevelProgress::BestStars(int level) {
+  return std::clamp(engine::PlayerPrefs::GetInt(StarsKey(level), 0), 0, kMaxStars);
+}
+
+}  // namespace kelvano
