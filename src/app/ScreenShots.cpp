@@ -15,12 +15,14 @@
 #include "platform/Scene.h"
 #include "policy/PolicyView.h"
 #include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "shop/ScreenShopSkin.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenExtraLife.h"
 #include "ui/ScreenExtraTime.h"
 #include "ui/ScreenFail.h"
 #include "ui/ScreenFakeLoading.h"
+#include "ui/ScreenLevelMap.h"
 #include "ui/ScreenMenu.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
@@ -94,12 +96,13 @@ bool InScene(const char* name) {
 
 // Shows one screen over whatever is up, draws it, and takes it away again.
 template <class T>
-void Over(Shooter& shots, const std::string& name, const std::function<void(T&)>& prepare = {}) {
+void Over(Shooter& shots, const std::string& name, const std::function<void(T&)>& prepare = {},
+          int settle = kSettleFrames) {
   T* screen = Gui().FoundScreen<T>();
   if (!screen) return shots.Missing(name);
   if (prepare) prepare(*screen);
   Gui().ShowScreen(screen, false);
-  shots.Frames(kSettleFrames);
+  shots.Frames(settle);
   shots.Shot(name);
   Gui().HideScreen(screen);
   shots.Frames(kSettleFrames / 2);
@@ -151,6 +154,16 @@ void MenuScreens(Shooter& shots) {
   Over<ScreenSetting>(shots, "ScreenSetting");
   Over<ScreenMessageExit>(shots, "ScreenMessageExit");
   Over<ScreenShopSkin>(shots, "ScreenShopSkin");
+
+  // The map of a player some levels in, with stars of every kind. The counter
+  // goes back afterwards: the play screens show the level the menu built.
+  DataManager& profile = DataManager::Instance();
+  const int counter = profile.LastLevel();
+  const int stars[] = {3, 2, 3, 1, 0, 3};
+  for (int level = 0; level < 6; ++level) LevelProgress::RecordWin(level, stars[level]);
+  profile.SetIdLevel(6);
+  Over<ScreenLevelMap>(shots, "ScreenLevelMap");
+  profile.SetIdLevel(counter);
 }
 
 void PlayScreens(Shooter& shots) {
@@ -177,7 +190,7 @@ void PlayScreens(Shooter& shots) {
   Over<ScreenWin>(shots, "ScreenWin", [&](ScreenWin& win) {
     LevelController* level = game.LevelController();
     win.Init(level ? level->GetLevelData().Reward() : 0);
-  });
+  }, kSettleFrames + static_cast<int>(60 * (ScreenWin::kFirstStarDelay + 2 * ScreenWin::kStarInterval)));
 }
 
 }  // namespace
@@ -185,7 +198,7 @@ void PlayScreens(Shooter& shots) {
 const std::vector<std::string>& ScreenShotNames() {
   static const std::vector<std::string> names = {
       "PolicyWindow",  "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",      "ScreenTop",
-      "ScreenSetting", "ScreenMessageExit",  "ScreenShopSkin",    "ScreenGame",      "ScreenFail",
+      "ScreenSetting", "ScreenMessageExit",  "ScreenShopSkin",    "ScreenLevelMap",  "ScreenGame",      "ScreenFail",
       "ScreenExtraLife", "ScreenExtraTime",  "ScreenWin"};
   return names;
 }

@@ -22,7 +22,10 @@
 #include "platform/ui/Text.h"
 #include "policy/PolicyView.h"
 #include "ui/GUIController.h"
+#include "profile/DataManager.h"
+#include "ui/LevelMapNode.h"
 #include "ui/ScreenFail.h"
+#include "ui/ScreenLevelMap.h"
 #include "ui/ScreenMenu.h"
 #include "ui/ScreenWin.h"
 
@@ -117,6 +120,16 @@ void PlayerBot::Tick() {
       gesture_ = Gesture::Wait;
       wait_ = 2;
       return;
+    case Gesture::Dragging:
+      if (pathIndex_ < path_.size()) {
+        finger_.Move(path_[pathIndex_++]);
+        return;
+      }
+      finger_.Up();
+      path_.clear();
+      gesture_ = Gesture::Wait;
+      wait_ = 3;
+      return;
     case Gesture::Wait:
       if (--wait_ > 0) return;
       gesture_ = Gesture::None;
@@ -141,6 +154,7 @@ bool PlayerBot::Screens() {
   if (Advertisement()) return true;
   if (PolicyGate()) return true;
   if (!GUIController::IsAwake()) return false;
+  if (LevelMap()) return true;
   GUIController& gui = GUIController::Instance();
   engine::Button* target = nullptr;
   GUIScreen* screen = nullptr;
@@ -164,6 +178,51 @@ bool PlayerBot::Screens() {
     screenFrames_ = 0;
   }
   PressWhenReady(target);
+  return true;
+}
+
+bool PlayerBot::LevelMap() {
+  GUIController& gui = GUIController::Instance();
+  ScreenLevelMap* map = gui.FoundScreen<ScreenLevelMap>();
+  if (!map) return false;
+  if (!map->IsShowed()) {
+    // From the menu, once the wanted level is behind the player.
+    ScreenMenu* menu = gui.FoundScreen<ScreenMenu>();
+    if (replayLevel_ < 0 || !menu || !menu->IsShowed() || DataManager::Instance().LastLevel() <= replayLevel_)
+      return false;
+    if (menu != screenSeen_) {
+      screenSeen_ = menu;
+      screenFrames_ = 0;
+    }
+    PressWhenReady(menu->_mapButton.get());
+    return true;
+  }
+  if (map != screenSeen_) {
+    screenSeen_ = map;
+    screenFrames_ = 0;
+  }
+  // Without a replay to make, the map's next level is the one to play.
+  const int level = replayLevel_ >= 0 ? replayLevel_ : map->Counter();
+  const float view = map->_viewport ? map->_viewport->rect(ScreenSize()).size.y : 0.0f;
+  const float y = map->StopPosition(level).y;
+  LevelMapNode* node = map->NodeOf(level);
+  if (node && node->_bubbleImage && y > map->_nodeSpacing * 0.5f && y < view - map->_nodeSpacing * 0.5f) {
+    if (PressWhenReady(node->_button.get()) && replayLevel_ == level) replayLevel_ = -1;
+    return true;
+  }
+  if (++screenFrames_ < 24 || !map->_viewport) return true;
+  // Drag the path until the stop is well inside the view: a finger moving up
+  // brings lower levels into view.
+  const engine::UiRect r = map->_viewport->GetScreenRect(ScreenSize());
+  const glm::vec2 from = r.min + r.size * 0.5f;
+  const float direction = y < view * 0.5f ? 1.0f : -1.0f;
+  path_.clear();
+  for (int i = 1; i <= 12; ++i) path_.push_back(from + glm::vec2(0, direction * r.size.y * 0.03f * static_cast<float>(i)));
+  finger_.Down(from);
+  pathIndex_ = 0;
+  gesture_ = Gesture::Dragging;
+  screenFrames_ = 0;
+  ++mapDrags_;
   return true;
 }
 

@@ -29,6 +29,11 @@ class PlayerBot {
     missCopy_ = nullptr;
   }
   void SetAfterFail(AfterFail what) { afterFail_ = what; }
+  // The next time the menu shows with `level` (a counter value) passed, open
+  // the level map, scroll to that level and replay it; -1 cancels.
+  void ReplayFromMap(int level) { replayLevel_ = level; }
+  int PendingReplay() const { return replayLevel_; }
+  int MapDrags() const { return mapDrags_; }
   // Decides and acts; call once before every frame.
   void Tick();
   // Lets go of the screen and forgets any gesture in progress.
@@ -49,7 +54,7 @@ class PlayerBot {
   static constexpr const char* kAdViewName = "DesktopAdView";
 
  private:
-  enum class Gesture { None, TapUp, SwipeMove, SwipeUp, Holding, Sliding, Wait };
+  enum class Gesture { None, TapUp, SwipeMove, SwipeUp, Holding, Sliding, Dragging, Wait };
 
   bool Screens();
   // The privacy-policy window of the first scene; true while it is up.
@@ -58,6 +63,9 @@ class PlayerBot {
   bool Advertisement();
   // Taps `target` once the screen has been looked at for a moment; true when it did.
   bool PressWhenReady(engine::Button* target);
+  // The menu's map button and the map itself, while a replay is wanted (or the
+  // map is up); true when it acted or is looking.
+  bool LevelMap();
   bool Tutorial();
   bool Falling();
   bool Popping();
@@ -77,6 +85,8 @@ class PlayerBot {
   bool missDone_ = false;
   const void* swipedCopy_ = nullptr;  // the copy last sent falling fast
   AfterFail afterFail_ = AfterFail::Restart;
+  int replayLevel_ = -1;
+  int mapDrags_ = 0;
   const void* screenSeen_ = nullptr;
   int screenFrames_ = 0;
   int buttons_ = 0;

@@ -3,6 +3,7 @@
 #include "game/KelvanoGame.h"
 #include "platform/services/Services.h"
 #include "ui/GUIController.h"
+#include "ui/ScreenLevelMap.h"
 
 namespace kelvano {
 
@@ -14,6 +15,18 @@ void ScreenMenu::Awake() {
       if (self) self->PlayGame();
     });
   }
+  if (auto* b = _mapButton.get()) {
+    engine::Ref<ScreenMenu> self(this);
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([self] {
+      if (self) self->OpenMap();
+    });
+  }
+}
+
+void ScreenMenu::OpenMap() {
+  if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
+  GUIController::Instance().ShowScreen<ScreenLevelMap>(false);
 }
 
 void ScreenMenu::PlayGame() {

@@ -1,5 +1,6 @@
 #pragma once
-// The start panel of the menu: its play button starts the level.
+// The start panel of the menu: its play button starts the level, its map
+// button shows every level reached so far.
 #include "platform/services/AudioService.h"
 #include "platform/ui/Button.h"
 #include "ui/GUIScreen.h"
@@ -10,10 +11,13 @@ class ScreenMenu : public GUIScreen {
  public:
   // Scene data.
   engine::Ref<engine::Button> _playButton;
+  engine::Ref<engine::Button> _mapButton;  // may be absent
   engine::AudioClip _buttonClickAudioClip;
 
   void Awake() override;
   void PlayGame();
+  // Shows the level map over the menu.
+  void OpenMap();
 };
 
 }  // namespace kelvano

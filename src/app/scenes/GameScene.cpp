@@ -37,7 +37,7 @@ using engine::GameObject;
 const std::vector<std::string>& ScreenNames() {
   static const std::vector<std::string> names = {
       "ScreenGame",  "ScreenMenu",      "ScreenTop",       "ScreenWin",         "ScreenFail",     "ScreenExtraLife",
-      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin"};
+      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin", "ScreenLevelMap"};
   return names;
 }
 

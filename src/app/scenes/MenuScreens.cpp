@@ -29,10 +29,7 @@ const engine::AudioClip kOpen{"popup_open"};
 const engine::AudioClip kFireworks{"fireworks"};
 
 // The bubbles of a bar light in the colours of a pop-it, left to right.
-const engine::Color kBubbleColors[] = {
-    {1.0f, 0.42f, 0.45f, 1}, {1.0f, 0.62f, 0.25f, 1}, {1.0f, 0.80f, 0.25f, 1},
-    {0.20f, 0.78f, 0.45f, 1}, {0.30f, 0.76f, 0.93f, 1}, {0.49f, 0.30f, 1.0f, 1},
-};
+const auto& kBubbleColors = palette::kPopColors;
 
 // The skins' tints on the shop's tiles.
 const engine::Color kSkinColors[] = {
@@ -271,11 +268,12 @@ std::vector<engine::Ref<engine::Image>> BuildBubbleRow(GameObject& parent, const
   return bubbles;
 }
 
-void AddMenuOpeners(GameObject& menuRoot) {
-  GameObject& strip = Node(menuRoot, "MenuOpeners", At({1, 1}, {-86, -170}, {112, 260}));
+engine::Button& AddMenuOpeners(GameObject& menuRoot) {
+  GameObject& strip = Node(menuRoot, "MenuOpeners", At({1, 1}, {-86, -234}, {112, 388}));
   engine::Button& settings =
       RoundButton(strip, "SettingsButton", At({0.5f, 1}, {0, -56}, {112, 112}), "gear", palette::kPrimary);
-  engine::Button& shop = RoundButton(strip, "ShopButton", At({0.5f, 0}, {0, 56}, {112, 112}), "bag", palette::kSun);
+  engine::Button& shop = RoundButton(strip, "ShopButton", At({0.5f, 0.5f}, {0, 0}, {112, 112}), "bag", palette::kSun);
+  engine::Button& map = RoundButton(strip, "MapButton", At({0.5f, 0}, {0, 56}, {112, 112}), "map", palette::kGood);
   settings.onClick.AddListener([] {
     engine::Services::Audio().Play(kClick);
     GUIController::Instance().ShowScreen<ScreenSetting>(false);
@@ -284,6 +282,7 @@ void AddMenuOpeners(GameObject& menuRoot) {
     engine::Services::Audio().Play(kClick);
     GUIController::Instance().ShowScreen<ScreenShopSkin>(false);
   });
+  return map;
 }
 
 void RegisterMenuScreenTemplates() {

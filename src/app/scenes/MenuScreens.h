@@ -7,15 +7,17 @@
 
 #include "app/scenes/UiBuild.h"
 #include "platform/Object.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
 namespace kelvano {
 
 void RegisterMenuScreenTemplates();
 
-// The settings and shop openers: two round buttons in the upper-right corner
-// of `menuRoot` (the menu panel), each showing its dialog over the menu.
-void AddMenuOpeners(engine::GameObject& menuRoot);
+// The settings, shop and level map openers: round buttons down the upper-right
+// corner of `menuRoot` (the menu panel). The first two show their dialog over
+// the menu at once; the map's button is returned for the menu to bind.
+engine::Button& AddMenuOpeners(engine::GameObject& menuRoot);
 
 // A row of `count` bubbles on empty sockets, for the loading bars; the bubbles
 // are returned in lighting order, all lit.

@@ -19,7 +19,7 @@ namespace {
 using namespace ui;
 using engine::GameObject;
 
-constexpr engine::Color kMuted{0.62f, 0.58f, 0.72f, 1};     // secondary buttons
+using palette::kMuted;
 constexpr engine::Color kBarInk{0.20f, 0.13f, 0.33f, 0.78f};  // the coin pill
 constexpr engine::Color kToastInk{0.14f, 0.09f, 0.24f, 0.92f};
 
@@ -52,7 +52,7 @@ GameObject& BuildScreenMenu(GameObject* parent) {
       TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), Text("button_play"), palette::kGood, 64);
   Icon(root, "Hand", At({0.5f, 0}, {190, 215}, {140, 140}), "hand");
   // The settings dialog and the shop are opened from the menu.
-  AddMenuOpeners(root);
+  engine::Button& map = AddMenuOpeners(root);
 
   ScreenMenu& screen = root.AddComponent<ScreenMenu>();
   screen.guiLayer = ScreenLayer::Main;
@@ -60,6 +60,7 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   screen.fadeEffect = GUIScreen::EffectType::Alpha;
   screen.canvasGroup = &group;
   screen._playButton = &play;
+  screen._mapButton = &map;
   screen._buttonClickAudioClip = kClick;
   root.SetActive(true);
   return root;

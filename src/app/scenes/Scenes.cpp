@@ -1,5 +1,6 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/MapScreens.h"
 #include "app/scenes/MenuScreens.h"
 #include "app/scenes/PlayScreens.h"
 #include "app/scenes/ResultScreens.h"
@@ -12,6 +13,7 @@ void RegisterScenes() {
   RegisterPlayScreenTemplates();
   RegisterResultScreenTemplates();
   RegisterMenuScreenTemplates();
+  RegisterMapScreenTemplates();
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddToBuild(kPolicyScene, BuildPolicyScene);
   engine::SceneManager::AddToBuild(kGameScene, BuildGameScene);

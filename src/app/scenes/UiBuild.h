@@ -18,6 +18,12 @@ inline constexpr engine::Color kWarn{1.0f, 0.42f, 0.45f, 1};        // coral
 inline constexpr engine::Color kSun{1.0f, 0.80f, 0.25f, 1};         // yellow
 inline constexpr engine::Color kSky{0.30f, 0.76f, 0.93f, 1};        // sky blue
 inline constexpr engine::Color kShade{0.08f, 0.05f, 0.15f, 0.55f};  // dimmer behind pop-ups
+inline constexpr engine::Color kMuted{0.62f, 0.58f, 0.72f, 1};      // secondary buttons, what is out of reach
+// The colours of a pop-it's bubbles, in the order they light up.
+inline constexpr engine::Color kPopColors[] = {
+    {1.0f, 0.42f, 0.45f, 1}, {1.0f, 0.62f, 0.25f, 1}, {1.0f, 0.80f, 0.25f, 1},
+    {0.20f, 0.78f, 0.45f, 1}, {0.30f, 0.76f, 0.93f, 1}, {0.49f, 0.30f, 1.0f, 1},
+};
 }  // namespace palette
 
 struct Place {

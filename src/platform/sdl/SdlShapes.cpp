@@ -458,6 +458,7 @@ void Tessellator::AddIcon(const ShapeItem& s) {
   else if (n == "arrow_down") IconArrowDown(f, c);
   else if (n == "close") IconClose(f, c);
   else if (n == "star") IconStar(f, c);
+  else if (n == "map") IconMap(f, c);
   else if (n == "sound") IconSound(f, c);
   else if (n == "music") IconMusic(f, c);
   else if (n == "vibration") IconVibration(f, c);
@@ -563,6 +564,32 @@ void Tessellator::IconStar(const Frame& f, const Color& c) {
     uvB_.push_back(o + glm::vec2(std::cos(a), std::sin(a)) * r);
   }
   FillUv(f, uvB_, o, c);
+}
+
+void Tessellator::IconMap(const Frame& f, const Color& c) {
+  // A map folded in three, the middle panel in shade, with a pin on it.
+  const float xs[] = {0.08f, 0.36f, 0.64f, 0.92f};
+  for (int k = 0; k < 3; ++k) {
+    const float low = k % 2 == 0 ? 0.0f : 0.08f;
+    const float high = k % 2 == 0 ? 0.08f : 0.0f;
+    uvB_.clear();
+    uvB_.push_back({xs[k], 0.14f + low});
+    uvB_.push_back({xs[k + 1], 0.14f + high});
+    uvB_.push_back({xs[k + 1], 0.78f + high});
+    uvB_.push_back({xs[k], 0.78f + low});
+    FillUv(f, uvB_, {(xs[k] + xs[k + 1]) * 0.5f, 0.5f}, k == 1 ? Darken(c, 0.22f) : c);
+  }
+  const Color ink = Darken(c, 0.55f);
+  // The path drawn on it, and the pin where it ends.
+  Segment(f, {0.20f, 0.30f}, {0.42f, 0.50f}, 0.045f, ink);
+  Segment(f, {0.42f, 0.50f}, {0.60f, 0.44f}, 0.045f, ink);
+  uvB_.clear();
+  uvB_.push_back({0.70f, 0.50f});
+  uvB_.push_back({0.58f, 0.72f});
+  uvB_.push_back({0.82f, 0.72f});
+  FillUv(f, uvB_, {0.70f, 0.64f}, ink);
+  Disc(f, {0.70f, 0.74f}, 0.13f, ink);
+  Disc(f, {0.70f, 0.74f}, 0.055f, c);
 }
 
 void Tessellator::IconSound(const Frame& f, const Color& c) {

@@ -112,6 +112,7 @@ class Tessellator {
   void IconArrowDown(const Frame& f, const Color& c);
   void IconClose(const Frame& f, const Color& c);
   void IconStar(const Frame& f, const Color& c);
+  void IconMap(const Frame& f, const Color& c);
   void IconSound(const Frame& f, const Color& c);
   void IconMusic(const Frame& f, const Color& c);
   void IconVibration(const Frame& f, const Color& c);
