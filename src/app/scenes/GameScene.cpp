@@ -160,15 +160,18 @@ void BuildGameScene(engine::Scene&) {
   FBAnalytics::Instance();
   GameObject::Create("NotificationsController").AddComponent<NotificationsController>();
 
-  // The ad controller keeps itself across reloads; a second one removes itself.
+  // The ad controller keeps itself across reloads; a second one removes itself
+  // with its whole object. The rewarded-video controller rides on the same
+  // object: the ad controller sets it up only once per run, so a copy made
+  // with each scene would never get an ad.
   const AdsSettings& adsSettings = AdsSettings::Get();
   GameObject& adsObject = GameObject::Create("AdmobController", nullptr, false);
   adsObject.AddComponent<AdmobController>().ApplySettings(adsSettings);
-  if (engine::Application::IsDevelopmentBuild()) adsObject.AddComponent<TestAdmobController>();
-  adsObject.SetActive(true);
-  auto& rewarded = GameObject::Create("AdmobRewardedAds").AddComponent<AdmobRewardedAds>();
+  auto& rewarded = adsObject.AddComponent<AdmobRewardedAds>();
   rewarded._msgError = adsSettings.msgError;
   rewarded._msgSkipped = adsSettings.msgSkipped;
+  if (engine::Application::IsDevelopmentBuild()) adsObject.AddComponent<TestAdmobController>();
+  adsObject.SetActive(true);
 
   GameObject* levelObject = nullptr;
   BuildWorld(content, levelObject);
