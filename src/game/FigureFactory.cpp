@@ -97,6 +97,7 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
   figure._offsetPositionsList = data._offsetPositionsList;
   figure._bubbleItem._onPopitColor = data._bubbleItem._onPopitColor;
   figure._bubbleItem._offPopitColor = data._bubbleItem._offPopitColor;
+  if (style._bubbleSkin) style._bubbleSkin(figure._bubbleItem._onPopitColor, figure._bubbleItem._offPopitColor);
 
   const engine::Material cellMaterial = Tinted(style._cellMaterial, data._bubbleItem._onPopitColor.BaseColor());
   for (size_t i = 0; i < data._partFigures.size(); ++i) {

@@ -3,6 +3,7 @@
 // cells and two-sided bubbles, a level's falling model with its base figures,
 // and the board background. A falling copy is built from the same figure data
 // again, through the template each figure carries.
+#include <functional>
 #include <vector>
 
 #include "game/LevelAssets.h"
@@ -28,6 +29,10 @@ struct FigureStyle {
   std::vector<engine::AudioClip> _buttonsClickAudioClip;
   // Size of a bubble side relative to its cell.
   float _bubbleScale = 0.72f;
+  // Turns a figure's authored bubble colours (raised, flattened) into the look
+  // the player chose, when the figure is made; unset keeps them. The cells keep
+  // the authored colours.
+  std::function<void(PopitColor&, PopitColor&)> _bubbleSkin;
 };
 
 engine::Material MakeMaterial(const MaterialLook& look);

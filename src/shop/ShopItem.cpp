@@ -1,5 +1,7 @@
 #include "shop/ShopItem.h"
 
+#include "platform/Tween.h"
+
 namespace kelvano {
 
 void ShopItem::Awake() {
@@ -22,6 +24,7 @@ void ShopItem::Init(int id, const std::string& unlockSprite, const std::string& 
     else
       icon->SetEnabled(false);
   }
+  ShowLock(isLock);
   _selectItemAction = std::move(selectItemAction);
 }
 
@@ -31,6 +34,20 @@ void ShopItem::Select(bool isSelect) {
 
 void ShopItem::Unlock() {
   if (engine::Image* icon = _iconImage.get()) icon->sprite = _unlockSprite;
+  ShowLock(false);
+  if (engine::GameObject* preview = _previewObject.get()) {
+    engine::Tweens::Kill(preview, true);
+    preview->transform().SetLocalScale(glm::vec3(0.2f));
+    engine::Tweens::Scale(*preview, glm::vec3(1.0f), kRevealSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
+  }
+}
+
+void ShopItem::ShowLock(bool isLock) {
+  _isLock = isLock;
+  engine::GameObject* preview = _previewObject.get();
+  if (!preview) return;
+  preview->SetActive(!isLock);
+  if (engine::Image* icon = _iconImage.get()) icon->gameObject().SetActive(isLock);
 }
 
 }  // namespace kelvano

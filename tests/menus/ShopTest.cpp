@@ -1,10 +1,12 @@
-// The skin shop: buying at the configured price, the refusal, the buy button's
-// two looks, the ads button, the spinning background, and the menu's openers.
+// The skin shop: buying at the configured price, each purchase a new skin, the
+// refusal, the buy button's looks, the ads button, the spinning background,
+// and the menu's openers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "menus/MenuTestSupport.h"
+#include "platform/ui/CanvasGroup.h"
 #include "shop/ScreenShopSkin.h"
 #include "shop/ShopConfig.h"
 #include "shop/ShopItem.h"
@@ -40,10 +42,20 @@ class ShopTest : public MenuTest {
   std::string BuyLook() const {
     return static_cast<engine::Image*>(shop->_buyButton->ResolvedTargetGraphic())->sprite;
   }
-  std::vector<bool> Selected() const {
-    std::vector<bool> out;
-    for (auto& item : shop->_shopItems) out.push_back(item->_selectedBackImage->enabled());
-    return out;
+  int Owned() const {
+    int n = 0;
+    for (auto& item : shop->_shopItems) n += item->IsLock() ? 0 : 1;
+    return n;
+  }
+  int SelectedCount() const {
+    int n = 0;
+    for (auto& item : shop->_shopItems) n += item->_selectedBackImage->enabled() ? 1 : 0;
+    return n;
+  }
+  int SelectedIndex() const {
+    for (size_t i = 0; i < shop->_shopItems.size(); ++i)
+      if (shop->_shopItems[i]->_selectedBackImage->enabled()) return static_cast<int>(i);
+    return -1;
   }
   ScreenShopSkin* shop = nullptr;
 };
@@ -62,27 +74,33 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingThenTheNextBuyIsRefused) 
   DataManager& data = DataManager::Instance();
   const std::int32_t price = shop->CostUnlock();
   data.SetMoney(price);
-  // Tiles in a state the purchase must reset: the last one selected.
-  shop->_shopItems.front()->Select(false);
-  shop->_shopItems.back()->Select(true);
-  shop->_shopItems.back()->gameObject().SetActive(false);
+  EXPECT_EQ(Owned(), 1);
+  EXPECT_EQ(BuyLook(), shop->_nonBuySprite);
+  GUIController::Instance().HideScreen(shop);
+  world().StepSeconds(0.3f);
+  GUIController::Instance().ShowScreen(shop, false);
+  world().StepSeconds(0.3f);
+  EXPECT_EQ(BuyLook(), shop->_canBuySprite) << "the look is right as soon as the shop shows";
 
   Buy();
   EXPECT_EQ(data.Money(), 0);
   EXPECT_TRUE(fakes_.Toast().Texts().empty());
-  std::vector<bool> firstOnly(shop->_shopItems.size(), false);
-  firstOnly[0] = true;
-  EXPECT_EQ(Selected(), firstOnly);
-  for (auto& item : shop->_shopItems) EXPECT_TRUE(item->gameObject().activeSelf());
+  EXPECT_EQ(Owned(), 2);
+  EXPECT_EQ(SelectedCount(), 1);
+  EXPECT_FALSE(shop->_shopItems[static_cast<size_t>(SelectedIndex())]->IsLock()) << "the new skin is worn";
+  EXPECT_NE(SelectedIndex(), 0);
+  EXPECT_EQ(fakes_.Audio().CountStarted("fireworks"), 1);
   EXPECT_EQ(BuyLook(), shop->_nonBuySprite);
 
   Buy();
   EXPECT_EQ(data.Money(), 0);
   EXPECT_EQ(fakes_.Toast().Texts(), (std::vector<std::string>{"Not enough coins"}));
+  EXPECT_EQ(Owned(), 2);
   EXPECT_EQ(BuyLook(), shop->_nonBuySprite);
   EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 2);
 
-  // Enough for two: both are charged, the look says whether a third would do.
+  // Enough for two: both are charged, each unlocks one more, the look says
+  // whether a third would do.
   data.SetMoney(2 * price + 1);
   Buy();
   EXPECT_EQ(data.Money(), price + 1);
@@ -90,8 +108,32 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingThenTheNextBuyIsRefused) 
   Buy();
   EXPECT_EQ(data.Money(), 1);
   EXPECT_EQ(BuyLook(), shop->_nonBuySprite);
-  EXPECT_EQ(Selected(), firstOnly);
+  EXPECT_EQ(Owned(), 4);
+  EXPECT_EQ(SelectedCount(), 1);
   EXPECT_EQ(fakes_.Toast().Texts().size(), 1u);
+}
+
+// Buying until nothing is left: every purchase a different skin, then both
+// unlock buttons off, and the coins stay.
+TEST_F(ShopTest, EveryPurchaseUnlocksADifferentSkinUntilAllAreOwned) {
+  Open();
+  DataManager& data = DataManager::Instance();
+  const std::int64_t price = shop->CostUnlock();
+  const int tiles = static_cast<int>(shop->_shopItems.size());
+  data.SetMoney(price * tiles);
+  for (int owned = 1; owned < tiles; ++owned) {
+    EXPECT_TRUE(shop->_buyButton->IsInteractable());
+    Buy();
+    EXPECT_EQ(Owned(), owned + 1);
+  }
+  EXPECT_EQ(data.Money(), price);
+  EXPECT_FALSE(shop->_buyButton->IsInteractable());
+  EXPECT_FALSE(shop->_buyAdsButton->IsInteractable());
+  EXPECT_LT(shop->_buyButton->gameObject().GetComponent<engine::CanvasGroup>()->alpha, 1.0f) << "and looks off";
+  Buy();
+  shop->UnlockSkin();  // even when called directly
+  EXPECT_EQ(data.Money(), price);
+  EXPECT_TRUE(fakes_.Toast().Texts().empty());
 }
 
 TEST_F(ShopTest, TheAdsButtonIsHiddenWhenAdsAreDisabled) {
@@ -109,12 +151,15 @@ TEST_F(ShopTest, TheAdsButtonIsHiddenWhenAdsAreDisabled) {
   }
 }
 
-TEST_F(ShopTest, TheAdsButtonOnlyClicks) {
+// Without a rewarded-video controller in the scene the player hears why
+// nothing plays.
+TEST_F(ShopTest, WatchWithoutAVideoControllerSaysTheVideoFailed) {
   Open();
   DataManager::Instance().SetMoney(0);
   world().Tap(CentreOf(shop->_buyAdsButton->gameObject()));
   EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 1);
-  EXPECT_TRUE(fakes_.Toast().Texts().empty());
+  EXPECT_EQ(fakes_.Toast().Texts(), (std::vector<std::string>{"The video could not be loaded. Please try again later."}));
+  EXPECT_EQ(Owned(), 1);
   EXPECT_TRUE(shop->IsShowed());
 }
 
@@ -149,12 +194,12 @@ TEST_F(ShopTest, FireworksShowWithTheirSoundAndGoWhenTheShopCloses) {
   EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 1);
 }
 
-TEST_F(ShopTest, AShopWithoutTilesStillTakesTheMoney) {
+TEST_F(ShopTest, AShopWithoutTilesTakesNoMoney) {
   Open();
   shop->_shopItems.clear();
   DataManager::Instance().SetMoney(shop->CostUnlock());
   Buy();
-  EXPECT_EQ(DataManager::Instance().Money(), 0);
+  EXPECT_EQ(DataManager::Instance().Money(), shop->CostUnlock());
 }
 
 // A tile shows its lock or its skin, or no icon without both sprites, and
@@ -189,6 +234,22 @@ TEST_F(ShopTest, ATileShowsItsLookAndReportsPresses) {
   EXPECT_FALSE(icon.enabled());
   button.Press();
   EXPECT_EQ(pressed.size(), 1u);
+
+  // With a preview of its skin, the icon is only the lock; unlocking pops the
+  // preview into view.
+  auto& preview = engine::GameObject::Create("Preview", &tile);
+  item._previewObject = &preview;
+  item.Init(9, "star", "lock", true, nullptr);
+  EXPECT_TRUE(item.IsLock());
+  EXPECT_FALSE(preview.activeSelf());
+  EXPECT_TRUE(icon.gameObject().activeSelf());
+  item.Unlock();
+  EXPECT_FALSE(item.IsLock());
+  EXPECT_TRUE(preview.activeSelf());
+  EXPECT_FALSE(icon.gameObject().activeSelf());
+  EXPECT_LT(preview.transform().localScale().x, 1.0f);
+  world().StepSeconds(ShopItem::kRevealSeconds + 0.1f);
+  EXPECT_FLOAT_EQ(preview.transform().localScale().x, 1.0f);
 }
 
 TEST(ShopConfigTest, APriceThatIsNotAPositiveWholeNumberIsRefused) {

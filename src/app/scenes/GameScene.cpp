@@ -25,6 +25,7 @@
 #include "services/FBAnalytics.h"
 #include "services/NotificationsController.h"
 #include "services/TakeScreenshot.h"
+#include "shop/SkinCollection.h"
 #include "ui/CustomToastService.h"
 #include "ui/GUIController.h"
 
@@ -118,6 +119,7 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   controller._speedingAudioClip = engine::AudioClip{play._speedingAudioClip};
   controller._effectsAudioClip = engine::AudioClip{play._effectsAudioClip};
   controller._figureStyle = MakeFigureStyle(play);
+  controller._figureStyle._bubbleSkin = &SkinCollection::DressBubbles;
 }
 
 void BuildScreens() {

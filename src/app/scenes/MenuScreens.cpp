@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Ui.h"
 #include "shop/ScreenShopSkin.h"
+#include "shop/PopitSkin.h"
 #include "shop/ShopItem.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenFakeLoading.h"
@@ -23,6 +24,7 @@ constexpr engine::Color kSocket{0.20f, 0.13f, 0.33f, 0.22f};  // an unlit bubble
 constexpr engine::Color kTrack{0.86f, 0.83f, 0.92f, 1};       // switch track
 constexpr engine::Color kKnobOff{0.62f, 0.58f, 0.72f, 1};
 constexpr engine::Color kTile{1, 1, 1, 1};
+constexpr engine::Color kWallet{0.20f, 0.13f, 0.33f, 0.55f};  // the balance's pill over the sky
 
 const engine::AudioClip kClick{"button_click"};
 const engine::AudioClip kOpen{"popup_open"};
@@ -31,12 +33,9 @@ const engine::AudioClip kFireworks{"fireworks"};
 // The bubbles of a bar light in the colours of a pop-it, left to right.
 const auto& kBubbleColors = palette::kPopColors;
 
-// The skins' tints on the shop's tiles.
-const engine::Color kSkinColors[] = {
-    {0.49f, 0.30f, 1.0f, 1}, {1.0f, 0.42f, 0.45f, 1}, {0.20f, 0.78f, 0.45f, 1},
-    {1.0f, 0.62f, 0.25f, 1}, {0.30f, 0.76f, 0.93f, 1}, {1.0f, 0.45f, 0.80f, 1},
-    {1.0f, 0.80f, 0.25f, 1}, {0.35f, 0.55f, 0.95f, 1}, {0.55f, 0.85f, 0.30f, 1},
-};
+// A shop tile previews its skin on three bubbles of these authored colours;
+// its lock wears the skin's version of the first.
+const glm::vec3 kPreviewColors[] = {{0.49f, 0.30f, 1.0f}, {1.0f, 0.42f, 0.45f}, {1.0f, 0.80f, 0.25f}};
 constexpr int kShopTiles = 9;
 constexpr int kBarBubbles = 5;
 
@@ -148,12 +147,36 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   return root;
 }
 
+// The colours a level would give a bubble of this base colour.
+PopitColor AuthoredLike(glm::vec3 base) {
+  PopitColor c;
+  c._baseColor = glm::vec4(base, 1);
+  c._hColor = glm::vec4(glm::mix(base, glm::vec3(1), 0.45f), 1);
+  c._sColor = glm::vec4(base * 0.68f, 1);
+  return c;
+}
+
+engine::Image& PreviewBubble(GameObject& parent, const std::string& name, glm::vec2 at, const PopitColor& look) {
+  engine::Image& bubble = Panel(parent, name, At({0.5f, 0.5f}, at, {70, 70}), look.BaseColor(), 0);
+  bubble.shape = engine::ShapeKind::Bubble;
+  bubble.highlight = look.HColor();
+  bubble.shadow = look.SColor();
+  bubble.raycastTarget = false;
+  return bubble;
+}
+
 ShopItem& ShopTile(GameObject& grid, int index) {
   engine::Image& body = Panel(grid, "ShopItem" + std::to_string(index), At({0, 1}, {0, 0}, {180, 180}), kTile, 32);
   GameObject& o = body.gameObject();
   engine::Image& selected = Panel(o, "SelectedBack", Fill(8), palette::kSun, 26);
   selected.raycastTarget = false;
-  engine::Image& icon = Icon(o, "Icon", Fill(34), "star", kSkinColors[index % kShopTiles]);
+  const PopitSkin* skin = ScreenShopSkin::SkinOf(index);
+  const PopitSkin& look = skin ? *skin : DefaultPopitSkin();
+  GameObject& preview = Node(o, "Preview", Fill(20));
+  const glm::vec2 places[] = {{0, 28}, {-36, -30}, {36, -30}};
+  for (int i = 0; i < 3; ++i)
+    PreviewBubble(preview, "Bubble" + std::to_string(i + 1), places[i], look.Raised(AuthoredLike(kPreviewColors[i])));
+  engine::Image& icon = Icon(o, "Icon", Fill(34), "lock", look.Raised(AuthoredLike(kPreviewColors[0])).BaseColor());
   engine::Button& button = o.AddComponent<engine::Button>();
   button.transition = engine::Transition::Scale;
 
@@ -161,6 +184,7 @@ ShopItem& ShopTile(GameObject& grid, int index) {
   item._selectButton = &button;
   item._selectedBackImage = &selected;
   item._iconImage = &icon;
+  item._previewObject = &preview;
   return item;
 }
 
@@ -189,6 +213,12 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   engine::Image& rays = Icon(root, "BackRotate", At({0.5f, 0.5f}, {0, 70}, {1000, 1000}), "star", {1, 1, 1, 0.22f});
   Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), Text("shop_title"), 66, palette::kWhite, true);
   engine::Button& close = RoundButton(root, "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
+  // The balance, where the top bar shows it on the other screens.
+  engine::Image& wallet = Panel(root, "MoneyPanel", At({0, 1}, {114, -110}, {196, 76}), kWallet, 38);
+  wallet.raycastTarget = false;
+  Icon(wallet.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
+  engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {26, 0}, {128, 64}), "0", 40,
+                              palette::kWhite, true);
 
   GameObject& grid = Node(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
   auto& layout = grid.AddComponent<engine::GridLayoutGroup>();
@@ -210,9 +240,12 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   // The icon is the button's look (coin or lock); a press shrinks the whole button.
   buy.targetGraphic = &buyIcon;
   buy.transition = engine::Transition::Scale;
+  // Fades the button out once there is nothing left to unlock.
+  buyBody.gameObject().AddComponent<engine::CanvasGroup>();
 
   engine::Button& ads =
       TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), Text("button_watch"), palette::kGood, 46);
+  ads.gameObject().AddComponent<engine::CanvasGroup>();
 
   std::vector<engine::Ref<GameObject>> fireworks;
   fireworks.emplace_back(&Fireworks(root, "FireworksLeft", {0, 1}, {140, -150}));
@@ -231,17 +264,14 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   screen._buyAdsButton = &ads;
   screen._canBuySprite = "coin";
   screen._nonBuySprite = "lock";
+  screen._unlockTileSprite = "star";
+  screen._lockTileSprite = "lock";
+  screen._moneyViewer.moneyText = &money;
   screen._winObjects = fireworks;
   screen.buttonClickAudioClip = kClick;
   screen._fireworksAudioClip = kFireworks;
   screen._costText = &cost;
   root.SetActive(true);
-
-  // The first skin is the player's own; the others show their lock until bought.
-  for (int i = 0; i < kShopTiles; ++i) {
-    tiles[i]->Init(i, "star", "lock", i != 0, nullptr);
-    tiles[i]->Select(i == 0);
-  }
   return root;
 }
 
