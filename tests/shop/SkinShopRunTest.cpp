@@ -135,12 +135,17 @@ class SkinShopRunTest : public ::testing::Test {
     return copy;
   }
 
+  // The level's data of the figure a copy was made from.
+  static const FigureData* AuthoredFor(const FigureObject& copy) {
+    for (const auto& data : KelvanoGame::Instance().LevelController()->LevelData().LevelModel()._baseFigures)
+      if (copy.BaseFigureObject() && data._position == copy.BaseFigureObject()->transform().position()) return &data;
+    return nullptr;
+  }
+
   // The raised colours a copy's bubbles were given against the colours its
   // level authored for them.
   static void ExpectBubblesIn(const FigureObject& copy, const PopitSkin& skin) {
-    const FigureData* authored = nullptr;
-    for (const auto& data : KelvanoGame::Instance().LevelController()->LevelData().LevelModel()._baseFigures)
-      if (copy.BaseFigureObject() && data._position == copy.BaseFigureObject()->transform().position()) authored = &data;
+    const FigureData* authored = AuthoredFor(copy);
     ASSERT_NE(authored, nullptr);
     const PopitColor expected = skin.Raised(authored->_bubbleItem._onPopitColor);
     const PopitColor& actual = copy.BubbleItem()._onPopitColor;
@@ -225,11 +230,7 @@ TEST_F(SkinShopRunTest, ABoughtSkinIsKeptWornAndDrawnAfterTheGameStartsAgain) {
   ASSERT_NE(copy, nullptr) << "no copy ever fell";
   ExpectBubblesIn(*copy, skin);
   world().StepSeconds(0.3f);
-  const FigureData* authored = nullptr;
-  for (const auto& data : KelvanoGame::Instance().LevelController()->LevelData().LevelModel()._baseFigures)
-    if (data._position == copy->BaseFigureObject()->transform().position()) authored = &data;
-  ASSERT_NE(authored, nullptr);
-  ExpectDrawnIn(*copy, skin, authored->_bubbleItem._onPopitColor);
+  ExpectDrawnIn(*copy, skin, AuthoredFor(*copy)->_bubbleItem._onPopitColor);
 }
 
 TEST_F(SkinShopRunTest, AnOldProfileOwnsOnlyTheDefaultSkinAndTheToyKeepsItsColours) {
@@ -271,6 +272,25 @@ TEST_F(SkinShopRunTest, TappingAnOwnedTileWearsItsSkinAcrossARestart) {
   FigureObject* copy = FirstFallingCopy();
   ASSERT_NE(copy, nullptr);
   ExpectBubblesIn(*copy, *FindPopitSkin(TypeObjectEnum::Popit3));
+}
+
+// Every skin, worn, is what the falling copy's bubbles are drawn in.
+TEST_F(SkinShopRunTest, TheToyIsDrawnInEverySkin) {
+  std::vector<ObjectPlayer> all = OldRecords();
+  for (const PopitSkin& skin : PopitSkins()) all.emplace_back(skin._typeObject, 1);
+  WriteProfile(0, all);
+  for (const PopitSkin& skin : PopitSkins()) {
+    SCOPED_TRACE(std::string(skin._name));
+    engine::PlayerPrefs::Reload();
+    engine::PlayerPrefs::SetInt(SkinCollection::kSelectedSkinKey, static_cast<int>(skin._typeObject));
+    engine::PlayerPrefs::Save();
+    StartRun();
+    FigureObject* copy = FirstFallingCopy();
+    ASSERT_NE(copy, nullptr);
+    ExpectBubblesIn(*copy, skin);
+    world().StepSeconds(0.3f);
+    ExpectDrawnIn(*copy, skin, AuthoredFor(*copy)->_bubbleItem._onPopitColor);
+  }
 }
 
 TEST_F(SkinShopRunTest, WithEverySkinOwnedTheUnlockButtonsAreOffAndTakeNothing) {
