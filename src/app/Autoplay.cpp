@@ -13,6 +13,7 @@
 #include "game/LevelController.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
+#include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenFail.h"
 #include "ui/ScreenWin.h"
@@ -59,9 +60,10 @@ void BotFingerInput::Poll(engine::InputSnapshot& out) {
   out.foreground = device.foreground;
 }
 
-Autoplay::Autoplay(int levels, engine::Engine& engine, engine::IInputSource* device)
+Autoplay::Autoplay(int levels, engine::Engine& engine, engine::IInputSource* device, int replayLevel)
     : wanted_(levels), engine_(engine), input_(device), bot_(input_.Finger()) {
   engine_.SetInputSource(&input_);
+  if (replayLevel >= 0) bot_.ReplayFromMap(replayLevel);
 }
 
 Autoplay::~Autoplay() { engine_.SetInputSource(nullptr); }
@@ -89,7 +91,8 @@ void Autoplay::Track() {
     playing_ = true;
     ended_ = reported_ = false;
     current_ = AutoplayLevel{};
-    current_.level = DataManager::Instance().LastLevel() + 1;
+    current_.level = LevelProgress::PlayedLevel() + 1;
+    current_.replay = LevelProgress::IsReplaying();
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
     idleFrames_ = 0;
     return;
@@ -129,18 +132,20 @@ void Autoplay::Track() {
 }
 
 int Autoplay::Finish(std::ostream& out) const {
-  int won = 0, pops = 0;
+  int won = 0, pops = 0, replays = 0;
   long long frames = 0;
   long long rewards = 0;
   char line[256];
   for (const AutoplayLevel& l : levels_) {
-    std::snprintf(line, sizeof line, "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld\n",
-                  l.level, l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB);
+    std::snprintf(line, sizeof line,
+                  "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld replay=%s\n", l.level,
+                  l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB, l.replay ? "yes" : "no");
     out << line;
     won += l.won ? 1 : 0;
     pops += l.pops;
     frames += l.frames;
     rewards += l.reward;
+    replays += l.replay ? 1 : 0;
   }
   // Looked up, not asked for: asking would make a store where none is left.
   DataManager* profile = engine_.FindObjectOfType<DataManager>(true);
@@ -148,8 +153,9 @@ int Autoplay::Finish(std::ostream& out) const {
   const int played = static_cast<int>(levels_.size());
   std::snprintf(line, sizeof line,
                 "autoplay: levels=%d/%d won=%d failed=%d frames=%lld pops=%d rewards=%lld coins=%lld "
-                "ads_closed=%d peak_rss_kib=%ld\n",
-                played, wanted_, won, played - won, frames, pops, rewards, coins, bot_.AdsClosed(), PeakResidentKiB());
+                "ads_closed=%d replays=%d peak_rss_kib=%ld\n",
+                played, wanted_, won, played - won, frames, pops, rewards, coins, bot_.AdsClosed(), replays,
+                PeakResidentKiB());
   out << line;
   if (stuck_) out << "autoplay: stuck " << stuckWhere_ << " after " << totalFrames_ << " frames\n";
   else if (played < wanted_) out << "autoplay: stopped before every level was played\n";

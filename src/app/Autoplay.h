@@ -2,7 +2,9 @@
 // `--autoplay N`: the player bot plays N levels through the same touch input a
 // player's finger gives, in the window or headless. It answers the policy
 // window, closes advertisements and presses the result screens' buttons. At the
-// end it prints one line per level and a summary line.
+// end it prints one line per level and a summary line. With `--replay L` it
+// also opens the level map from the menu once level L is passed and plays it
+// again; the replay is one of the N levels.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +37,15 @@ struct AutoplayLevel {
   long long frames = 0;  // from the start of play to the end of the level
   int pops = 0;
   int reward = 0;        // paid by the win screen's next-level button
+  bool replay = false;   // a level played again from the level map
   long peakRssKiB = 0;   // the process's peak resident memory when it ended
 };
 
 class Autoplay {
  public:
   // Puts the bot's finger on the engine's input; `device` may be null.
-  Autoplay(int levels, engine::Engine& engine, engine::IInputSource* device);
+  // `replayLevel` (a counter value, -1 for none) is played again from the map.
+  Autoplay(int levels, engine::Engine& engine, engine::IInputSource* device, int replayLevel = -1);
   ~Autoplay();
 
   // Call after every frame; false once every level is played (or play is stuck).

@@ -52,6 +52,11 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
                  "The player bot plays N levels through touch input, prints one line per level and a summary; "
                  "exit status 0 only when every level was won")
       ->check(CLI::PositiveNumber);
+  app.add_option("--replay", o.replay,
+                 "With --autoplay: once level L is passed, the bot opens the level map from the menu and plays "
+                 "level L again (the replay is one of the levels played)")
+      ->check(CLI::PositiveNumber)
+      ->needs("--autoplay");
   app.add_option("--screens", o.screens,
                  "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
       ->excludes("--autoplay");
@@ -63,7 +68,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
-                 "[--fullscreen|--windowed] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--screens DIR] [--help] [--version]\n"
+                 "[--fullscreen|--windowed] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
               << e.what() << "\n";
     return 2;
   }
@@ -131,7 +136,7 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   RegisterScenes();
   if (!o.screens.empty()) return RenderScreens(o.screens, engine, backend, std::cout);
   std::unique_ptr<Autoplay> autoplay;
-  if (o.autoplay > 0) autoplay = std::make_unique<Autoplay>(o.autoplay, engine, backend);
+  if (o.autoplay > 0) autoplay = std::make_unique<Autoplay>(o.autoplay, engine, backend, o.replay - 1);
   engine::SceneManager::LoadScene(0);
 
   if (!o.capture.empty()) {

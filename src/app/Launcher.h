@@ -23,6 +23,7 @@ struct LaunchOptions {
   float adFill = -1.0f;   // share of ad loads that fill, 0..1; negative: from AdsConfig.json
   float adDelay = -1.0f;  // seconds from an ad load to its report; negative: from AdsConfig.json
   int autoplay = 0;     // levels for the player bot to play; 0: a person plays
+  int replay = 0;       // with autoplay: the level (as numbered on screen) the bot replays from the map; 0: none
   std::string screens;  // folder for one picture of every screen, then quit
 };
 

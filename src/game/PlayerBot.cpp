@@ -186,6 +186,7 @@ bool PlayerBot::LevelMap() {
   ScreenLevelMap* map = gui.FoundScreen<ScreenLevelMap>();
   if (!map) return false;
   if (!map->IsShowed()) {
+    mapLook_ = 0;
     // From the menu, once the wanted level is behind the player.
     ScreenMenu* menu = gui.FoundScreen<ScreenMenu>();
     if (replayLevel_ < 0 || !menu || !menu->IsShowed() || DataManager::Instance().LastLevel() <= replayLevel_)
@@ -201,6 +202,8 @@ bool PlayerBot::LevelMap() {
     screenSeen_ = map;
     screenFrames_ = 0;
   }
+  // A first look over the whole map, as a player takes in a new screen.
+  if (++mapLook_ < kMapLookFrames) return true;
   // Without a replay to make, the map's next level is the one to play.
   const int level = replayLevel_ >= 0 ? replayLevel_ : map->Counter();
   const float view = map->_viewport ? map->_viewport->rect(ScreenSize()).size.y : 0.0f;

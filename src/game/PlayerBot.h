@@ -87,6 +87,8 @@ class PlayerBot {
   AfterFail afterFail_ = AfterFail::Restart;
   int replayLevel_ = -1;
   int mapDrags_ = 0;
+  int mapLook_ = 0;  // frames the map has been up
+  static constexpr int kMapLookFrames = 60;
   const void* screenSeen_ = nullptr;
   int screenFrames_ = 0;
   int buttons_ = 0;

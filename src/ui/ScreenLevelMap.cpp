@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/GameManager.h"
@@ -47,7 +48,8 @@ int ScreenLevelMap::EntryCount(int counter, int listSize) {
   // Past the end of the list the map ends at the next level: the ones after
   // it repeat forever and have no number yet.
   const long long reached = static_cast<long long>(std::max(counter, 0)) + 1;
-  return static_cast<int>(std::max<long long>(std::max(listSize, 0), reached));
+  const long long entries = std::max<long long>(std::max(listSize, 0), reached);
+  return static_cast<int>(std::min<long long>(entries, std::numeric_limits<int>::max()));
 }
 
 void ScreenLevelMap::Awake() {
@@ -89,21 +91,22 @@ float ScreenLevelMap::ViewHeight() const {
   return _viewport ? _viewport->rect(ScreenSize()).size.y : 0.0f;
 }
 
-float ScreenLevelMap::MaxScroll() const {
-  const float path = 2 * _edgeSpace + static_cast<float>(std::max(_entries - 1, 0)) * _nodeSpacing;
-  return std::max(0.0f, path - ViewHeight());
+double ScreenLevelMap::MaxScroll() const {
+  const double path = 2.0 * _edgeSpace + static_cast<double>(std::max(_entries - 1, 0)) * _nodeSpacing;
+  return std::max(0.0, path - ViewHeight());
 }
 
 void ScreenLevelMap::ScrollTo(int level) {
-  const float at = _edgeSpace + static_cast<float>(std::max(level, 0)) * _nodeSpacing;
-  _scroll = std::clamp(at - ViewHeight() * 0.4f, 0.0f, MaxScroll());
+  const double at = _edgeSpace + static_cast<double>(std::max(level, 0)) * _nodeSpacing;
+  _scroll = std::clamp(at - ViewHeight() * 0.4, 0.0, MaxScroll());
   Layout();
 }
 
 glm::vec2 ScreenLevelMap::StopPosition(int level) const {
   // Five stops make one full swing of the path.
   const float x = _pathSwing * std::sin(static_cast<float>(level % 5) * kTwoPi / 5.0f);
-  return {x, _edgeSpace + static_cast<float>(level) * _nodeSpacing - _scroll};
+  const double y = _edgeSpace + static_cast<double>(level) * _nodeSpacing - _scroll;
+  return {x, static_cast<float>(y)};
 }
 
 engine::Color ScreenLevelMap::ColorOf(int level) const {
@@ -114,7 +117,8 @@ engine::Color ScreenLevelMap::ColorOf(int level) const {
 
 void ScreenLevelMap::Layout() {
   const float height = ViewHeight();
-  const int first = std::max(0, static_cast<int>(std::floor((_scroll - _edgeSpace) / _nodeSpacing)) - 1);
+  const double below = std::floor((_scroll - _edgeSpace) / _nodeSpacing) - 1;
+  const int first = static_cast<int>(std::clamp(below, 0.0, static_cast<double>(std::max(_entries - 1, 0))));
   const float pulse = 1.0f + 0.06f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 5.0f);
   for (size_t k = 0; k < _nodes.size(); ++k) {
     LevelMapNode* node = _nodes[k].get();
@@ -175,7 +179,7 @@ void ScreenLevelMap::ReadPointer() {
     }
     if (_dragged) {
       const float moved = y - _lastY;
-      _scroll = std::clamp(_scroll - moved, 0.0f, MaxScroll());
+      _scroll = std::clamp(_scroll - moved, 0.0, MaxScroll());
       if (dt > 0) _velocity = 0.6f * _velocity + 0.4f * (-moved / dt);
     }
     _lastY = y;
@@ -188,7 +192,7 @@ void ScreenLevelMap::ReadPointer() {
     _scroll += _velocity * dt;
     _velocity *= std::exp(-kGlideDamping * dt);
     if (_scroll <= 0 || _scroll >= MaxScroll() || std::abs(_velocity) < kGlideStop) _velocity = 0;
-    _scroll = std::clamp(_scroll, 0.0f, MaxScroll());
+    _scroll = std::clamp(_scroll, 0.0, MaxScroll());
   }
 }
 

@@ -65,9 +65,9 @@ class ScreenLevelMap : public GUIScreen {
 
   int Counter() const { return _counter; }
   int Entries() const { return _entries; }
-  float ScrollPosition() const { return _scroll; }
-  float MaxScroll() const;
-  bool IsDragging() const { return _dragged && _tracking; }
+  // How far the view has moved up the path, canvas units; 0 shows level 1.
+  double ScrollPosition() const { return _scroll; }
+  double MaxScroll() const;
   // The stop showing `level`, when it is in view; null otherwise.
   LevelMapNode* NodeOf(int level) const;
   // Where the stop of `level` sits, in canvas units from the bottom-centre of
@@ -85,7 +85,9 @@ class ScreenLevelMap : public GUIScreen {
 
   int _counter = 0;
   int _entries = 0;
-  float _scroll = 0;
+  // Double: a counter far past the list's end puts the stops millions of
+  // units up the path, where a float could no longer place them.
+  double _scroll = 0;
   float _velocity = 0;
   bool _tracking = false;
   bool _dragged = false;

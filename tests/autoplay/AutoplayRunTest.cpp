@@ -117,6 +117,37 @@ TEST(AutoplayRun, ClosesEveryAdvertisementOnTheWay) {
   EXPECT_GE(std::stoi(summary[0].at("ads_closed")), 1) << run.out;
 }
 
+// Asked to, the bot opens the level map once level 2 is behind it and plays
+// level 2 again: a replay that pays nothing and moves no counter.
+TEST(AutoplayRun, ReplaysALevelFromTheMap) {
+  testing_support::TempDir data;
+  const RunResult run = RunKelvano("--headless --autoplay 4 --replay 2 --seed 3 --data-dir " + data.path());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto levels = Records(run.out, "level=");
+  ASSERT_EQ(levels.size(), 4u) << run.out;
+  const std::string played[] = {"1", "2", "2", "3"};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("play " + std::to_string(i + 1));
+    EXPECT_EQ(levels[i].at("level"), played[i]);
+    EXPECT_EQ(levels[i].at("result"), "won");
+    EXPECT_EQ(levels[i].at("replay"), i == 2 ? "yes" : "no");
+  }
+  EXPECT_EQ(levels[2].at("slot"), "1");
+  EXPECT_EQ(levels[2].at("reward"), "0");
+  const auto summary = Records(run.out, "autoplay:");
+  ASSERT_FALSE(summary.empty());
+  EXPECT_EQ(summary[0].at("replays"), "1");
+  const long long paid = std::stoll(levels[0].at("reward")) + std::stoll(levels[1].at("reward")) +
+                         std::stoll(levels[3].at("reward"));
+  EXPECT_EQ(summary[0].at("coins"), std::to_string(paid));
+
+  std::ifstream file(fs::path(data.path()) / "MainProfile.json");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  kelvano::ProfileReadResult stored = kelvano::ProfileCodec::Decode(text);
+  ASSERT_TRUE(stored.data) << stored.error;
+  EXPECT_EQ(stored.data->PlayerData->IdLastLevel, 3);
+}
+
 // A plain colour everywhere means nothing was drawn over the clear.
 bool SeveralColours(SDL_Surface* s) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

@@ -295,6 +295,24 @@ INSTANTIATE_TEST_SUITE_P(Counters, MapStates,
                                            CounterCase{kListSize + 12, kListSize + 13}),
                          [](const auto& info) { return "Counter" + std::to_string(info.param.counter); });
 
+TEST_F(MapFlow, FarPastTheListTheStopsKeepTheirNumbersAndPlaces) {
+  constexpr int kCounter = 250000;
+  MenuAt(kCounter);
+  ScreenLevelMap& map = OpenMapByTouch();
+  EXPECT_EQ(map.Entries(), kCounter + 1);
+  LevelMapNode* next = map.NodeOf(kCounter);
+  LevelMapNode* last = map.NodeOf(kCounter - 1);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(next->Number(), "250001");
+  EXPECT_EQ(last->Number(), "250000");
+  EXPECT_EQ(last->State(), LevelMapState::Played);
+  EXPECT_NEAR(map.StopPosition(kCounter).y - map.StopPosition(kCounter - 1).y, map._nodeSpacing, 0.01f);
+  const double before = map.ScrollPosition();
+  Drag(map, 300);
+  EXPECT_LT(map.ScrollPosition(), before) << "the view still moves by a finger's drag";
+}
+
 TEST_F(MapFlow, ATapOnALockedLevelOnlySaysSoAndTheBackKeyClosesTheMap) {
   MenuAt(4);
   ScreenLevelMap& map = OpenMapByTouch();
@@ -329,7 +347,7 @@ TEST_F(MapFlow, TheNextLevelsStopPlaysAsThePlayButtonDoes) {
 TEST_F(MapFlow, AQuickDragGlidesOnAndAPressEndingADragChoosesNothing) {
   MenuAt(kListSize - 1);
   ScreenLevelMap& map = OpenMapByTouch();
-  const float start = map.ScrollPosition();
+  const double start = map.ScrollPosition();
   ASSERT_GT(start, 0);
   // Begins on a stop and ends on one: a drag, not a tap.
   LevelMapNode* under = map.NodeOf(kListSize - 2);
@@ -341,7 +359,7 @@ TEST_F(MapFlow, AQuickDragGlidesOnAndAPressEndingADragChoosesNothing) {
     world->PointerMove(from + glm::vec2(0, 60.0f * i));
     world->Step();
   }
-  const float released = map.ScrollPosition();
+  const double released = map.ScrollPosition();
   EXPECT_LT(released, start) << "the path follows a finger moving up";
   world->PointerUp();
   world->StepSeconds(1.5f);
