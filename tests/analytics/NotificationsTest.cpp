@@ -183,7 +183,26 @@ TEST(DesktopNotificationServiceTest, PlansOutliveTheProcessUntilCancelled) {
 TEST(DesktopNotificationServiceTest, AnUnreadableRecordIsMovedAsideAndStartedAfresh) {
   testing_support::TempDir dir;
   const std::string file = dir.File("notifications.json");
-  for (const char* bad : {"{ not json", "{\"channels\": 3}", "{\"channels\": [], \"scheduled\": [{\"id\": 1}]}"}) {
+  // A record beside a good channel, with one field wrong.
+  auto planned = [](const std::string& field) {
+    std::string record = R"({"id": 1, "channel": "lanternfoxplay", "number": 1, "fireTime": "2030-01-02T03:04:05Z",
+                             "repeatSeconds": 86400)";
+    return R"({"channels": [{"id": "lanternfoxplay"}], "scheduled": [)" + record + ", " + field + "}]}";
+  };
+  const std::string bads[] = {
+      "{ not json",
+      "{\"channels\": 3}",
+      "{\"channels\": [], \"scheduled\": [{\"id\": 1}]}",
+      "{\"channels\": [], \"scheduled\": [], \"x\": 1e400}",
+      planned(R"("id": 2147483648)"),           // beyond an int: was cut to a negative id
+      planned(R"("id": 0)"),
+      planned(R"("number": 1e10)"),
+      planned(R"("repeatSeconds": 1e30)"),
+      planned(R"("fireTime": "9999-12-31T23:59:59Z")"),  // beyond the clock: came back as 1816
+      planned(R"("fireTime": "2030-02-31T00:00:00Z")"),  // no such day: the calendar carried it to March
+      R"({"channels": [{"id": "lanternfoxplay", "importance": 4294967300}], "scheduled": []})",
+  };
+  for (const std::string& bad : bads) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(e.path());
     std::ofstream(file) << bad;
     engine::LogCapture log;
@@ -196,6 +215,35 @@ TEST(DesktopNotificationServiceTest, AnUnreadableRecordIsMovedAsideAndStartedAfr
     EXPECT_EQ(aside, 1) << bad;
     EXPECT_EQ(ReadJson(file)["channels"].size(), 1u) << bad;
   }
+}
+
+// Ids are handed out upwards; the top one does not wrap into negative ids.
+TEST(DesktopNotificationServiceTest, IdsStayPositiveAndDistinctPastTheTopId) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.File("notifications.json"))
+      << R"({"channels": [{"id": "lanternfoxplay"}], "scheduled": [{"id": 2147483646, "channel": "lanternfoxplay",
+            "fireTime": "2030-01-02T03:04:05Z"}, {"id": 1, "channel": "lanternfoxplay",
+            "fireTime": "2030-01-02T03:04:05Z"}]})";
+  engine::DesktopNotificationService s(dir.path());
+  const Clock::time_point at = Clock::now() + std::chrono::hours(1);
+  const int top = s.Schedule(Reminder("a", at), "lanternfoxplay");
+  const int next = s.Schedule(Reminder("b", at), "lanternfoxplay");
+  EXPECT_EQ(top, 2147483647);
+  EXPECT_EQ(next, 2) << "the smallest free id";
+  EXPECT_EQ(s.Planned().size(), 4u);
+}
+
+// A kill between writing the temporary file and renaming it leaves the
+// temporary file behind; the next start removes it, as the profile's does.
+TEST(DesktopNotificationServiceTest, TemporaryFilesOfAnInterruptedWriteAreRemoved) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.File("notifications.json.tmp-4242")) << "{\"channels\": [";
+  std::ofstream(dir.File("notifications.json.tmp-77")) << "";
+  engine::DesktopNotificationService s(dir.path());
+  EXPECT_TRUE(s.Planned().empty());
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_TRUE(names.empty()) << names[0];
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
+#include <stdexcept>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -25,6 +28,9 @@ std::string ToUtcText(Clock::time_point t) {
   return text;
 }
 
+// Only the form ToUtcText writes, and only times the clock can hold: a date
+// that the calendar would carry over ("2030-02-31") or a year past the
+// clock's range (it ends in 2262) is refused, not shifted.
 bool FromUtcText(const std::string& text, Clock::time_point& out) {
   std::tm tm{};
   char zone = 0;
@@ -34,8 +40,52 @@ bool FromUtcText(const std::string& text, Clock::time_point& out) {
     return false;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
-  out = Clock::from_time_t(timegm(&tm));
-  return true;
+  const std::time_t seconds = timegm(&tm);
+  using std::chrono::duration_cast;
+  const auto limit = duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch()).count();
+  if (seconds >= limit || seconds <= -limit) return false;
+  out = Clock::from_time_t(seconds);
+  return ToUtcText(out) == text;
+}
+
+struct Unreadable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+template <class Int>
+Int IntegerField(const nlohmann::json& record, const char* key, Int fallback, Int min, Int max) {
+  auto it = record.find(key);
+  if (it == record.end()) return fallback;
+  const std::optional<Int> v = JsonInteger<Int>(*it);
+  if (!v || *v < min || *v > max)
+    throw Unreadable(std::string(key) + " must be a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
+  return *v;
+}
+
+std::string TextField(const nlohmann::json& record, const char* key, bool required = false) {
+  auto it = record.find(key);
+  if (it == record.end() && !required) return {};
+  if (it == record.end() || !it->is_string()) throw Unreadable(std::string(key) + " must be a text");
+  return it->get<std::string>();
+}
+
+bool BoolField(const nlohmann::json& record, const char* key, bool fallback) {
+  auto it = record.find(key);
+  if (it == record.end()) return fallback;
+  if (!it->is_boolean()) throw Unreadable(std::string(key) + " must be true or false");
+  return it->get<bool>();
+}
+
+const nlohmann::json& ListField(const nlohmann::json& doc, const char* key) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_array()) throw Unreadable(std::string(key) + " must be a list");
+  return *it;
+}
+
+const nlohmann::json& Record(const nlohmann::json& v) {
+  if (!v.is_object()) throw Unreadable("a record is not an object");
+  return v;
 }
 
 nlohmann::json ChannelJson(const NotificationChannel& c) {
@@ -73,38 +123,46 @@ void DesktopNotificationService::Load() {
   if (loaded_) return;
   loaded_ = true;
   const std::string path = Path();
+  // A write cut short by a kill leaves its temporary file; it never holds the truth.
+  AtomicFile::RemoveLeftovers(path);
   AtomicFile::ReadResult read = AtomicFile::Read(path);
   if (read.status == FileSystem::ReadStatus::Missing) return;
   std::string problem = read.status == FileSystem::ReadStatus::Failed ? read.error : std::string();
   if (problem.empty()) {
     try {
-      const nlohmann::json doc = nlohmann::json::parse(read.data);
-      for (const auto& c : doc.at("channels")) {
+      std::optional<nlohmann::json> doc = ParseJson(read.data, problem);
+      if (!doc) throw Unreadable("not JSON: " + problem);
+      if (!doc->is_object()) throw Unreadable("not a JSON object");
+      for (const auto& item : ListField(*doc, "channels")) {
+        const nlohmann::json& c = Record(item);
         NotificationChannel channel;
-        channel.id = c.at("id").get<std::string>();
-        channel.name = c.value("name", "");
-        channel.description = c.value("description", "");
-        channel.importance = static_cast<NotificationImportance>(std::clamp(c.value("importance", 3), 0, 4));
-        channel.showBadge = c.value("showBadge", true);
+        channel.id = TextField(c, "id", true);
+        channel.name = TextField(c, "name");
+        channel.description = TextField(c, "description");
+        channel.importance = static_cast<NotificationImportance>(IntegerField(c, "importance", 3, 0, 4));
+        channel.showBadge = BoolField(c, "showBadge", true);
         channels_.push_back(channel);
       }
-      for (const auto& j : doc.at("scheduled")) {
+      for (const auto& item : ListField(*doc, "scheduled")) {
+        const nlohmann::json& j = Record(item);
         PlannedNotification p;
-        p.id = j.at("id").get<int>();
-        p.channelId = j.at("channel").get<std::string>();
+        p.id = IntegerField(j, "id", 0, 1, std::numeric_limits<int>::max());
+        if (p.id == 0) throw Unreadable("id is missing");
+        p.channelId = TextField(j, "channel", true);
         Notification& n = p.notification;
-        n.title = j.value("title", "");
-        n.text = j.value("text", "");
-        n.smallIcon = j.value("smallIcon", "");
-        n.largeIcon = j.value("largeIcon", "");
-        n.number = j.value("number", 0);
-        n.autoCancel = j.value("autoCancel", false);
-        if (!FromUtcText(j.value("fireTime", ""), n.fireTime)) throw std::runtime_error("bad fire time");
-        n.repeatInterval = std::chrono::seconds(std::max<long long>(0, j.value("repeatSeconds", 0LL)));
-        nextId_ = std::max(nextId_, p.id + 1);
+        n.title = TextField(j, "title");
+        n.text = TextField(j, "text");
+        n.smallIcon = TextField(j, "smallIcon");
+        n.largeIcon = TextField(j, "largeIcon");
+        n.number = IntegerField(j, "number", 0, 0, std::numeric_limits<int>::max());
+        n.autoCancel = BoolField(j, "autoCancel", false);
+        if (!FromUtcText(TextField(j, "fireTime", true), n.fireTime)) throw Unreadable("bad fire time");
+        n.repeatInterval = std::chrono::seconds(IntegerField<long long>(j, "repeatSeconds", 0, 0, kMaxRepeatSeconds));
+        nextId_ = std::max<long long>(nextId_, p.id + 1LL);
         planned_.push_back(std::move(p));
       }
-    } catch (const std::exception& e) {
+      problem.clear();
+    } catch (const Unreadable& e) {
       problem = e.what();
       channels_.clear();
       planned_.clear();
@@ -117,6 +175,21 @@ void DesktopNotificationService::Load() {
   std::optional<std::string> aside = AtomicFile::MoveAside(path, error);
   Log::Warning("Notifications file \"" + path + "\" is unreadable (" + problem + "); " +
                (aside ? "moved aside to \"" + *aside + "\"" : "could not move it aside: " + error));
+}
+
+int DesktopNotificationService::NextId() {
+  // Ids grow, so a late Cancel cannot hit a newer plan; once the top id has
+  // been given out the smallest free one is used.
+  if (nextId_ <= std::numeric_limits<int>::max()) return static_cast<int>(nextId_++);
+  std::vector<int> ids;
+  for (const PlannedNotification& p : planned_) ids.push_back(p.id);
+  std::sort(ids.begin(), ids.end());
+  int id = 1;
+  for (int taken : ids) {
+    if (taken > id) break;
+    if (taken == id) ++id;
+  }
+  return id;
 }
 
 void DesktopNotificationService::Save() {
@@ -142,7 +215,7 @@ int DesktopNotificationService::Schedule(const Notification& notification, const
   const bool known = std::any_of(channels_.begin(), channels_.end(),
                                  [&](const NotificationChannel& c) { return c.id == channelId; });
   if (!known) return -1;
-  const int id = nextId_++;
+  const int id = NextId();
   planned_.push_back({id, channelId, notification});
   Save();
   return id;

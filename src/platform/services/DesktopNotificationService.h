@@ -15,6 +15,8 @@ namespace engine {
 class DesktopNotificationService final : public INotificationService {
  public:
   static constexpr const char* kFileName = "notifications.json";
+  // Longest repeat interval a record may hold: a hundred years.
+  static constexpr long long kMaxRepeatSeconds = 100LL * 366 * 24 * 3600;
 
   struct PlannedNotification {
     int id = 0;
@@ -37,12 +39,13 @@ class DesktopNotificationService final : public INotificationService {
  private:
   void Load();
   void Save();
+  int NextId();
 
   std::string folder_;
   bool loaded_ = false;
   std::vector<NotificationChannel> channels_;
   std::vector<PlannedNotification> planned_;
-  int nextId_ = 1;
+  long long nextId_ = 1;  // wider than an id, so the top id can be given out once
 };
 
 }  // namespace engine
