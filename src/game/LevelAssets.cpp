@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -45,15 +47,10 @@ class Reader {
       Fail("file not found");
       return std::nullopt;
     }
-    try {
-      return json::parse(*text);
-    } catch (const json::parse_error& e) {
-      // nlohmann prefixes its own exception id; the position is what helps.
-      std::string what = e.what();
-      if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-      Fail("invalid JSON: " + what);
-      return std::nullopt;
-    }
+    std::string problem;
+    auto doc = engine::ParseJson(*text, problem);
+    if (!doc) Fail("invalid JSON: " + problem);
+    return doc;
   }
 
   const json* Field(const json& object, std::string_view key, const std::string& path) {
@@ -87,9 +84,9 @@ class Reader {
     const json* value = Field(object, key, path);
     if (!value) return false;
     if (!value->is_number_integer()) return FailField(path, "must be a whole number");
-    const auto v = value->get<long long>();
-    if (v < -1000000000LL || v > 1000000000LL) return FailField(path, "is out of range");
-    out = static_cast<int>(v);
+    const auto v = engine::JsonInteger<long long>(*value);
+    if (!v || *v < -1000000000LL || *v > 1000000000LL) return FailField(path, "is out of range");
+    out = static_cast<int>(*v);
     return true;
   }
 
@@ -470,10 +467,13 @@ std::optional<PlaySceneData> LoadPlayScene(const std::string& name, const TextSo
   if (doc) {
     [&] {
       if (!r.Int(*doc, "_row", "_row", scene._row) || !r.Int(*doc, "_column", "_column", scene._column)) return;
-      if (scene._row <= 0 || scene._column <= 0) {
-        r.FailField(scene._row <= 0 ? "_row" : "_column", "must be at least 1");
-        return;
-      }
+      const std::tuple<const char*, int, int> sizes[] = {{"_row", scene._row, PlaySceneData::kMaxRows},
+                                                         {"_column", scene._column, PlaySceneData::kMaxColumns}};
+      for (const auto& [key, value, max] : sizes)
+        if (value < 1 || value > max) {
+          r.FailField(key, "must be from 1 to " + std::to_string(max));
+          return;
+        }
       if (!r.Vec3(*doc, "_spawnPosition", "_spawnPosition", scene._spawnPosition)) return;
       if (scene._spawnPosition.y < 0.0f || scene._spawnPosition.y >= static_cast<float>(scene._row)) {
         r.FailField("_spawnPosition", "must lie inside the board's rows");

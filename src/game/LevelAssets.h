@@ -138,6 +138,11 @@ struct CameraData {
 
 // Tuning of the play scene: level controller, input controller and board.
 struct PlaySceneData {
+  // The board test lays out a grid of rows x columns at every step of a fall,
+  // and the level checker walks it: larger boards are refused when loaded.
+  static constexpr int kMaxRows = 1000;
+  static constexpr int kMaxColumns = 100;
+
   int _row = 150;
   int _column = 8;
   glm::vec3 _spawnPosition{0.0f};            // world position of the spawn point

@@ -303,7 +303,12 @@ TEST(PlayScene, BrokenSceneFileGivesNoSceneAndOneErrorLine) {
       {edit([](json& s) { s.erase("_defeatAudioClip"); }), "play_scene.json: missing field \"_defeatAudioClip\""},
       {edit([](json& s) { s["_spawnPosition"] = {0, 150, 0}; }),
        "play_scene.json: field \"_spawnPosition\" must lie inside the board's rows"},
-      {edit([](json& s) { s["_column"] = 0; }), "play_scene.json: field \"_column\" must be at least 1"},
+      {edit([](json& s) { s["_column"] = 0; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
+      // The board test builds a grid of rows x columns at every step.
+      {edit([](json& s) { s["_row"] = 100000; }), "play_scene.json: field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_row"] = 1000000000; }), "play_scene.json: field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_column"] = 100000; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_column"] = 1000000000; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
       {edit([](json& s) { s["_secondMaterial"].erase("_Color"); }),
        "play_scene.json: missing field \"_secondMaterial._Color\""},
       {edit([](json& s) { s["_camera"]["_orthographicSize"] = 0; }),
