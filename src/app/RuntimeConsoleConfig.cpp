@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -18,8 +19,10 @@ std::optional<RuntimeConsoleConfig> RuntimeConsoleConfig::Parse(std::string_view
     engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
     return std::nullopt;
   };
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return malformed("not JSON");
+  std::string problem;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text, problem);
+  if (!parsed) return malformed("not JSON: " + problem);
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) return malformed("the top level must be an object");
 
   RuntimeConsoleConfig config;

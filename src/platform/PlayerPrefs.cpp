@@ -1,11 +1,11 @@
 #include "platform/PlayerPrefs.h"
 
-#include <climits>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
+#include "platform/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -22,17 +22,15 @@ PrefsState& State() {
 }
 
 std::string ParseInto(const std::string& bytes, std::map<std::string, int>& values) {
-  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
-  if (doc.is_discarded()) return "not JSON";
-  if (!doc.is_object()) return "not a JSON object";
+  std::string problem;
+  std::optional<nlohmann::json> doc = ParseJson(bytes, problem);
+  if (!doc) return "not JSON: " + problem;
+  if (!doc->is_object()) return "not a JSON object";
   std::map<std::string, int> parsed;
-  for (auto& [key, value] : doc.items()) {
-    if (value.is_number_integer() && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX)
-      parsed[key] = value.get<int>();
-    else if (value.is_number_unsigned() && value.get<unsigned long long>() <= INT_MAX)
-      parsed[key] = value.get<int>();
-    else
-      return "\"" + key + "\" is not a 32-bit integer";
+  for (auto& [key, value] : doc->items()) {
+    std::optional<int> number = JsonInteger<int>(value);
+    if (!number) return "\"" + key + "\" is not a 32-bit integer";
+    parsed[key] = *number;
   }
   values = std::move(parsed);
   return {};

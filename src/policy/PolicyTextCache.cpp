@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -12,11 +13,13 @@ PolicyTextCache PolicyTextCache::Load() {
   const std::string file = std::string(kResourceName) + ".json";
   auto text = engine::Assets::TryReadText(file);
   if (!text) return cache;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    engine::Log::Error(file + ": not a JSON object");
+  std::string problem;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(*text, problem);
+  if (!parsed || !parsed->is_object()) {
+    engine::Log::Error(file + ": not a JSON object" + (parsed ? "" : " (" + problem + ")"));
     return cache;
   }
+  const nlohmann::json& doc = *parsed;
   if (auto it = doc.find("lastUpdateTime"); it != doc.end() && it->is_string()) cache.lastUpdateTime = *it;
   if (auto it = doc.find("textData"); it != doc.end() && it->is_string()) cache.textData = *it;
   return cache;

@@ -1,8 +1,8 @@
 #include "profile/DefaultProfile.h"
 
-#include <climits>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "profile/ProfileCodec.h"
 
@@ -36,8 +36,10 @@ std::optional<DefaultProfile> DefaultProfile::Parse(std::string_view text, const
     engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
     return std::nullopt;
   };
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return malformed("not JSON");
+  std::string problem;
+  std::optional<nlohmann::ordered_json> parsed = engine::ParseJson<nlohmann::ordered_json>(text, problem);
+  if (!parsed) return malformed("not JSON: " + problem);
+  const nlohmann::ordered_json& doc = *parsed;
   if (!doc.is_object()) return malformed("the top level must be an object");
 
   DefaultProfile profile;
@@ -49,9 +51,9 @@ std::optional<DefaultProfile> DefaultProfile::Parse(std::string_view text, const
 
   auto count = doc.find("CountObjEditor");
   if (count != doc.end()) {
-    if (!count->is_number_integer() || count->get<long long>() < INT_MIN || count->get<long long>() > INT_MAX)
-      return malformed("CountObjEditor must be a 32-bit integer");
-    profile.CountObjEditor = count->get<int>();
+    const std::optional<std::int32_t> number = engine::JsonInteger<std::int32_t>(*count);
+    if (!number) return malformed("CountObjEditor must be a 32-bit integer");
+    profile.CountObjEditor = *number;
   }
 
   auto config = doc.find("_ObjectConfigEditor");

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/JsonRead.h"
 #include "util/Base64.h"
 
 namespace kelvano {
@@ -35,12 +36,8 @@ const char* TypeName(const Json& v) { return v.type_name(); }
 template <typename Int>
 Int Integer(const Json& v, const std::string& where) {
   using Limits = std::numeric_limits<Int>;
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(Limits::max())) return static_cast<Int>(u);
-  } else if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i >= Limits::min() && i <= Limits::max()) return static_cast<Int>(i);
+  if (v.is_number_integer()) {
+    if (auto i = engine::JsonInteger<Int>(v)) return *i;
   } else if (v.is_number_float()) {
     double d = v.get<double>();
     if (!std::isfinite(d) || d != std::trunc(d)) throw WrongData(where + " must be an integer, not " + v.dump());
@@ -171,15 +168,14 @@ ProfileReadResult ProfileCodec::FromJson(const nlohmann::ordered_json& json) {
 }
 
 ProfileReadResult ProfileCodec::FromJsonText(std::string_view text) {
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  std::string problem;
+  std::optional<Json> json = engine::ParseJson<Json>(text, problem);
+  if (!json) {
     ProfileReadResult r;
-    r.error = std::string("not JSON: ") + e.what();
+    r.error = "not JSON: " + problem;
     return r;
   }
-  return FromJson(json);
+  return FromJson(*json);
 }
 
 ProfileReadResult ProfileCodec::Decode(std::string_view fileText) {

@@ -1,10 +1,10 @@
 #include "shop/ObjectConfig.h"
 
-#include <climits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -23,8 +23,7 @@ const Json& Field(const Json& entry, const std::string& where, const char* key) 
 }
 
 std::int32_t Int32(const Json& entry, const std::string& where, const char* key) {
-  const Json& v = Field(entry, where, key);
-  if (v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX) return v.get<int>();
+  if (auto v = engine::JsonInteger<std::int32_t>(Field(entry, where, key))) return *v;
   throw Malformed(where + "." + key + " must be a 32-bit integer");
 }
 
@@ -39,9 +38,8 @@ TypeObjectEnum TypeObject(const Json& entry, const std::string& where) {
   const Json& v = Field(entry, where, "_typeObject");
   std::optional<TypeObjectEnum> type;
   if (v.is_string()) type = TypeObjectFromName(v.get<std::string>());
-  if (v.is_number_integer() && v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX)
-    type = TypeObjectFromValue(v.get<int>());
-  if (!type) throw Malformed(where + "._typeObject " + v.dump() + " is no object identity");
+  if (auto number = engine::JsonInteger<int>(v)) type = TypeObjectFromValue(*number);
+  if (!type) throw Malformed(where + "._typeObject " + engine::JsonPreview(v) + " is no object identity");
   return *type;
 }
 
@@ -49,9 +47,9 @@ TypeCategoryEnum Category(const Json& entry, const std::string& where) {
   const Json& v = Field(entry, where, "_typeCategory");
   std::optional<TypeCategoryEnum> category;
   if (v.is_string()) category = TypeCategoryFromName(v.get<std::string>());
-  if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 3)
-    category = static_cast<TypeCategoryEnum>(v.get<int>());
-  if (!category) throw Malformed(where + "._typeCategory " + v.dump() + " is no category");
+  if (auto number = engine::JsonInteger<int>(v); number && *number >= 0 && *number <= 3)
+    category = static_cast<TypeCategoryEnum>(*number);
+  if (!category) throw Malformed(where + "._typeCategory " + engine::JsonPreview(v) + " is no category");
   return *category;
 }
 
@@ -87,7 +85,10 @@ std::optional<ObjectConfig> ObjectConfig::Load(const std::string& assetName) {
 
 std::optional<ObjectConfig> ObjectConfig::Parse(std::string_view text, const std::string& source) {
   try {
-    Json doc = Json::parse(text);
+    std::string problem;
+    std::optional<Json> parsed = engine::ParseJson(text, problem);
+    if (!parsed) throw Malformed("not JSON: " + problem);
+    const Json& doc = *parsed;
     if (!doc.is_object()) throw Malformed("the top level must be an object");
     auto list = doc.find("_objectData");
     if (list == doc.end() || !list->is_array()) throw Malformed("_objectData must be an array");
@@ -110,8 +111,6 @@ std::optional<ObjectConfig> ObjectConfig::Parse(std::string_view text, const std
                            countBuy);
     }
     return ObjectConfig(std::move(entries));
-  } catch (const Json::exception& e) {
-    engine::Log::Error("Malformed asset \"" + source + "\": " + e.what());
   } catch (const Malformed& e) {
     engine::Log::Error("Malformed asset \"" + source + "\": " + e.what());
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -19,17 +20,18 @@ std::optional<ShopConfig> ShopConfig::Parse(std::string_view text, const std::st
     engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
     return std::nullopt;
   };
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return malformed("not JSON");
+  std::string problem;
+  std::optional<nlohmann::json> parsed = engine::ParseJson(text, problem);
+  if (!parsed) return malformed("not JSON: " + problem);
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) return malformed("the top level must be an object");
   auto it = doc.find("_costUnlock");
   if (it == doc.end()) return malformed("_costUnlock is missing");
   // Spending a price of 0 or less would hand out skins for nothing or add coins.
-  if (!it->is_number_integer() || it->get<std::int64_t>() <= 0 ||
-      it->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-    return malformed("_costUnlock must be a whole number of coins above 0");
+  const std::optional<std::int32_t> cost = engine::JsonInteger<std::int32_t>(*it);
+  if (!cost || *cost <= 0) return malformed("_costUnlock must be a whole number of coins above 0");
   ShopConfig config;
-  config._costUnlock = static_cast<std::int32_t>(it->get<std::int64_t>());
+  config._costUnlock = *cost;
   return config;
 }
 

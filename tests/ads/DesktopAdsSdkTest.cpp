@@ -216,6 +216,24 @@ TEST_F(DesktopAdsTest, ReportsComeFromTheSdksOwnThread) {
   EXPECT_FALSE(ad->Show());  // each load shows once
 }
 
+// Loads asked for while the report thread waits for the earliest one grow its
+// task list under it; every one must still report, once.
+TEST_F(DesktopAdsTest, LoadsAskedForWhileTheThreadWaitsAllReport) {
+  Install(Config(0.05f, 1, 0, 1, 50));
+  Launch();
+  std::vector<std::shared_ptr<engine::IInterstitialAd>> ads;
+  std::vector<engine::Connection> connections;
+  std::atomic<int> loaded{0};
+  for (int i = 0; i < 300; ++i) {
+    ads.push_back(engine::Services::Ads().CreateInterstitial("unit/" + std::to_string(i)));
+    connections.push_back(ads.back()->OnLoaded.Connect([&] { ++loaded; }));
+    ads.back()->Load({});
+    if (i % 10 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(WaitFor([&] { return loaded.load() == 300; }));
+  for (const auto& ad : ads) EXPECT_TRUE(ad->IsLoaded());
+}
+
 TEST_F(DesktopAdsTest, TheBannerStripFollowsShowHideAndDestroy) {
   Install(Config(0, 1, 0, 1, 50));
   Launch();

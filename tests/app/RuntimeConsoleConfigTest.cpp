@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BothOff", R"({"DisableLogs": false, "DisableAds": false})", RuntimeConsoleConfig{false, false}, ""},
         ParseCase{"BothOnExtraKey", R"({"DisableAds": true, "note": 1, "DisableLogs": true})",
                   RuntimeConsoleConfig{true, true}, ""},
-        ParseCase{"NotJson", R"({"DisableLogs": false,)", std::nullopt, "not JSON"},
+        ParseCase{"NotJson", R"({"DisableLogs": false,)", std::nullopt,
+                  "not JSON: parse error at line 1, column 23: syntax error while parsing object key - unexpected end "
+                  "of input; expected string literal"},
         ParseCase{"NotObject", R"([false, false])", std::nullopt, "the top level must be an object"},
         ParseCase{"MissingSwitch", R"({"DisableAds": false})", std::nullopt, "DisableLogs is missing"},
         ParseCase{"NotBoolean", R"({"DisableLogs": false, "DisableAds": "no"})", std::nullopt,

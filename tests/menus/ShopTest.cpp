@@ -258,7 +258,8 @@ TEST(ShopConfigTest, APriceThatIsNotAPositiveWholeNumberIsRefused) {
     const char* text;
     const char* problem;
   } kBad[] = {
-      {"not json", "not JSON"},
+      {"not json", "not JSON: parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
+                   "last read: 'no'"},
       {"[500]", "the top level must be an object"},
       {"{}", "_costUnlock is missing"},
       {R"({"_costUnlock": 0})", "_costUnlock must be a whole number of coins above 0"},

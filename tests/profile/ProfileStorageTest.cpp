@@ -37,6 +37,8 @@ enum class Start {
   WrongTypes,
   FolderInPlace,        // cannot be read at all
   CorruptWithBackup,    // a corrupt file next to a good backup of 50
+  HugeNumberWithBackup, // a number beyond a double's range, next to a good backup of 50
+  DeepWithBackup,       // nesting far deeper than a profile has, next to a good backup of 50
 };
 
 enum class Op { Load, Save, SaveFails };
@@ -53,7 +55,8 @@ struct Case {
 std::string Describe(const ::testing::TestParamInfo<Case>& info) {
   static const char* starts[] = {"NoFile",    "Good",  "GoodAndLeftoverTemp", "LeftoverTempOnly",
                                  "BackupOnly", "Truncated", "Empty", "NotBase64", "NotJson",
-                                 "WrongTypes", "FolderInPlace", "CorruptWithBackup"};
+                                 "WrongTypes", "FolderInPlace", "CorruptWithBackup", "HugeNumberWithBackup",
+                                 "DeepWithBackup"};
   static const char* ops[] = {"Load", "Save", "SaveFails"};
   return std::string(starts[static_cast<int>(info.param.start)]) + "_" + ops[static_cast<int>(info.param.op)];
 }
@@ -82,6 +85,15 @@ class ProfileDurability : public ::testing::TestWithParam<Case> {
       case Start::FolderInPlace: std::filesystem::create_directory(path()); break;
       case Start::CorruptWithBackup:
         WriteBytes(path(), "garbage!");
+        WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
+        break;
+      case Start::HugeNumberWithBackup:
+        WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"Money":1e400}})"));
+        WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
+        break;
+      case Start::DeepWithBackup:
+        WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"NickName":)" + std::string(200000, '[') +
+                                          std::string(200000, ']') + "}}"));
         WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
         break;
     }
@@ -186,7 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A corrupt file never becomes the backup: the good one stays.
         Case{Start::CorruptWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
         Case{Start::CorruptWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
-        Case{Start::CorruptWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2}),
+        Case{Start::CorruptWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2},
+        Case{Start::HugeNumberWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
+        Case{Start::HugeNumberWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
+        Case{Start::HugeNumberWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2},
+        Case{Start::DeepWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
+        Case{Start::DeepWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
+        Case{Start::DeepWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2}),
     Describe);
 
 TEST(ProfileStorage, ErrorLineNamesTheFileAndTheReason) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Time.h"
@@ -23,24 +25,43 @@ namespace engine {
 // ---------------------------------------------------------------------------
 // Configuration
 
+namespace {
+std::string FormatBound(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+}  // namespace
+
 DesktopAdsConfig DesktopAdsConfig::Parse(const std::string& text, const std::string& fileName) {
   DesktopAdsConfig c;
   try {
-    const nlohmann::json root = nlohmann::json::parse(text);
-    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
-    if (!root.contains("desktop")) return c;
-    const nlohmann::json& d = root.at("desktop");
-    c.loadDelaySeconds = d.value("loadDelaySeconds", c.loadDelaySeconds);
-    c.fillRate = d.value("fillRate", c.fillRate);
-    c.failureRate = d.value("failureRate", c.failureRate);
-    c.rewardedSeconds = d.value("rewardedSeconds", c.rewardedSeconds);
-    c.bannerDp = d.value("bannerDp", c.bannerDp);
-    auto share = [](float v) { return v >= 0.0f && v <= 1.0f; };
-    if (c.loadDelaySeconds < 0) throw std::runtime_error("desktop.loadDelaySeconds is negative");
-    if (!share(c.fillRate)) throw std::runtime_error("desktop.fillRate is outside 0..1");
-    if (!share(c.failureRate)) throw std::runtime_error("desktop.failureRate is outside 0..1");
-    if (c.rewardedSeconds < 0) throw std::runtime_error("desktop.rewardedSeconds is negative");
-    if (c.bannerDp <= 0) throw std::runtime_error("desktop.bannerDp is not positive");
+    std::string problem;
+    const std::optional<nlohmann::json> root = ParseJson(text, problem);
+    if (!root) throw std::runtime_error("not JSON: " + problem);
+    if (!root->is_object()) throw std::runtime_error("the top level is not an object");
+    if (!root->contains("desktop")) return c;
+    const nlohmann::json& d = root->at("desktop");
+    if (!d.is_object()) throw std::runtime_error("desktop is not an object");
+    struct Number {
+      const char* key;
+      float* field;
+      float min, max;
+    };
+    const Number numbers[] = {{"loadDelaySeconds", &c.loadDelaySeconds, 0, kMaxSeconds},
+                              {"fillRate", &c.fillRate, 0, 1},
+                              {"failureRate", &c.failureRate, 0, 1},
+                              {"rewardedSeconds", &c.rewardedSeconds, 0, kMaxSeconds},
+                              {"bannerDp", &c.bannerDp, 1, kMaxBannerDp}};
+    for (const Number& n : numbers) {
+      auto it = d.find(n.key);
+      if (it == d.end()) continue;
+      const std::optional<float> v = JsonFloat(*it, n.min, n.max);
+      if (!v)
+        throw std::runtime_error("desktop." + std::string(n.key) + " must be a number from " + FormatBound(n.min) +
+                                 " to " + FormatBound(n.max));
+      *n.field = *v;
+    }
   } catch (const std::exception& e) {
     Log::Error(fileName + ": " + e.what());
     return DesktopAdsConfig{};
@@ -118,7 +139,10 @@ struct DesktopAdsSdk::Core {
       for (auto it = tasks.begin(); it != tasks.end(); ++it)
         if (it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
       if (next->due > std::chrono::steady_clock::now()) {
-        wake.wait_until(lock, next->due);
+        // A copy: while this thread waits, a task pushed from another thread
+        // may move the vector and the entry with it.
+        const auto due = next->due;
+        wake.wait_until(lock, due);
         continue;
       }
       std::function<void()> run = std::move(next->run);

@@ -28,6 +28,11 @@ struct DesktopAdsConfig {
   float rewardedSeconds = 5.0f;   // length of a rewarded video
   float bannerDp = 50.0f;         // banner height in density-independent units
 
+  // Longer waits than an hour are no test of anything, and keep the clock's
+  // arithmetic far from overflowing.
+  static constexpr float kMaxSeconds = 3600.0f;
+  static constexpr float kMaxBannerDp = 1000.0f;
+
   // Reads the "desktop" section; a malformed file or value gives one error
   // line naming the file and the problem, and the defaults.
   static DesktopAdsConfig Parse(const std::string& text, const std::string& fileName = kAsset);
