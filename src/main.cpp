@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     engine::SdlBackendOptions b;
     b.offscreen = options.headless || screens;
     b.fullscreen = options.fullscreen;
+    if (options.width > 0 && options.height > 0) {
+      b.windowSize = {options.width, options.height};
+      b.offscreenSize = b.windowSize;
+    }
     // Without a display a windowed run draws offscreen: at the window's size,
     // so it costs what the window would.
     if (!options.headless && !screens) b.offscreenSize = b.windowSize;

@@ -3,20 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdmobBannerBack.h"
 #include "ads/UpdateBannerZone.h"
 #include "platform/Engine.h"
+#include "platform/ui/Canvas.h"
 
 namespace kelvano {
 namespace {
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+
+// However tall a banner claims to be, half the screen stays for the game.
+constexpr float kMaxBannerShare = 0.5f;
+
 }  // namespace
 
 float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
-  const float hFovInRads = hFovInDeg * 0.017453292f;
+  const float hFovInRads = hFovInDeg * kDegToRad;
   const float vFovInRads = 2.0f * std::atan(std::tan(hFovInRads / 2.0f) / aspectRatio);
-  return vFovInRads * 57.29578f;
+  return vFovInRads * kRadToDeg;
+}
+
+float CameraConstantWidth::BannerPixels(float roomUnits, glm::vec2 screen) {
+  if (roomUnits <= 0 || screen.y <= 0) return 0.0f;
+  // The interface's root canvas scales its layout units by this factor.
+  const float pixels = roomUnits * engine::Canvas::ScaleFactorFor(screen);
+  return std::min(pixels, screen.y * kMaxBannerShare);
 }
 
 void CameraConstantWidth::OnEnable() {
@@ -41,25 +56,36 @@ void CameraConstantWidth::OnDestroy() { _zoneConnection.Disconnect(); }
 
 void CameraConstantWidth::OnBannerHeight(float s) { minHeight = s > 0 ? _backHeightMultiplier * s : 0.0f; }
 
+float CameraConstantWidth::RoomUnits() const {
+  // The backing is never lower than the room the zone announces, and it is what
+  // hides the world.
+  if (const AdmobBannerBack* back = _bannerBack.get()) return back->BannerHeight();
+  return _oldMinHeight;
+}
+
 void CameraConstantWidth::Update() {
   engine::Camera* cam = componentCamera.get();
   if (!cam) return;
   // The engine refreshes the camera's screen size only when it draws or casts a
   // ray; take it from the screen so the view is right in the same frame.
-  if (engine::Engine* e = engine::Engine::Current()) {
-    const glm::vec2 screen = e->ScreenSize();
-    cam->pixelSize = screen;
-    cam->aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
-  }
+  if (engine::Engine* e = engine::Engine::Current()) cam->SetTarget(e->ScreenSize());
+  const glm::vec2 screen = cam->pixelSize;
+  const float banner = BannerPixels(RoomUnits(), screen);
+  // The designed view is fitted into the screen above the banner...
+  const float freeHeight = std::max(screen.y - banner, 1.0f);
+  const float freeAspect = screen.x > 0 ? screen.x / freeHeight : targetAspect;
+  // ...and the whole screen shows that much more below it.
+  const float stretch = screen.y > 0 ? screen.y / freeHeight : 1.0f;
   if (cam->orthographic) {
-    const float constantWidthSize = initialSize * (targetAspect / cam->aspect);
-    cam->orthographicSize = Lerp(constantWidthSize, initialSize, WidthOrHeight);
+    const float constantWidthSize = initialSize * (targetAspect / freeAspect);
+    const float fitted = std::max(Lerp(constantWidthSize, initialSize, WidthOrHeight), initialSize);
+    cam->orthographicSize = fitted * stretch;
   } else {
-    const float width = cam->pixelSize.x;
-    const float height = cam->pixelSize.y + _oldMinHeight;
-    const float constantWidthFov = CalcVerticalFov(horizontalFov, width / height);
-    cam->fieldOfView = Lerp(constantWidthFov, initialFov, WidthOrHeight);
+    const float constantWidthFov = CalcVerticalFov(horizontalFov, freeAspect);
+    const float fitted = std::max(Lerp(constantWidthFov, initialFov, WidthOrHeight), initialFov);
+    cam->fieldOfView = 2.0f * std::atan(std::tan(fitted * kDegToRad / 2.0f) * stretch) * kRadToDeg;
   }
+  cam->centreOffset = {0.0f, screen.y > 0 ? banner / (2.0f * screen.y) : 0.0f};
   _oldMinHeight = minHeight;
 }
 

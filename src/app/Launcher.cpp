@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <iostream>
@@ -60,6 +61,16 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   app.add_option("--screens", o.screens,
                  "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
       ->excludes("--autoplay");
+  std::string size;
+  app.add_option("--size", size, "Window size, or the size of the offscreen pictures, as WIDTHxHEIGHT (e.g. 900x500)")
+      ->check([](const std::string& v) -> std::string {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+            h <= 0 || w > 16384 || h > 16384)
+          return "expected WIDTHxHEIGHT, each 1..16384";
+        return {};
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -68,11 +79,12 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
-                 "[--fullscreen|--windowed] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
+                 "[--fullscreen|--windowed] [--size WxH] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
               << e.what() << "\n";
     return 2;
   }
   o.hasSeed = seed->count() > 0;
+  if (!size.empty()) std::sscanf(size.c_str(), "%d%*c%d", &o.width, &o.height);
   return -1;
 }
 

@@ -78,9 +78,7 @@ bool LinedUp(const FigureObject& copy) {
 glm::vec2 PlayerBot::ScreenPoint(glm::vec3 world) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {0, 0};
-  glm::vec2 size = ScreenSize();
-  cam->pixelSize = size;
-  cam->aspect = size.y > 0 ? size.x / size.y : 1;
+  cam->SetTarget(ScreenSize());
   glm::vec3 s = cam->WorldToScreenPoint(world);
   return {s.x, s.y};
 }

@@ -46,6 +46,11 @@ Camera* Camera::main() {
   return tagged ? tagged : first;
 }
 
+void Camera::SetTarget(glm::vec2 size) {
+  pixelSize = size;
+  aspect = size.y > 0 ? size.x / size.y : 1;
+}
+
 glm::mat4 Camera::ViewMatrix() const {
   glm::vec3 pos = transform().position();
   glm::quat rot = transform().rotation();
@@ -53,11 +58,12 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+  glm::mat4 shift = glm::translate(glm::mat4(1), glm::vec3(centreOffset * 2.0f, 0));
   if (orthographic) {
     float h = orthographicSize, w = orthographicSize * aspect;
-    return glm::orthoLH_ZO(-w, w, -h, h, nearClip, farClip);
+    return shift * glm::orthoLH_ZO(-w, w, -h, h, nearClip, farClip);
   }
-  return glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+  return shift * glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
@@ -70,11 +76,12 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     float z = std::max(v.z, 1e-4f);
     ndc = {v.x * f / (aspect * z), v.y * f / z};
   }
+  ndc += centreOffset * 2.0f;
   return {(ndc.x * 0.5f + 0.5f) * pixelSize.x, (ndc.y * 0.5f + 0.5f) * pixelSize.y, v.z};
 }
 
 void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
-  glm::vec2 ndc{screen.x / pixelSize.x * 2 - 1, screen.y / pixelSize.y * 2 - 1};
+  glm::vec2 ndc = glm::vec2(screen.x / pixelSize.x * 2 - 1, screen.y / pixelSize.y * 2 - 1) - centreOffset * 2.0f;
   glm::quat rot = transform().rotation();
   glm::vec3 right = rot * glm::vec3(1, 0, 0), up = rot * glm::vec3(0, 1, 0), fwd = rot * glm::vec3(0, 0, 1);
   glm::vec3 pos = transform().position();
@@ -126,9 +133,7 @@ void RaycastWorld(const std::vector<glm::vec2>& screen, std::vector<BoxCollider*
   Camera* cam = Camera::main();
   Engine* e = Engine::Current();
   if (!cam || !e) return;
-  glm::vec2 size = e->ScreenSize();
-  cam->pixelSize = size;
-  cam->aspect = size.y > 0 ? size.x / size.y : 1;
+  cam->SetTarget(e->ScreenSize());
   std::vector<BoxCollider*> colliders;
   e->ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy() || o.IsDestroying()) return;
@@ -155,8 +160,7 @@ void RenderWorld(RenderList& list) {
   if (!cam || !e) return;
   list.clear = cam->background;
   glm::vec2 size(list.size);
-  cam->pixelSize = size;
-  cam->aspect = size.y > 0 ? size.x / size.y : 1;
+  cam->SetTarget(size);
   size_t first = list.world.size();
   e->ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;

@@ -59,9 +59,16 @@ class Camera : public Component {
   float fieldOfView = 60;      // vertical, degrees (perspective)
   float nearClip = 0.1f, farClip = 200;
   Color background{0.55f, 0.8f, 0.95f, 1};
+  // Where the view's centre appears, as a share of the target from its centre
+  // (x right, y up): (0, 0.05) shows the world a twentieth of the target higher.
+  // Lets a camera keep its picture clear of a strip along one edge.
+  glm::vec2 centreOffset{0, 0};
   // Set from the screen every frame by the engine.
   float aspect = 720.0f / 1280.0f;
   glm::vec2 pixelSize{720, 1280};
+
+  // Takes the size of the target drawn next (the screen, or a capture).
+  void SetTarget(glm::vec2 size);
 
   // The camera that draws the world: the first enabled one tagged main, or the
   // first enabled camera.

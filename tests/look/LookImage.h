@@ -97,8 +97,7 @@ inline float Lightness(glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; }
 inline glm::vec2 PixelOf(glm::vec3 world, glm::vec2 frame) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {-1, -1};
-  cam->pixelSize = frame;
-  cam->aspect = frame.y > 0 ? frame.x / frame.y : 1;
+  cam->SetTarget(frame);
   const glm::vec3 s = cam->WorldToScreenPoint(world);
   return {s.x, frame.y - s.y};
 }

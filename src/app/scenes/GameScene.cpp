@@ -52,7 +52,7 @@ ParticleBurst& Effect(GameObject& parent, const char* name, ParticleBurst::Style
   return burst;
 }
 
-void BuildWorld(const GameContent& content, GameObject*& levelObject) {
+CameraConstantWidth& BuildWorld(const GameContent& content, GameObject*& levelObject) {
   const PlaySceneData& play = content.play;
 
   GameObject& camObject = GameObject::Create("Main Camera");
@@ -61,7 +61,8 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   cam.orthographic = true;
   cam.orthographicSize = play._camera._orthographicSize;
   cam.background = {0.56f, 0.80f, 0.98f, 1};
-  camObject.AddComponent<CameraConstantWidth>().WidthOrHeight = 0;
+  auto& viewKeeper = camObject.AddComponent<CameraConstantWidth>();
+  viewKeeper.WidthOrHeight = 0;
   if (engine::Application::IsDevelopmentBuild()) camObject.AddComponent<TakeScreenshot>();
 
   GameObject& level = GameObject::Create("LevelController", nullptr, false);
@@ -120,9 +121,11 @@ void BuildWorld(const GameContent& content, GameObject*& levelObject) {
   controller._effectsAudioClip = engine::AudioClip{play._effectsAudioClip};
   controller._figureStyle = MakeFigureStyle(play);
   controller._figureStyle._bubbleSkin = &SkinCollection::DressBubbles;
+  return viewKeeper;
 }
 
-void BuildScreens() {
+// Returns the backing drawn under the banner.
+AdmobBannerBack& BuildScreens() {
   GameObject& canvasObject = GameObject::Create("Canvas", nullptr, false);
   auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
   canvasObject.AddComponent<engine::Canvas>();
@@ -132,7 +135,8 @@ void BuildScreens() {
   root.AddComponent<AdmobBannerOffset>();
   engine::Image& bannerBack =
       ui::Panel(canvasObject, "BannerBack", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, ui::palette::kPanel, 0);
-  bannerBack.gameObject().AddComponent<AdmobBannerBack>()._bannerBack = &bannerBack;
+  auto& back = bannerBack.gameObject().AddComponent<AdmobBannerBack>();
+  back._bannerBack = &bannerBack;
   auto& gui = canvasObject.AddComponent<GUIController>();
   gui.CanvasRect = &canvasRect;
   gui.screensRoot = &root;
@@ -140,6 +144,7 @@ void BuildScreens() {
   // The toast view sits above every screen.
   engine::Templates::Instantiate("CustomToast", &canvasObject);
   canvasObject.SetActive(true);
+  return back;
 }
 
 }  // namespace
@@ -176,7 +181,7 @@ void BuildGameScene(engine::Scene&) {
   adsObject.SetActive(true);
 
   GameObject* levelObject = nullptr;
-  BuildWorld(content, levelObject);
+  CameraConstantWidth& viewKeeper = BuildWorld(content, levelObject);
 
   GameObject& input = GameObject::Create("InputsController", nullptr, false);
   auto& inputs = input.AddComponent<InputsController>();
@@ -195,7 +200,7 @@ void BuildGameScene(engine::Scene&) {
   input.SetActive(true);
   driver.SetActive(true);
   menu.SetActive(true);
-  BuildScreens();
+  viewKeeper._bannerBack = &BuildScreens();
   engine::Services::SetToast(&CustomToastService::Shared());
 }
 
