@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/World.h"
 #include "platform/services/ScopedFakeServices.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
@@ -275,13 +276,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CameraCase{"OrthoDesignScreen", true, 0, {720, 1280}, kSize},
         CameraCase{"OrthoTwiceAsTall", true, 0, {720, 2560}, 2 * kSize},
-        CameraCase{"OrthoWider", true, 0, {1440, 1280}, kSize / 2},
+        // A screen wider than the design keeps the designed height: the board
+        // stays whole and the spare room goes to the sides.
+        CameraCase{"OrthoWider", true, 0, {1440, 1280}, kSize},
+        CameraCase{"OrthoLandscape", true, 0, {900, 500}, kSize},
+        CameraCase{"OrthoWiderHalfway", true, 0.5f, {1440, 1280}, kSize},
         CameraCase{"OrthoKeepsHeight", true, 1, {720, 2560}, kSize},
         CameraCase{"OrthoHalfway", true, 0.5f, {720, 2560}, 1.5f * kSize},
         CameraCase{"OrthoClampsAboveOne", true, 3, {720, 2560}, kSize},
         CameraCase{"PerspDesignScreen", false, 0, {720, 1280}, kFov},
         CameraCase{"PerspTallPhone", false, 0, {1080, 2340}, FovFor(1080, 2340)},
-        CameraCase{"PerspKeepsFov", false, 1, {1080, 2340}, kFov}),
+        CameraCase{"PerspKeepsFov", false, 1, {1080, 2340}, kFov},
+        CameraCase{"PerspLandscape", false, 0, {1280, 1024}, kFov}),
     [](const ::testing::TestParamInfo<CameraCase>& info) { return std::string(info.param.name); });
 
 TEST(CameraConstantWidthFormulaTest, VerticalFovOfAHorizontalOne) {
@@ -296,32 +302,84 @@ class CameraBannerTest : public BannerLayoutTest {
   CameraBannerTest() : BannerLayoutTest({1080, 2340}) {}
 };
 
-// A taller banner widens the perspective view, one frame after the zone says so.
-TEST_F(CameraBannerTest, ThePerspectiveViewTakesTheBannerRoomTheNextFrame) {
-  engine::Camera* cam = nullptr;
-  CameraConstantWidth* keeper = nullptr;
-  world.LoadScene("camera", [&](engine::Scene&) {
-    engine::GameObject& o = engine::GameObject::Create("Main Camera", nullptr, false);
-    cam = &o.AddComponent<engine::Camera>();
-    cam->orthographic = false;
-    cam->fieldOfView = kFov;
-    keeper = &o.AddComponent<CameraConstantWidth>();
-    o.SetActive(true);
-  });
-  world.Step();
-  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f);
+// The designed view's corners as the camera draws them, in pixels (y up).
+struct Drawn {
+  glm::vec2 lo, hi;
+};
+Drawn DesignView(const engine::Camera& cam, float halfHeight, float aspect) {
+  const glm::vec3 centre = cam.transform().position() + glm::vec3(0, 0, 10);
+  const glm::vec3 a = cam.WorldToScreenPoint(centre + glm::vec3(-halfHeight * aspect, -halfHeight, 0));
+  const glm::vec3 b = cam.WorldToScreenPoint(centre + glm::vec3(halfHeight * aspect, halfHeight, 0));
+  return {glm::vec2(a), glm::vec2(b)};
+}
 
-  UpdateBannerZone::Instance().AdBannerHeight(100);  // no screen controller: taken as it is
-  EXPECT_FLOAT_EQ(keeper->minHeight, 115);
-  world.Step();
-  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f) << "the room counts from the next frame";
-  world.Step();
-  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340 + 115), 1e-3f);
-  EXPECT_GT(cam->fieldOfView, FovFor(1080, 2340));
-
-  UpdateBannerZone::Instance().AdBannerHeight(0);
-  world.Step(2);
-  EXPECT_NEAR(cam->fieldOfView, FovFor(1080, 2340), 1e-3f);
+// The designed view fits whole into the screen above the banner, touching its
+// sides or its top and the banner; the zone's room counts from the frame after
+// it is announced, the backing's at once.
+TEST_F(BannerLayoutTest, TheDesignedViewFitsAboveTheBanner) {
+  struct Case {
+    const char* name;
+    bool orthographic;
+    glm::vec2 screen;
+    float zoneUnits;  // announced room, layout units
+    float backDpi;    // the backing's default banner height follows the density; 0: no backing
+  };
+  for (const Case& c : {Case{"tall, zone", true, {1080, 2340}, 100, 0}, Case{"wide, zone", true, {1440, 1280}, 100, 0},
+                        Case{"perspective, wide, zone", false, {1440, 1280}, 100, 0},
+                        Case{"perspective, tall, zone", false, {1080, 2340}, 100, 0},
+                        Case{"landscape, backing", true, {900, 500}, 0, 480},
+                        Case{"design, backing", true, {720, 1280}, 40, 192}}) {
+    SCOPED_TRACE(c.name);
+    world.engine().SetScreenSize(c.screen);
+    UpdateBannerZone::Instance().AdBannerHeight(0);
+    if (c.backDpi > 0) engine::Application::SetScreenDpi(c.backDpi);
+    engine::Camera* cam = nullptr;
+    AdmobBannerBack* back = nullptr;
+    world.LoadScene("camera", [&](engine::Scene&) {
+      engine::GameObject& canvas = ScreenCanvas();
+      engine::GameObject& o = engine::GameObject::Create("Main Camera", nullptr, false);
+      o.transform().SetPosition({3.5f, 8, -10});
+      cam = &o.AddComponent<engine::Camera>();
+      cam->orthographic = c.orthographic;
+      cam->orthographicSize = kSize;
+      cam->fieldOfView = kFov;
+      auto& keeper = o.AddComponent<CameraConstantWidth>();
+      if (c.backDpi > 0) {
+        engine::GameObject& strip = engine::GameObject::Create("BannerBack", &canvas);
+        back = &strip.AddComponent<AdmobBannerBack>();
+        back->_bannerBack = &strip.AddComponent<engine::Image>();
+        keeper._bannerBack = back;
+      }
+      o.SetActive(true);
+    });
+    world.Step(2);
+    const Drawn bare = DesignView(*cam, c.orthographic ? kSize : 10 * std::tan(kFov * 0.017453292f / 2), 720.0f / 1280.0f);
+    // The zone hears pixels and tells its listeners the canvas's units.
+    const float scale = engine::Canvas::ScaleFactorFor(c.screen);
+    UpdateBannerZone::Instance().AdBannerHeight(c.zoneUnits * scale);
+    const float room = back ? back->BannerHeight() : c.zoneUnits * 1.15f;
+    if (back) {
+      EXPECT_FLOAT_EQ(room, std::nearbyint(50 * c.backDpi / 160)) << "no controller: the default height";
+    }
+    const float banner = room * scale;
+    const float halfHeight = c.orthographic ? kSize : 10 * std::tan(kFov * 0.017453292f / 2);
+    if (!back) {
+      world.Step();
+      EXPECT_FLOAT_EQ(DesignView(*cam, halfHeight, 720.0f / 1280.0f).lo.y, bare.lo.y)
+          << "the zone's room counts from the next frame";
+    }
+    world.Step();
+    const Drawn d = DesignView(*cam, halfHeight, 720.0f / 1280.0f);
+    EXPECT_GE(d.lo.x, -0.05f);
+    EXPECT_LE(d.hi.x, c.screen.x + 0.05f);
+    EXPECT_LE(d.hi.y, c.screen.y + 0.05f);
+    EXPECT_GE(d.lo.y, banner - 0.05f) << "the view runs under the banner";
+    const bool fillsWidth = std::abs(d.lo.x) < 0.5f && std::abs(d.hi.x - c.screen.x) < 0.5f;
+    const bool fillsHeight = std::abs(d.lo.y - banner) < 0.5f && std::abs(d.hi.y - c.screen.y) < 0.5f;
+    EXPECT_TRUE(fillsWidth || fillsHeight) << "as large as fits";
+    EXPECT_NEAR(d.lo.x, c.screen.x - d.hi.x, 0.5f) << "centred across";
+    EXPECT_NEAR(d.lo.y - banner, c.screen.y - d.hi.y, 0.5f) << "centred above the banner";
+  }
 }
 
 TEST_F(CameraBannerTest, ACameraEnabledAfterTheBannerStartsWithItsRoom) {

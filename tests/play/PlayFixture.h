@@ -18,7 +18,7 @@ namespace play_test {
 
 class PlayFixture : public ::testing::Test {
  protected:
-  PlayFixture() : bot(world.input()) {
+  explicit PlayFixture(glm::vec2 screen = {720, 1280}) : world(1.0f / 60.0f, screen), bot(world.input()) {
     engine::Application::SetPersistentDataPath(dir.path());
     engine::InstallUi();
     kelvano::RegisterScenes();
