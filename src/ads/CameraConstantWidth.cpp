@@ -63,6 +63,25 @@ float CameraConstantWidth::RoomUnits() const {
   return _oldMinHeight;
 }
 
+CameraConstantWidth::Placement CameraConstantWidth::Fit(glm::vec2 screen, glm::vec2 design, float banner,
+                                                     float allowance, float keepHeight) {
+  Placement p;
+  if (screen.x <= 0 || screen.y <= 0 || design.x <= 0 || design.y <= 0) return p;
+  allowance = std::clamp(allowance, 0.0f, design.y * 0.5f);
+  // By height: the whole view on the screen, and its part above the allowance
+  // above the banner.
+  const float byHeight = std::min(screen.y / design.y, (screen.y - banner) / (design.y - allowance));
+  const float byWidth = screen.x / design.x;
+  // Blending sizes (not scales), as a camera's size or field of view blends.
+  const float fitted = std::min(byWidth, byHeight);
+  const float size = Lerp(1.0f / fitted, 1.0f / byHeight, keepHeight);
+  p.scale = 1.0f / size;
+  const float lowest = std::max(0.0f, banner - p.scale * allowance);
+  const float highest = screen.y - p.scale * design.y;
+  p.bottom = (lowest + std::max(lowest, highest)) * 0.5f;
+  return p;
+}
+
 void CameraConstantWidth::Update() {
   engine::Camera* cam = componentCamera.get();
   if (!cam) return;
@@ -71,21 +90,16 @@ void CameraConstantWidth::Update() {
   if (engine::Engine* e = engine::Engine::Current()) cam->SetTarget(e->ScreenSize());
   const glm::vec2 screen = cam->pixelSize;
   const float banner = BannerPixels(RoomUnits(), screen);
-  // The designed view is fitted into the screen above the banner...
-  const float freeHeight = std::max(screen.y - banner, 1.0f);
-  const float freeAspect = screen.x > 0 ? screen.x / freeHeight : targetAspect;
-  // ...and the whole screen shows that much more below it.
-  const float stretch = screen.y > 0 ? screen.y / freeHeight : 1.0f;
+  const Placement p = Fit(screen, DefaultResolution, banner, _designBannerRoom, WidthOrHeight);
+  // The whole screen shows this many times the designed view's height.
+  const float stretch = screen.y / (p.scale * DefaultResolution.y);
   if (cam->orthographic) {
-    const float constantWidthSize = initialSize * (targetAspect / freeAspect);
-    const float fitted = std::max(Lerp(constantWidthSize, initialSize, WidthOrHeight), initialSize);
-    cam->orthographicSize = fitted * stretch;
+    cam->orthographicSize = initialSize * stretch;
   } else {
-    const float constantWidthFov = CalcVerticalFov(horizontalFov, freeAspect);
-    const float fitted = std::max(Lerp(constantWidthFov, initialFov, WidthOrHeight), initialFov);
-    cam->fieldOfView = 2.0f * std::atan(std::tan(fitted * kDegToRad / 2.0f) * stretch) * kRadToDeg;
+    cam->fieldOfView = 2.0f * std::atan(std::tan(initialFov * kDegToRad / 2.0f) * stretch) * kRadToDeg;
   }
-  cam->centreOffset = {0.0f, screen.y > 0 ? banner / (2.0f * screen.y) : 0.0f};
+  const float centre = p.bottom + p.scale * DefaultResolution.y * 0.5f;
+  cam->centreOffset = {0.0f, screen.y > 0 ? centre / screen.y - 0.5f : 0.0f};
   _oldMinHeight = minHeight;
 }
 

@@ -19,7 +19,10 @@ constexpr float kGhostSortOffset = 0.1f;
 constexpr float kBackgroundSortOffset = 1.0f;
 // A side sits on the face of its cell: the back side on the face towards the
 // camera, the forward side on the far face, seen once the toy has turned over.
-constexpr float kSideDepth = 0.5f;
+// The toy is a thin sheet, drawn as one tile per cell: a side stands off the
+// tile only by a hair, so it stays on its tile at every angle of the turn, and
+// the far face still sorts behind the tile that hides it.
+constexpr float kSideDepth = 0.02f;
 
 engine::Material Tinted(const engine::Material& material, engine::Color color) {
   engine::Material m = material;

@@ -370,15 +370,43 @@ TEST_F(BannerLayoutTest, TheDesignedViewFitsAboveTheBanner) {
     }
     world.Step();
     const Drawn d = DesignView(*cam, halfHeight, 720.0f / 1280.0f);
+    const float drawnScale = (d.hi.y - d.lo.y) / 1280;  // screen pixels per design pixel
+    // The bottom 57.5 design pixels are the design's own room for a banner.
+    const float shown = d.lo.y + 57.5f * drawnScale;
     EXPECT_GE(d.lo.x, -0.05f);
     EXPECT_LE(d.hi.x, c.screen.x + 0.05f);
     EXPECT_LE(d.hi.y, c.screen.y + 0.05f);
-    EXPECT_GE(d.lo.y, banner - 0.05f) << "the view runs under the banner";
+    EXPECT_GE(d.lo.y, -0.05f);
+    EXPECT_GE(shown, banner - 0.05f) << "the view shows the world under the banner";
+    const float lowest = std::max(0.0f, banner - 57.5f * drawnScale);
     const bool fillsWidth = std::abs(d.lo.x) < 0.5f && std::abs(d.hi.x - c.screen.x) < 0.5f;
-    const bool fillsHeight = std::abs(d.lo.y - banner) < 0.5f && std::abs(d.hi.y - c.screen.y) < 0.5f;
+    const bool fillsHeight = std::abs(d.lo.y - lowest) < 0.5f && std::abs(d.hi.y - c.screen.y) < 0.5f;
     EXPECT_TRUE(fillsWidth || fillsHeight) << "as large as fits";
     EXPECT_NEAR(d.lo.x, c.screen.x - d.hi.x, 0.5f) << "centred across";
-    EXPECT_NEAR(d.lo.y - banner, c.screen.y - d.hi.y, 0.5f) << "centred above the banner";
+    EXPECT_NEAR(d.lo.y - lowest, c.screen.y - d.hi.y, 0.5f) << "centred in the room left";
+    if (c.screen == glm::vec2(720, 1280) && banner <= 57.5f) {
+      EXPECT_NEAR(drawnScale, 1, 1e-4f) << "the design screen shows the view as designed";
+    }
+  }
+}
+
+// The world keeps its designed place under the interface: the view scales as
+// the canvas does while the banner stays within the design's room for it.
+TEST(CameraFitTest, TheViewScalesWithTheCanvasUntilTheBannerOutgrowsItsRoom) {
+  struct Case {
+    glm::vec2 screen;
+    float banner;
+    float scale;  // expected pixels per design pixel
+  };
+  for (const Case& c : {Case{{720, 1280}, 57.5f, 1}, Case{{720, 1280}, 0, 1}, Case{{450, 800}, 30, 0.625f},
+                        Case{{1080, 2340}, 90, 1.5f}, Case{{2400, 1080}, 45, 1080.0f / 1280.0f}, Case{{2400, 1080}, 60, (1080.0f - 60) / (1280 - 57.5f)},
+                        Case{{720, 1280}, 180, (1280.0f - 180) / (1280 - 57.5f)},
+                        Case{{900, 500}, 57.5f, (500 - 57.5f) / (1280 - 57.5f)}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " banner " << c.banner);
+    const auto p = CameraConstantWidth::Fit(c.screen, {720, 1280}, c.banner, 57.5f, 0);
+    EXPECT_NEAR(p.scale, std::min(c.scale, engine::Canvas::ScaleFactorFor(c.screen)), 1e-4f);
+    EXPECT_GE(p.bottom + 57.5f * p.scale, c.banner - 1e-3f);
+    EXPECT_LE(p.bottom + 1280 * p.scale, c.screen.y + 1e-3f);
   }
 }
 

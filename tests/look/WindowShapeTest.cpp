@@ -131,6 +131,8 @@ TEST_P(WindowShapeTest, TheWholeBoardAndEveryGhostShowAboveTheBanner) {
   for (const auto& ghost : model->_baseFigures)
     for (const auto& cell : ghost->PartFigures())
       ExpectInPicture(Square(cell->transform().position()), bannerTop, "a ghost's cell");
+  // Copies come in from above the spawn row, under the top bar as designed;
+  // the board itself stays clear of it.
   for (const Box& bar : TopBar()) EXPECT_FALSE(bar.Overlaps(board)) << "the top bar " << bar << " covers the board " << board;
   // The spare room goes to both sides evenly, or above and below.
   const float left = board.lo.x, right = Screen().x - board.hi.x;
@@ -178,7 +180,7 @@ TEST_P(WindowShapeTest, TheWholeBoardAndEveryGhostShowAboveTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapeTest,
-                         ::testing::Values(Shape{"Portrait450x800", {450, 800}}, Shape{"Landscape900x500", {900, 500}},
+                         ::testing::Values(Shape{"Design720x1280", {720, 1280}}, Shape{"Portrait450x800", {450, 800}}, Shape{"Landscape900x500", {900, 500}},
                                            Shape{"FivebyFour1280x1024", {1280, 1024}},
                                            Shape{"Portrait600x1000", {600, 1000}}, Shape{"Wide2400x1080", {2400, 1080}},
                                            Shape{"TallPhone1080x2340", {1080, 2340}}),
