@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "ads/AdmobRewardedAds.h"
 #include "app/GameManager.h"
 #include "app/scenes/Scenes.h"
 #include "game/KelvanoGame.h"
@@ -203,11 +202,6 @@ TEST_F(MapFlow, AttemptsSurviveTheReloadsAndARestartFromThePlayScreenCountsToo) 
 
 TEST_F(MapFlow, ASkippedLevelEarnsNoStars) {
   MenuAt(1);
-  // The scene came back through "loading"; its rewarded controller gets ready
-  // as the first scene's did (a no-op once it is).
-  if (AdmobRewardedAds* rewarded = AdmobRewardedAds::Instance())
-    rewarded->Init("unit/reward", [] { return engine::AdRequest{}; });
-  world->Step();
   bot->SetAfterFail(PlayerBot::AfterFail::Skip);
   ASSERT_TRUE(Bot(Playing));
   bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
