@@ -27,6 +27,9 @@ void ScreenWin::Init(int reward) {
   _reward = _replay ? 0 : reward;
   if (auto* label = _addMoneyText.get()) label->SetText(std::to_string(_reward));
   if (auto* panel = _rewardTransform.get()) panel->SetActive(!_replay);
+  if (auto* best = _replayText.get()) best->gameObject().SetActive(_replay);
+  if (auto* label = _nextLevelText.get())
+    label->SetText(DLocalizationManager::Instance().GetLocalText(_replay ? _keyBackToMenu : _keyNextLevel));
   const int level = LevelProgress::PlayedLevel();
   if (auto* title = _titleText.get()) {
     // Before the level-up of OnShow: the number of the level just played.
@@ -41,7 +44,11 @@ void ScreenWin::Init(int reward) {
 void ScreenWin::OnShow() {
   GUIScreen::OnShow();
   const int level = LevelProgress::PlayedLevel();
-  LevelProgress::RecordWin(level, _stars);
+  const int best = LevelProgress::RecordWin(level, _stars);
+  if (auto* label = _replayText.get(); label && _replay) {
+    const std::string format = DLocalizationManager::Instance().GetLocalText(_keyReplayBest);
+    label->SetText(StringParser::Format(format, {std::to_string(best)}));
+  }
   DataManager& data = DataManager::Instance();
   if (!_replay) data.LevelUp();
   if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);

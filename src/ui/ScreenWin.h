@@ -33,6 +33,14 @@ class ScreenWin : public GUIScreen {
   std::array<engine::AudioClip, LevelProgress::kMaxStars> _starAudioClips;
   // The reward's panel, hidden for a replay (may be absent).
   engine::Ref<engine::GameObject> _rewardTransform;
+  // In the reward's place for a replay: the best result kept (may be absent).
+  engine::Ref<engine::Text> _replayText;
+  std::string _keyReplayBest = "replay_best";
+  // The next-level button's label: the next level, or back to the menu after
+  // a replay (may be absent).
+  engine::Ref<engine::Text> _nextLevelText;
+  std::string _keyNextLevel = "button_next";
+  std::string _keyBackToMenu = "button_menu";
 
   // Called by the play driver before it shows the screen.
   virtual void Init(int reward);

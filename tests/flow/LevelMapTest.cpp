@@ -158,6 +158,8 @@ TEST_P(StarsByAttempt, AWinEarnsStarsByItsAttemptAndTheScreenFillsThemOneByOne) 
   ScreenWin* win = PlayToWin(c.misses);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Stars(), c.stars);
+  EXPECT_EQ(win->_nextLevelText->text(), "Next");
+  EXPECT_FALSE(win->_replayText->gameObject().activeSelf());
   EXPECT_EQ(win->StarsFilled(), 0) << "the stars come in after the screen has appeared";
 
   // Watch them fill in, one sound each.
@@ -382,6 +384,9 @@ TEST_F(MapFlow, AReplayPaysNothingAndLeavesTheCounterAndTheCoins) {
   EXPECT_EQ(win->Reward(), 0);
   EXPECT_FALSE(win->_rewardTransform->activeSelf()) << "no reward to show";
   EXPECT_EQ(win->Stars(), 3) << "a replay starts at its first attempt";
+  EXPECT_EQ(win->_replayText->text(), "Best result: 3 of 3 stars");
+  EXPECT_TRUE(win->_replayText->gameObject().activeSelf());
+  EXPECT_EQ(win->_nextLevelText->text(), "Menu");
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "the win screen of a replay moves no counter";
 
   // Its button goes back to the menu, where play is the counter's level again.
@@ -416,6 +421,7 @@ TEST_F(MapFlow, BestStarsOutliveTheProgramAndAWorseReplayKeepsThem) {
   win = PlayToWin(2);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Stars(), 1);
+  EXPECT_EQ(win->_replayText->text(), "Best result: 2 of 3 stars");
   EXPECT_EQ(LevelProgress::BestStars(1), 2);
   EXPECT_EQ(DataManager::Instance().LastLevel(), 2);
 }

@@ -102,6 +102,10 @@ GameObject& BuildScreenWin(GameObject* parent) {
   engine::Text& addMoney =
       Label(reward.gameObject(), "AddMoneyText", At({0.5f, 0.5f}, {45, 0}, {200, 110}), "0", 64, palette::kInk, true);
 
+  engine::Text& best =
+      Label(p, "ReplayText", At({0.5f, 0.5f}, {0, -40}, {540, 130}), "", 40, palette::kInk, true);
+  best.gameObject().SetActive(false);
+
   engine::Button& next =
       TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), Text("button_next"), palette::kGood, 54);
 
@@ -118,6 +122,8 @@ GameObject& BuildScreenWin(GameObject* parent) {
   screen._starOffColor = kMuted;
   screen._starAudioClips = {engine::AudioClip{"star_1"}, engine::AudioClip{"star_2"}, engine::AudioClip{"star_3"}};
   screen._rewardTransform = &reward.gameObject();
+  screen._replayText = &best;
+  screen._nextLevelText = next.gameObject().GetComponentInChildren<engine::Text>(true);
   root.SetActive(true);
   return root;
 }
