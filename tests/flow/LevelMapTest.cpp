@@ -222,6 +222,28 @@ TEST_F(MapFlow, ASkippedLevelEarnsNoStars) {
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("LEVEL_STARS_1"));
 }
 
+TEST_F(MapFlow, ASkippedReplayGoesBackToTheMenuWithTheCounterWhereItWas) {
+  MenuAt(3);
+  bot->ReplayFromMap(1);
+  bot->SetAfterFail(PlayerBot::AfterFail::Skip);
+  ASSERT_TRUE(Bot(Playing));
+  ASSERT_TRUE(LevelProgress::IsReplaying());
+  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
+  ASSERT_TRUE(Bot([&] {
+    auto ad = fakes.Ads().LastRewarded();
+    return ad && ad->ShowCalls() > 0;
+  }));
+  auto ad = fakes.Ads().LastRewarded();
+  ad->Open();
+  world->Step();
+  ad->EarnReward();
+  ad->Close();
+  ASSERT_TRUE(world->StepUntil([] { return Shown<ScreenMenu>() != nullptr; }, 600));
+  EXPECT_FALSE(LevelProgress::IsReplaying());
+  EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
+  EXPECT_EQ(LevelProgress::BestStars(1), 0);
+}
+
 // --- the map ------------------------------------------------------------------------------
 
 struct CounterCase {
