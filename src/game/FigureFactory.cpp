@@ -7,7 +7,9 @@
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/BubblePressLook.h"
+#include "game/FallingCopyLook.h"
 #include "game/FigureObject.h"
+#include "game/GhostLook.h"
 #include "game/ModelLevel.h"
 #include "game/PartFigure.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 // Ghosts draw behind the copies on the same plane; the background behind both.
 constexpr float kGhostSortOffset = 0.1f;
+constexpr float kGlowSortOffset = 0.05f;
+constexpr float kGlowMinContrast = 3.0f;
 constexpr float kBackgroundSortOffset = 1.0f;
 // A side sits on the face of its cell: the back side on the face towards the
 // camera, the forward side on the far face, seen once the toy has turned over.
@@ -71,6 +75,25 @@ BubbleItemPart& BuildSide(const std::string& name, engine::GameObject& bubble, f
   return part;
 }
 
+// The outline a ghost cell shows while the copy above lines up with it: drawn
+// over the ghost, under the copies, and hidden until then.
+engine::MeshRenderer& BuildGlow(engine::GameObject& cell, engine::Color color) {
+  engine::GameObject& glow = engine::GameObject::Create("Glow", &cell);
+  auto& renderer = glow.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = engine::MeshKind::Outline;
+  renderer.sortOffset = kGlowSortOffset;
+  renderer.SetSharedMaterial(engine::Material{"GhostGlow", {{"_Color", color}}});
+  glow.SetActive(false);
+  return renderer;
+}
+
+// The figure's own hue, strong enough to read on the board at a glance.
+engine::Color GlowColor(engine::Color figure, const FigureStyle& style) {
+  figure.a = 1;
+  if (style._ghostBackColor.a <= 0) return figure;
+  return GhostColor(figure, 1, style._ghostBackColor, kGlowMinContrast);
+}
+
 }  // namespace
 
 engine::Material MakeMaterial(const MaterialLook& look) {
@@ -83,6 +106,7 @@ engine::Material MakeMaterial(const MaterialLook& look) {
 FigureStyle MakeFigureStyle(const PlaySceneData& scene) {
   FigureStyle style;
   if (!scene._secondMaterial._name.empty()) style._secondMaterial = MakeMaterial(scene._secondMaterial);
+  style._boardColors = {scene._blockOne._Color, scene._blockTwo._Color};
   for (const std::string& clip : scene._buttonsClickAudioClip)
     if (!clip.empty()) style._buttonsClickAudioClip.push_back(engine::AudioClip{clip});
   return style;
@@ -135,10 +159,18 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
 ModelLevel& BuildModelLevel(const ModelLevelData& data, const FigureStyle& style, engine::GameObject* parent) {
   engine::GameObject& root = engine::GameObject::Create("ModelLevel", parent, false);
   auto& model = root.AddComponent<ModelLevel>();
+  auto& look = root.AddComponent<FallingCopyLook>();
+  look._modelLevel = engine::Ref<ModelLevel>(&model);
   for (const FigureData& figureData : data._baseFigures) {
     FigureObject& figure = BuildFigure(figureData, style, &root);
-    for (const auto& cell : figure.PartFigures())
-      if (cell && cell->_meshRenderer) cell->_meshRenderer->sortOffset = kGhostSortOffset;
+    const engine::Color glowColor = GlowColor(figureData._bubbleItem._onPopitColor.BaseColor(), style);
+    auto& glows = look._glows.emplace_back();
+    for (const auto& cell : figure.PartFigures()) {
+      if (!cell) continue;
+      cell->_backColor = style._ghostBackColor;
+      if (cell->_meshRenderer) cell->_meshRenderer->sortOffset = kGhostSortOffset;
+      glows.emplace_back(&BuildGlow(cell->gameObject(), glowColor));
+    }
     model._baseFigures.emplace_back(&figure);
   }
   root.SetActive(true);

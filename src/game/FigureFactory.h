@@ -3,6 +3,7 @@
 // cells and two-sided bubbles, a level's falling model with its base figures,
 // and the board background. A falling copy is built from the same figure data
 // again, through the template each figure carries.
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct FigureStyle {
   // the player chose, when the figure is made; unset keeps them. The cells keep
   // the authored colours.
   std::function<void(PopitColor&, PopitColor&)> _bubbleSkin;
+  // The board's block colour of each background look (by TypeBackEnum), and
+  // the one the level in play is seen against: ghosts keep their contrast to it.
+  std::array<engine::Color, 2> _boardColors{engine::Color(0, 0, 0, 0), engine::Color(0, 0, 0, 0)};
+  engine::Color _ghostBackColor{0, 0, 0, 0};
 };
 
 engine::Material MakeMaterial(const MaterialLook& look);

@@ -1,6 +1,7 @@
 #include "game/FigureObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
@@ -110,6 +111,33 @@ void FigureObject::SetAngel270() {
 void FigureObject::SetDownColor() {
   for (const auto& cell : _partFigures)
     if (cell) cell->SetColor();
+}
+
+namespace {
+
+// The squares of a figure's cells, in column then row order.
+std::vector<glm::ivec2> Squares(const FigureObject& f) {
+  std::vector<glm::ivec2> out;
+  for (const auto& cell : f.PartFigures())
+    if (cell) {
+      const glm::vec3 p = cell->transform().position();
+      out.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
+    }
+  std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return out;
+}
+
+}  // namespace
+
+bool FigureObject::LinesUpWithBase() const {
+  const FigureObject* base = _baseFigureObject.get();
+  if (!base) return false;
+  const auto a = Squares(*this), b = Squares(*base);
+  if (a.size() != b.size() || a.empty()) return false;
+  const int dy = a[0].y - b[0].y;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y - b[i].y != dy) return false;
+  return dy >= 0;
 }
 
 bool FigureObject::CheckSuccess() const {

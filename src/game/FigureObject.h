@@ -54,6 +54,9 @@ class FigureObject : public ObjectWorld {
   void SetDownColor();
   // Whether every cell lies on a cell of the base figure.
   bool CheckSuccess() const;
+  // Whether this copy, moved straight down, would cover its base figure's
+  // cells: the same columns, in a rotation state of the same shape.
+  bool LinesUpWithBase() const;
   void Hide();
 
  private:

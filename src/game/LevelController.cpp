@@ -77,7 +77,9 @@ void LevelController::GenerateLevel(float baseTimestep, float speedingTimeStep, 
     engine::GameObject::Destroy(&old->gameObject());
     _currentModelLevel.reset();
   }
-  ModelLevel& model = BuildModelLevel(modelLevel, _figureStyle, _worldTransform.get());
+  FigureStyle style = _figureStyle;
+  style._ghostBackColor = _figureStyle._boardColors[_levelData.TypeBack() == TypeBackEnum::Back1 ? 0 : 1];
+  ModelLevel& model = BuildModelLevel(modelLevel, style, _worldTransform.get());
   _currentModelLevel = engine::Ref<ModelLevel>(&model);
   model.Init(baseTimestep, speedingTimeStep, speedingSecondTimeStep, _countFigure);
   if (Boards* boards = _boards.get()) boards->Init(_levelData.TypeBack());

@@ -1,5 +1,7 @@
 #include "game/PartFigure.h"
 
+#include "game/GhostLook.h"
+
 namespace kelvano {
 
 std::string MaterialBaseName(const std::string& instanceName) {
@@ -19,7 +21,8 @@ void PartFigure::SetColor() {
   for (engine::Material& material : renderer->materials()) {
     if (MaterialBaseName(material.name) != _secondMaterial.name) continue;
     const float alpha = material.GetColor("_Color").a;
-    material.SetColor("_Color", engine::Color(color.r, color.g, color.b, alpha));
+    const engine::Color ghost(color.r, color.g, color.b, alpha);
+    material.SetColor("_Color", _backColor.a > 0 ? GhostColor(ghost, alpha, _backColor) : ghost);
   }
 }
 

@@ -10,8 +10,11 @@ class PartFigure : public engine::Component {
   // Scene data.
   engine::Ref<engine::MeshRenderer> _meshRenderer;
   engine::Material _secondMaterial;  // the see-through ghost look
+  // What the ghost is seen against; an alpha of 0 when nothing is known of it.
+  engine::Color _backColor{0, 0, 0, 0};
 
-  // Ghost look: the ghost material, in this cell's hue with the ghost's own alpha.
+  // Ghost look: the ghost material, in this cell's hue with the ghost's own
+  // alpha, darkened where it would not stand out from `_backColor`.
   void SetColor();
 };
 

@@ -49,30 +49,6 @@ ScreenGame* PlayScreen() {
   return s && s->IsShowed() ? s : nullptr;
 }
 
-// The squares of a figure's cells, as the board sees them.
-std::vector<glm::ivec2> Squares(const FigureObject& f) {
-  std::vector<glm::ivec2> out;
-  for (auto& cell : f.PartFigures())
-    if (cell) {
-      glm::vec3 p = cell->transform().position();
-      out.push_back({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
-    }
-  std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  return out;
-}
-
-// True when the copy, moved straight down, would cover its ghost.
-bool LinedUp(const FigureObject& copy) {
-  const FigureObject* ghost = copy.BaseFigureObject();
-  if (!ghost) return false;
-  auto a = Squares(copy), b = Squares(*ghost);
-  if (a.size() != b.size() || a.empty()) return false;
-  const int dy = a[0].y - b[0].y;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].x != b[i].x || a[i].y - b[i].y != dy) return false;
-  return dy >= 0;
-}
-
 }  // namespace
 
 glm::vec2 PlayerBot::ScreenPoint(glm::vec3 world) {
@@ -319,7 +295,7 @@ bool PlayerBot::Falling() {
   if (!fall || !input || !input->IsEnableInput()) return false;
   // Once a copy falls fast, leave it be: it is committed to where it lands.
   if (fall == swipedCopy_ && model->Timestep() == model->SpeedingTimeStep()) return false;
-  bool lined = LinedUp(*fall);
+  bool lined = fall->LinesUpWithBase();
   if (plan_ == Plan::MissFirstCopy && !missDone_) {
     // Turn the copy away from its ghost, then let it drop. A figure that looks
     // the same every way round cannot be missed by turning: it drops as it is

@@ -20,6 +20,7 @@ enum class ShapeKind : unsigned char {
   Bubble,       // a pop-it bubble: base colour with highlight and shadow
   Icon,         // an icon the game draws itself, named by `icon`
   Particle,     // a small effect particle
+  Outline,      // a rounded ring along the quad's edge, with a soft glow
 };
 
 // Four corners of a projected unit square in screen pixels, in the order

@@ -178,6 +178,7 @@ void RenderWorld(RenderList& list) {
       case MeshKind::Bubble: item.kind = ShapeKind::Bubble; break;
       case MeshKind::Disc: item.kind = ShapeKind::Ellipse; break;
       case MeshKind::Particle: item.kind = ShapeKind::Particle; break;
+      case MeshKind::Outline: item.kind = ShapeKind::Outline; break;
     }
     item.pressed = r->pressed;
     glm::mat4 M = o.transform().LocalToWorld();

@@ -28,6 +28,7 @@ enum class MeshKind : unsigned char {
   Bubble,  // a pop-it bubble
   Disc,    // a round flat disc (effects)
   Particle, // a small effect particle, drawn cheaply
+  Outline,  // a glowing ring around the unit square
 };
 
 class MeshRenderer : public Component {

@@ -186,6 +186,53 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"DepthCounts", AngelTypeEnum::Angel0, {3, 0, 1}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The shipped Z figure: its upright states (90 and 270) look alike but sit a
+// column apart.
+FigureData ZFigure(glm::vec3 position) {
+  FigureData data = MakeFigure(TypeFigureEnum::Z2, position,
+                               {{{{-1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+                                 {{0, -1, 0}, {0, 0, 0}, {-1, 0, 0}, {-1, 1, 0}},
+                                 {{1, 0, 0}, {0, 0, 0}, {0, -1, 0}, {-1, -1, 0}},
+                                 {{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, -1, 0}}}});
+  data._partFigures = data._default[1].PositionsList;  // the base stands upright
+  return data;
+}
+
+struct LineUpCase {
+  const char* name;
+  AngelTypeEnum angel;
+  glm::vec3 position;  // of the copy; the base stands at (3, 0, 0)
+  bool linedUp;
+};
+
+void PrintTo(const LineUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LinesUpTest : public ::testing::TestWithParam<LineUpCase> {};
+
+TEST_P(LinesUpTest, TheCopyLinesUpOnlyWhenFallingStraightDownWouldCoverItsBase) {
+  const LineUpCase& c = GetParam();
+  PlayWorld play;
+  FigureObject& base = BuildFigure(ZFigure({3, 0, 0}), {}, nullptr);
+  FigureObject& copy = *base.MakeCopy(play.spawn);
+  copy.Init(&base);
+  ForceAngel(copy, c.angel);
+  copy.transform().SetPosition(c.position);
+  EXPECT_EQ(copy.LinesUpWithBase(), c.linedUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, LinesUpTest,
+    ::testing::Values(LineUpCase{"SameStateAbove", AngelTypeEnum::Angel90, {3, 12, 0}, true},
+                      LineUpCase{"SameStateOnIt", AngelTypeEnum::Angel90, {3, 0, 0}, true},
+                      LineUpCase{"LookAlikeStateAColumnOff", AngelTypeEnum::Angel270, {3, 12, 0}, false},
+                      LineUpCase{"LookAlikeStateKickedBack", AngelTypeEnum::Angel270, {2, 12, 0}, true},
+                      LineUpCase{"SameStateAColumnOff", AngelTypeEnum::Angel90, {4, 12, 0}, false},
+                      LineUpCase{"LyingDown", AngelTypeEnum::Angel0, {3, 12, 0}, false},
+                      LineUpCase{"BelowItsBase", AngelTypeEnum::Angel90, {3, -2, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PartFigureTest, GhostKeepsTheHueAndTakesTheGhostAlpha) {
   testing_support::TestWorld world;
   auto& object = engine::GameObject::Create("Cell");

@@ -17,10 +17,11 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   engine::Image& block = Panel(root, "BlockPanel", Fill(), {0, 0, 0, 0}, 0);
   block.raycastTarget = true;
 
-  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {300, 96}), "", 54, palette::kInk, true);
+  // No taller than its text: the falling copy enters just below it.
+  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {300, 72}), "", 54, palette::kInk, true);
 
-  engine::Button& restart =
-      RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "\u21BB", palette::kPrimary, true);
+  // It leaves the level for the menu: a house, not the rotate button's arrow.
+  engine::Button& restart = RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "home", palette::kPrimary);
 
   // First hint: press the rotate button.
   engine::GameObject& tutorOne = Node(root, "TutorOne", Fill());

@@ -275,6 +275,7 @@ void Tessellator::Add(const ShapeItem& s) {
     case ShapeKind::Bubble: AddBubble(s); break;
     case ShapeKind::Icon: AddIcon(s); break;
     case ShapeKind::Particle: AddEllipse(s, 6, 16); break;
+    case ShapeKind::Outline: AddOutline(s); break;
   }
 }
 
@@ -352,6 +353,20 @@ void Tessellator::AddBlock(const ShapeItem& s) {
   Fan(center, face, count);
   if (feather_ > 0) Strip(inner, face, count, true);
   Feather(outer, ptsA_.data(), count, true, false);
+}
+
+void Tessellator::AddOutline(const ShapeItem& s) {
+  Frame f = MakeFrame(s.quad);
+  float side = f.MinSide();
+  if (side < 2.0f) return;
+  float r = s.radius > 0 ? s.radius * std::sqrt(scale_.x * scale_.y) : side * 0.18f;
+  r = std::min(r, side * 0.5f);
+  // A wide faint halo under a narrow ring, both on the edge of the square.
+  RoundedOutline(f, {0, 0, 1, 1}, r, CornerSegments(r), uvA_);
+  Color halo = s.color;
+  halo.a *= 0.4f;
+  StrokeUv(f, uvA_, side * 0.30f, true, halo);
+  StrokeUv(f, uvA_, side * 0.12f, true, s.color);
 }
 
 void Tessellator::AddBubble(const ShapeItem& s) {
@@ -462,6 +477,7 @@ void Tessellator::AddIcon(const ShapeItem& s) {
   else if (n == "sound") IconSound(f, c);
   else if (n == "music") IconMusic(f, c);
   else if (n == "vibration") IconVibration(f, c);
+  else if (n == "home") IconHome(f, c);
   else Box(f, {0.08f, 0.08f, 0.92f, 0.92f}, 0.18f, c);
 }
 
@@ -630,6 +646,18 @@ void Tessellator::IconVibration(const Frame& f, const Color& c) {
     }
     StrokeUv(f, uvB_, 0.05f * f.MinSide(), false, c);
   }
+}
+
+void Tessellator::IconHome(const Frame& f, const Color& c) {
+  // A house: a roof wider than the walls, a chimney and a door.
+  Box(f, {0.66f, 0.62f, 0.78f, 0.88f}, 0.0f, c);
+  uvB_.clear();
+  uvB_.push_back({0.04f, 0.52f});
+  uvB_.push_back({0.96f, 0.52f});
+  uvB_.push_back({0.50f, 0.94f});
+  FillUv(f, uvB_, {0.5f, 0.66f}, c);
+  Box(f, {0.18f, 0.06f, 0.82f, 0.56f}, 0.05f, c);
+  Box(f, {0.41f, 0.06f, 0.59f, 0.34f}, 0.04f, Darken(c, 0.35f));
 }
 
 }  // namespace engine::sdl

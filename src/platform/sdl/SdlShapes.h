@@ -101,6 +101,7 @@ class Tessellator {
   void AddEllipse(const ShapeItem& s, int lo, int hi);
   void AddBlock(const ShapeItem& s);
   void AddBubble(const ShapeItem& s);
+  void AddOutline(const ShapeItem& s);
   void AddIcon(const ShapeItem& s);
 
   // Icons, in a square-ish uv box (v up).
@@ -116,6 +117,7 @@ class Tessellator {
   void IconSound(const Frame& f, const Color& c);
   void IconMusic(const Frame& f, const Color& c);
   void IconVibration(const Frame& f, const Color& c);
+  void IconHome(const Frame& f, const Color& c);
   void Disc(const Frame& f, glm::vec2 center, float r, const Color& c);
   void Box(const Frame& f, glm::vec4 box, float radiusUv, const Color& c);
   void Segment(const Frame& f, glm::vec2 a, glm::vec2 b, float widthUv, const Color& c);
