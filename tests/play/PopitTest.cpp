@@ -73,7 +73,9 @@ class PopitTest : public PlayFixture {
       for (BubbleItem* b : bubbles) backUntouchedAtTurn = backUntouchedAtTurn && !b->_forwardBubbleItemItem->IsPop();
     }
     if (made >= total && before < total) wonOnLastPop = Game().IsEndGame();
-    if (made < total) EXPECT_FALSE(Game().IsEndGame()) << "ended with " << made << " of " << total << " pops";
+    if (made < total) {
+      EXPECT_FALSE(Game().IsEndGame()) << "ended with " << made << " of " << total << " pops";
+    }
   }
   void StepSeconds(float seconds) {
     for (float t = 0; t < seconds; t += world.step()) Step();
