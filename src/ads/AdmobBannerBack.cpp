@@ -19,6 +19,12 @@ void AdmobBannerBack::Start() {
   SetImageSize(AdmobStaticData::AdsDisabled() ? 0.0f : _defaultBannerDpi);
 }
 
+void AdmobBannerBack::Update() {
+  engine::Image* image = _bannerBack.get();
+  const engine::Canvas* canvas = image ? image->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
+  if (canvas && canvas->pixelSize() != _canvasPixels) SetImageSize(_announced);
+}
+
 void AdmobBannerBack::OnDestroy() { _controllerConnection.Disconnect(); }
 
 void AdmobBannerBack::SetImageSize(float f) {
@@ -26,6 +32,8 @@ void AdmobBannerBack::SetImageSize(float f) {
   const engine::Canvas* canvas = nullptr;
   if (image) canvas = image->gameObject().GetComponentInParent<engine::Canvas>();
   transform().SetLocalScale({1, 1, 1});
+  _announced = f;
+  _canvasPixels = canvas ? canvas->pixelSize() : glm::vec2(0);
   const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, canvas);
   if (!image) return;
   engine::RectTransform::Of(image->gameObject()).sizeDelta.y = room;

@@ -19,6 +19,9 @@ class AdmobBannerBack : public engine::Component {
   float BannerHeight() const;
 
   void Start() override;
+  // The banner keeps its pixels when the window is resized or the phone
+  // turned, so the room in layout units is worked out again.
+  void Update() override;
   void OnDestroy() override;
 
   // `f`: the announced banner height in pixels.
@@ -26,6 +29,8 @@ class AdmobBannerBack : public engine::Component {
 
  private:
   engine::Connection _controllerConnection;
+  float _announced = 0.0f;       // the height the room was last worked out for
+  glm::vec2 _canvasPixels{0, 0};  // the canvas's size in pixels then
 };
 
 }  // namespace kelvano

@@ -12,10 +12,17 @@ void AdmobBannerOffset::Start() {
   SetImageSize(AdmobStaticData::AdsDisabled() ? 0.0f : _defaultBannerDpi);
 }
 
+void AdmobBannerOffset::Update() {
+  if (const engine::Canvas* canvas = _canvas.get(); canvas && canvas->pixelSize() != _canvasPixels)
+    SetImageSize(_announced);
+}
+
 void AdmobBannerOffset::OnDestroy() { _controllerConnection.Disconnect(); }
 
 void AdmobBannerOffset::SetImageSize(float f) {
   transform().SetLocalScale({1, 1, 1});
+  _announced = f;
+  _canvasPixels = _canvas ? _canvas->pixelSize() : glm::vec2(0);
   const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, _canvas.get());
   if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = -room;
 }

@@ -14,6 +14,9 @@ class AdmobBannerOffset : public engine::Component {
   float _backHeightMultiplier = 1.15f;
 
   void Start() override;
+  // The banner keeps its pixels when the window is resized or the phone
+  // turned, so the room in layout units is worked out again.
+  void Update() override;
   void OnDestroy() override;
 
   // `f`: the announced banner height in pixels.
@@ -22,6 +25,8 @@ class AdmobBannerOffset : public engine::Component {
  private:
   engine::Ref<engine::Canvas> _canvas;  // the root canvas, found at start
   engine::Connection _controllerConnection;
+  float _announced = 0.0f;       // the height the room was last worked out for
+  glm::vec2 _canvasPixels{0, 0};  // the canvas's size in pixels then
 };
 
 }  // namespace kelvano

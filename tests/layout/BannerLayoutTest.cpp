@@ -219,6 +219,38 @@ TEST_F(BannerLayoutTest, TheBackGrowsWithTheBannerAndFallsBackToTheDefault) {
   EXPECT_FLOAT_EQ(engine::RectTransform::Of(*panel).sizeDelta.y, 0);
 }
 
+// The banner keeps its pixels on a resized window, so its room in layout units
+// changes with the canvas's scale.
+TEST_F(BannerLayoutTest, TheRoomFollowsAResizedWindow) {
+  engine::Application::SetScreenDpi(320);
+  AdmobController* controller = nullptr;
+  AdmobBannerBack* back = nullptr;
+  engine::GameObject* panel = nullptr;
+  world.LoadScene("ads", [&](engine::Scene&) {
+    engine::GameObject& canvas = ScreenCanvas();
+    controller = &engine::GameObject::Create("AdmobController").AddComponent<AdmobController>();
+    panel = &engine::GameObject::Create("Screens", &canvas);
+    engine::RectTransform::Of(*panel).StretchToParent();
+    panel->AddComponent<AdmobBannerOffset>();
+    engine::GameObject& strip = engine::GameObject::Create("BannerBack", &canvas);
+    back = &strip.AddComponent<AdmobBannerBack>();
+    back->_bannerBack = &strip.AddComponent<engine::Image>();
+  });
+  world.Step(2);
+  controller->AdBannerHeight(150);
+  struct Size {
+    glm::vec2 screen;
+    float unitsPerPixel;
+  };
+  for (const Size& s : {Size{{1080, 1920}, 1 / 1.5f}, Size{{540, 960}, 1 / 0.75f}, Size{{1280, 720}, 1 / 0.5625f}}) {
+    SCOPED_TRACE(s.screen.x);
+    world.engine().SetScreenSize(s.screen);
+    world.Step();
+    EXPECT_NEAR(back->BannerHeight(), 150 * s.unitsPerPixel * 1.15f, 1e-3f);
+    EXPECT_NEAR(engine::RectTransform::Of(*panel).sizeDelta.y, -150 * s.unitsPerPixel * 1.15f, 1e-3f);
+  }
+}
+
 // --- the play camera ------------------------------------------------------------
 
 struct CameraCase {
