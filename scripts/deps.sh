@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
 )
-if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# A virtual X server and a driver for it: scripts/test-window.sh plays in a real window.
+if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth xdotool); fi
 
 missing=()
 for p in "${packages[@]}"; do

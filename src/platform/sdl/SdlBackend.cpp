@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlShapes.h"
 #include "platform/sdl/SdlSprites.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlX11.h"
 
 namespace engine {
 namespace {
@@ -147,6 +148,8 @@ struct SdlBackend::Impl {
   bool videoStarted = false;
   bool eventsStarted = false;
   SDL_Window* window = nullptr;
+  std::unique_ptr<sdl::X11WindowWatch> windowWatch;
+  bool windowLost = false;
   std::unique_ptr<sdl::FontCache> fonts;
   std::unique_ptr<sdl::TtfMeasurer> measurer;
   EstimateTextMeasurer estimate;
@@ -165,9 +168,22 @@ struct SdlBackend::Impl {
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
       return std::string("video driver ") + driver;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              std::max(options.windowSize.x, 1), std::max(options.windowSize.y, 1), flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = std::max(options.windowSize.x, 1), h = std::max(options.windowSize.y, 1);
+    if (options.fullscreen) {
+      flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      // Fullscreen is asked of the window manager; with none (a bare X server,
+      // a kiosk) the window keeps the size it was made with, so it is made as
+      // large as the screen to begin with.
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        x = bounds.x;
+        y = bounds.y;
+        w = bounds.w;
+        h = bounds.h;
+      }
+    }
+    window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!window) return SDL_GetError();
     // The software renderer draws a frame in about a millisecond and keeps the
     // process small; a GPU driver alone maps some 100 MiB. Accelerated is opt-in.
@@ -184,6 +200,7 @@ struct SdlBackend::Impl {
       return why;
     }
     main = std::make_unique<Canvas>(renderer);
+    windowWatch = std::make_unique<sdl::X11WindowWatch>(window);
     SDL_StopTextInput();
     float dpi = 0;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -196,6 +213,8 @@ struct SdlBackend::Impl {
     main.reset();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    // A lost window's last requests fail; the watch takes those errors first.
+    windowWatch.reset();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted = false;
   }
@@ -269,7 +288,7 @@ ITextMeasurer& SdlBackend::Text() {
 
 void SdlBackend::Present(const RenderList& list) {
   Impl& s = *impl_;
-  if (!s.main) return;
+  if (!s.main || s.windowLost) return;
   if (s.window && Application::NeverSleep() != s.screenSaverOff) {
     s.screenSaverOff = Application::NeverSleep();
     if (s.screenSaverOff)
@@ -323,6 +342,11 @@ void SdlBackend::Poll(InputSnapshot& out) {
   s.input.SetGeometry(s.Size(), s.WindowSize());
   SDL_Event event;
   while (SDL_PollEvent(&event)) s.input.Handle(event);
+  if (!s.windowLost && s.windowWatch && s.windowWatch->Lost()) {
+    s.windowLost = true;
+    Log::Info("The window was closed from outside; quitting");
+    s.input.Quit();
+  }
   s.input.Fill(out);
 }
 

@@ -21,6 +21,8 @@ class InputMapper {
   void Handle(const SDL_Event& event);
   // Writes this frame's snapshot and starts the next frame.
   void Fill(InputSnapshot& out);
+  // Ends the run as a close request does (the window was lost).
+  void Quit() { quit_ = true; }
 
  private:
   enum class Owner { None, Mouse, Finger };
