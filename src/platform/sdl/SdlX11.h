@@ -24,9 +24,10 @@ class X11WindowWatch {
   void Flush();
 
  private:
-  void* display_ = nullptr;
-  void* library_ = nullptr;
-  bool installed_ = false;
+  // Unused where SDL has no X11 driver.
+  [[maybe_unused]] void* display_ = nullptr;
+  [[maybe_unused]] void* library_ = nullptr;
+  [[maybe_unused]] bool installed_ = false;
 };
 
 }  // namespace engine::sdl
