@@ -89,6 +89,11 @@ void CameraConstantWidth::Update() {
   // ray; take it from the screen so the view is right in the same frame.
   if (engine::Engine* e = engine::Engine::Current()) cam->SetTarget(e->ScreenSize());
   const glm::vec2 screen = cam->pixelSize;
+  // A minimised window has no size; the view waits for one.
+  if (screen.x <= 0 || screen.y <= 0 || DefaultResolution.x <= 0 || DefaultResolution.y <= 0) {
+    _oldMinHeight = minHeight;
+    return;
+  }
   const float banner = BannerPixels(RoomUnits(), screen);
   const Placement p = Fit(screen, DefaultResolution, banner, _designBannerRoom, WidthOrHeight);
   // The whole screen shows this many times the designed view's height.
@@ -99,7 +104,7 @@ void CameraConstantWidth::Update() {
     cam->fieldOfView = 2.0f * std::atan(std::tan(initialFov * kDegToRad / 2.0f) * stretch) * kRadToDeg;
   }
   const float centre = p.bottom + p.scale * DefaultResolution.y * 0.5f;
-  cam->centreOffset = {0.0f, screen.y > 0 ? centre / screen.y - 0.5f : 0.0f};
+  cam->centreOffset = {0.0f, centre / screen.y - 0.5f};
   _oldMinHeight = minHeight;
 }
 

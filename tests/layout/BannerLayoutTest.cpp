@@ -303,6 +303,18 @@ TEST_P(CameraConstantWidthTest, TheViewFollowsTheScreensShape) {
   EXPECT_NEAR(c.orthographic ? cam->orthographicSize : cam->fieldOfView, c.expected, 1e-3f);
 }
 
+TEST_P(CameraConstantWidthTest, AMinimisedWindowKeepsTheLastView) {
+  engine::Camera* cam = Build();
+  const float size = cam->orthographicSize, fov = cam->fieldOfView;
+  world.engine().SetScreenSize({0, 0});
+  world.Step();
+  EXPECT_FLOAT_EQ(cam->orthographicSize, size);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, fov);
+  world.engine().SetScreenSize(GetParam().screen);
+  world.Step();
+  EXPECT_NEAR(GetParam().orthographic ? cam->orthographicSize : cam->fieldOfView, GetParam().expected, 1e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CameraConstantWidthTest,
     ::testing::Values(
