@@ -49,18 +49,22 @@ void FallingCopyLook::LateUpdate() {
   if (KelvanoGame::IsAwake())
     if (LevelController* level = KelvanoGame::Instance().LevelController())
       if (engine::GameObject* spawn = level->SpawnFigureTransform()) ceiling = spawn->transform().position().y + 0.5f;
-  // A copy that has landed shows whole, wherever it came to rest.
-  engine::GameObject* now = fall ? &fall->gameObject() : nullptr;
-  if (engine::GameObject* before = _veiled.get(); before && before != now)
+  // The copy in play: the one falling, or the newest one while it waits to
+  // start falling. One that has landed shows whole, wherever it came to rest.
+  if (fall) _lastFalling = engine::Ref<FigureObject>(fall);
+  FigureObject* now = fall;
+  if (!now && !model->FallsObjects().empty()) {
+    FigureObject* newest = model->FallsObjects().back().get();
+    if (newest && newest != _lastFalling.get()) now = newest;
+  }
+  if (FigureObject* before = _veiled.get(); before && before != now)
     ShowCells(*before, std::numeric_limits<float>::infinity());
-  _veiled = engine::Ref<engine::GameObject>(now);
+  _veiled = engine::Ref<FigureObject>(now);
   if (now) ShowCells(*now, ceiling);
 }
 
-void FallingCopyLook::ShowCells(engine::GameObject& figure, float ceiling) {
-  const FigureObject* copy = figure.GetComponent<FigureObject>();
-  if (!copy) return;
-  for (const auto& cell : copy->PartFigures()) {
+void FallingCopyLook::ShowCells(const FigureObject& copy, float ceiling) {
+  for (const auto& cell : copy.PartFigures()) {
     if (!cell) continue;
     const bool shown = cell->transform().position().y < ceiling;
     for (engine::MeshRenderer* renderer : cell->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))

@@ -11,6 +11,7 @@
 
 namespace kelvano {
 
+class FigureObject;
 class ModelLevel;
 
 class FallingCopyLook : public engine::Component {
@@ -27,9 +28,10 @@ class FallingCopyLook : public engine::Component {
   bool IsGlowing(size_t index) const;
 
  private:
-  static void ShowCells(engine::GameObject& figure, float ceiling);
+  static void ShowCells(const FigureObject& copy, float ceiling);
 
-  engine::Ref<engine::GameObject> _veiled;  // the copy whose top cells may be hidden
+  engine::Ref<FigureObject> _veiled;       // the copy whose top cells may be hidden
+  engine::Ref<FigureObject> _lastFalling;  // the copy that fell last
 };
 
 }  // namespace kelvano

@@ -86,8 +86,10 @@ void GhostTest::PlayAndWatch(int level) {
       EXPECT_EQ(look->IsGlowing(i), lined) << "figure " << i;
       if (fall && fall->BaseFigureObject() == &ghost) ++(lined ? linedFrames : apartFrames);
     }
-    if (fall)
-      for (const auto& cell : fall->PartFigures()) {
+    // The newest copy, from the frame it is made: it waits a moment at the
+    // spawn point before it falls.
+    if (!model.FallsObjects().empty())
+      for (const auto& cell : model.FallsObjects().back()->PartFigures()) {
         const glm::vec3 p = cell->transform().position();
         const bool drawn = cell->_meshRenderer->enabled();
         EXPECT_EQ(drawn, p.y < ceilingY) << "a cell above the spawn row shows, or one below it does not";
