@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libpugixml-dev nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback
 )
 # A virtual X server and a driver for it: scripts/test-window.sh plays in a real window.
 if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth xdotool); fi

@@ -4,6 +4,7 @@
 // front), then the interface in drawing order. The backend knows nothing of
 // objects or components.
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -53,9 +54,12 @@ struct TextRun {
   std::string text;  // UTF-8
   Color color{1, 1, 1, 1};
   std::string link;  // id of a <link=...> the run belongs to; empty when none
+  bool bold = false;  // a <b> span (the whole item may be bold as well)
 
   bool operator==(const TextRun&) const = default;
 };
+
+struct TextLayout;  // platform/ui/TextLayout.h
 
 struct TextItem {
   glm::vec4 rect{0};  // x, y, width, height in pixels
@@ -66,6 +70,10 @@ struct TextItem {
   bool wrap = true;
   bool bold = false;
   float opacity = 1;
+  // Where every piece of the runs lands, made by the label with the engine's
+  // measurer; the backend draws through it, so a tap hits the words as drawn.
+  // Null for items made by hand: the backend lays those out itself.
+  std::shared_ptr<const TextLayout> layout;
 
   bool operator==(const TextItem&) const = default;
 };

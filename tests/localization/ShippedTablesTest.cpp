@@ -72,7 +72,7 @@ TEST_P(ShippedTableTest, EveryEntryHasEveryLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, ShippedTableTest,
     testing::Values(Shipped{"Localization.xml",
-                            {"EN", "RU"},
+                            {"EN", "RU", "CN", "JP", "DE", "PT"},
                             {"level_label", "title_win", "title_lose", "message_not_enough_money",
                              "ObjectName_Object1", "ObjectName_Popit25", "ObjectName_Toy15", "ObjectName_Technic8"}},
                     Shipped{"PolicyLocalization.xml",
@@ -82,9 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.asset.substr(0, info.param.asset.find('.'));
     });
 
-TEST(ShippedTextsTest, FormatsKeepTheirPlaceholder) {
+// What a screen fills in or the label reads as markup: "{0}" and tags.
+std::multiset<std::string> Placeholders(const std::string& text) {
+  std::multiset<std::string> out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char open = text[i];
+    if (open != '{' && open != '<') continue;
+    size_t close = text.find(open == '{' ? '}' : '>', i);
+    if (close == std::string::npos) break;
+    out.insert(text.substr(i, close - i + 1));
+    i = close;
+  }
+  return out;
+}
+
+// Every language keeps the placeholders and markup of the English text, so a
+// translation never drops the number a screen fills in.
+TEST(ShippedTextsTest, TranslationsKeepThePlaceholdersAndMarkup) {
+  for (const char* asset : {"Localization.xml", "PolicyLocalization.xml"}) {
+    const std::string xml = ReadSource(asset);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str())) << asset;
+    for (pugi::xml_node entry : doc.document_element().children()) {
+      if (entry.type() != pugi::node_element) continue;
+      const auto english = Placeholders(entry.attribute("EN").value());
+      for (const std::string& code : kCodes)
+        EXPECT_EQ(Placeholders(entry.attribute(code.c_str()).value()), english) << asset << " " << entry.name() << " " << code;
+    }
+  }
   const std::string xml = ReadSource("Localization.xml");
-  for (const char* code : {"EN", "RU"}) {
+  for (const std::string& code : kCodes) {
     LocalizationTable table;
     std::string language = code;
     table.Build(xml, kCodes, language, "Localization.xml");

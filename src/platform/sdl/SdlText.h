@@ -1,12 +1,14 @@
 #pragma once
-// Text through SDL2_ttf: fonts per pixel size, measurement for the engine's
-// layout, and labels laid out and rendered once, then drawn from a cache.
+// Text through SDL2_ttf: a main font with fallbacks chosen per character,
+// fonts per pixel size, measurement for the engine's layout, and the pieces of
+// laid-out labels rendered once, then drawn from a cache.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -15,35 +17,65 @@
 
 namespace engine::sdl {
 
-// One open font per (rounded pixel size, bold): switching the style of an open
-// font throws its glyph cache away.
+// The game's fonts: the main one, which draws every character it has, and
+// fallbacks for the characters it lacks (Chinese and Japanese), tried in
+// order. A fallback is opened only when a text needs one of its characters,
+// so a game that never shows one pays nothing for it. One open font per
+// (font, rounded pixel size, bold): switching the style of an open font
+// throws its glyph cache away.
 class FontCache {
  public:
-  explicit FontCache(std::string path);
+  explicit FontCache(std::string path, std::vector<std::string> fallbacks = {});
   ~FontCache();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  // False when the font file could not be opened; text then is measured by
+  // False when the main font could not be opened; text then is measured by
   // estimate and not drawn.
   bool Available() const { return available_; }
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return faces_[0].path; }
   static int PixelSize(float fontSize);
-  // nullptr when the font is unavailable.
-  TTF_Font* Get(int pixelSize, bool bold);
+  // nullptr when the font is unavailable. `face` 0 is the main font.
+  TTF_Font* Get(int pixelSize, bool bold, int face = 0);
+
+  // The font that draws a character: the main one when it has it, else the
+  // first fallback that has it, else the main one (which draws a box).
+  int FaceFor(char32_t cp);
+  // Whether some font has a glyph for the character.
+  bool Provides(char32_t cp);
+  // How many fallback fonts have been opened so far.
+  int OpenedFallbacks() const;
+
+  // A stretch of text drawn with one font.
+  struct Span {
+    int face;
+    size_t begin, end;
+  };
+  // Splits a text by font; spaces and marks go with the text around them.
+  void Spans(std::string_view text, std::vector<Span>& out);
 
  private:
+  struct Face {
+    std::string path;
+    bool tried = false;   // opened once to see whether it can be
+    bool usable = false;
+  };
   struct Entry {
+    int face;
     int size;
     bool bold;
     TTF_Font* font;
     std::uint64_t used;
   };
-  std::string path_;
+  TTF_Font* Probe(int face);
+  int Lookup(char32_t cp);  // -1 when no font has it
+
+  std::vector<Face> faces_;
   bool available_ = false;
   bool ttfInit_ = false;
   std::vector<Entry> fonts_;
   std::uint64_t clock_ = 0;
+  std::unordered_map<char32_t, signed char> faceOf_;
 };
 
 class TtfMeasurer : public ITextMeasurer {
@@ -54,14 +86,17 @@ class TtfMeasurer : public ITextMeasurer {
 
  private:
   FontCache& fonts_;
+  std::vector<FontCache::Span> spans_;
+  std::string scratch_;
 };
 
-// Draws TextItems on one renderer, placed by the engine's own text layout so
-// that links are hit where they are drawn. A label's layout and its textures
-// are cached by content (texts, size, boldness, wrap width); colour, opacity,
-// alignment and position are applied when drawing, so a label that fades,
-// moves or changes colour costs no new texture. Textures are white and tinted
-// by vertex colour.
+// Draws TextItems on one renderer through the layout each item carries (the
+// one its label hit-tests its links with), or, for an item made by hand,
+// through a layout of its own in the render list's pixels. What is cached is
+// the rendered piece of text (its characters, pixel size and weight), so
+// colour, opacity, alignment and position cost no new texture, and a word
+// shared by labels is rendered once. Textures are white and tinted by vertex
+// colour.
 class TextDrawer {
  public:
   TextDrawer(SDL_Renderer* renderer, FontCache& fonts);
@@ -73,45 +108,40 @@ class TextDrawer {
   void Draw(const TextItem& item, glm::vec2 scale);
   void Clear();
 
-  // Bounds of the cache; the least recently drawn label goes first.
-  static constexpr size_t kMaxLayouts = 384;
+  // Bounds of the cache; the least recently drawn piece goes first.
+  static constexpr size_t kMaxPieces = 1024;
   static constexpr size_t kMaxTextureBytes = 48u << 20;
-  size_t LayoutCount() const { return lru_.size(); }
+  size_t PieceCount() const { return lru_.size(); }
   size_t TextureBytes() const { return bytes_; }
 
  private:
-  struct Piece {
-    int run;
+  struct Part {  // one texture: a stretch of one font
     SDL_Texture* texture;
-    int line;
-    float x, y, w, h;
+    float dx, dy, w, h;
   };
-  struct Layout {
+  struct Piece {
     std::uint64_t hash = 0;
-    std::vector<std::string> texts;
+    std::string text;
     int size = 0;
     bool bold = false;
-    float wrapWidth = -1;  // -1: not wrapped
-    std::vector<Piece> pieces;
-    std::vector<float> lineWidths;
-    float height = 0;
+    std::vector<Part> parts;
     size_t bytes = 0;
   };
-  using LayoutList = std::list<Layout>;
+  using PieceList = std::list<Piece>;
 
-  static std::uint64_t Hash(const TextItem& item, int size, float wrapWidth);
-  static bool Matches(const Layout& layout, const TextItem& item, int size, float wrapWidth);
-  Layout* Find(const TextItem& item, int size, float wrapWidth);
-  void Build(Layout& layout, TTF_Font* font);
-  void Release(Layout& layout);
+  const Piece* Find(std::string_view text, int size, bool bold);
+  void Build(Piece& piece);
+  void Release(Piece& piece);
   void Trim();
 
   SDL_Renderer* renderer_;
   FontCache& fonts_;
-  LayoutList lru_;
-  std::unordered_map<std::uint64_t, LayoutList::iterator> index_;
+  PieceList lru_;
+  std::unordered_map<std::uint64_t, PieceList::iterator> index_;
   size_t bytes_ = 0;
   TextLayout scratch_;
+  std::vector<FontCache::Span> spans_;
+  std::string text_;
 };
 
 }  // namespace engine::sdl

@@ -21,6 +21,7 @@ struct UiDrawContext {
   glm::vec2 screenSize{0, 0};  // pixels
   float opacity = 1;           // product of the CanvasGroup alphas above
   Color tint{1, 1, 1, 1};      // a control's pressed or disabled look
+  ITextMeasurer* measurer = nullptr;  // lays labels out; null: the estimate
 
   // Canvas units → render-list pixels (y down).
   glm::vec2 ToPixels(glm::vec2 canvas) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -70,6 +71,7 @@ bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
     TextRun& r = out.runs[i];
     r.text = runs[i].text;
     r.link = runs[i].link;
+    r.bold = runs[i].bold;
     // The label's alpha is in `opacity`, so a fade reaches coloured spans too.
     r.color = runs[i].hasColor ? runs[i].color * Color(glm::vec3(ctx.tint), 1.0f) : Color(glm::vec3(base), 1.0f);
   }
@@ -79,7 +81,35 @@ bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
 void Text::Draw(const UiDrawContext& ctx, std::vector<UiItem>& out) {
   TextItem item;
   if (!BuildItem(ctx, item) || item.opacity < kInvisible) return;
+  static EstimateTextMeasurer estimate;
+  item.layout = LayoutOf(item, ctx.measurer ? *ctx.measurer : estimate);
+  item.fontSize = item.layout->fontSize;
   out.emplace_back(std::move(item));
+}
+
+std::shared_ptr<const TextLayout> Text::LayoutOf(const TextItem& item, ITextMeasurer& measurer) const {
+  LayoutKey key{version_,  item.rect, item.fontSize, item.align, item.valign, item.wrap,
+                item.bold, richText,  shrinkToFit,   minFontRatio, &measurer};
+  if (!layout_ || !(key == layoutKey_)) {
+    // Colours and opacity play no part in where the words go, so a fade or a
+    // tint keeps the layout; the runs' texts come with the version.
+    TextItem probe;
+    probe.rect = item.rect;
+    probe.runs = item.runs;
+    probe.fontSize = item.fontSize;
+    probe.align = item.align;
+    probe.valign = item.valign;
+    probe.wrap = item.wrap;
+    probe.bold = item.bold;
+    auto layout = std::make_shared<TextLayout>();
+    if (shrinkToFit)
+      FitText(probe, measurer, item.fontSize * minFontRatio, *layout);
+    else
+      LayoutText(probe, measurer, *layout);
+    layout_ = std::move(layout);
+    layoutKey_ = key;
+  }
+  return layout_;
 }
 
 const TextLayout* Text::Layout(glm::vec2 screenSize, ITextMeasurer& measurer) const {
@@ -88,14 +118,7 @@ const TextLayout* Text::Layout(glm::vec2 screenSize, ITextMeasurer& measurer) co
   ctx.screenSize = screenSize;
   TextItem probe;
   if (!BuildItem(ctx, probe)) return nullptr;
-  LayoutKey key{version_, probe.rect, probe.fontSize, probe.align, probe.valign, probe.wrap, probe.bold,
-                richText, &measurer};
-  if (!(key == layoutKey_)) {
-    layoutItem_ = std::move(probe);
-    LayoutText(layoutItem_, measurer, layout_);
-    layoutKey_ = key;
-  }
-  return &layout_;
+  return LayoutOf(probe, measurer).get();
 }
 
 }  // namespace engine

@@ -2,10 +2,14 @@
 // A text label in the object's rectangle. The font size is in canvas units, so
 // a label keeps its proportions on every screen; the object's scale scales it.
 // The label's colour (alpha included) colours the text; with richText on, the
-// markup of TextMarkup.h gives spans their own colours and links.
+// markup of TextMarkup.h gives spans their own colours, weights and links.
+// A text that does not fit its rectangle at fontSize (a word wider than the
+// line, or more lines than the height holds) is drawn smaller, down to
+// minFontRatio of it, unless shrinkToFit is off.
 //
 // Labels do not take presses unless raycastTarget is turned on. They are drawn
 // upright: a rotation of the object moves the rectangle but not the letters.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,8 @@ class Text : public Graphic {
   bool wrap = true;
   bool bold = false;
   bool richText = false;
+  bool shrinkToFit = true;
+  float minFontRatio = 0.4f;
 
   Text() { raycastTarget = false; }
 
@@ -39,8 +45,9 @@ class Text : public Graphic {
   // be drawn (no text, fully transparent, or too small to read).
   bool BuildItem(const UiDrawContext& ctx, TextItem& out) const;
 
-  // The laid-out lines as drawn, for the current screen and measurer; cached
-  // until the text, the rectangle or the font size changes.
+  // The laid-out lines as drawn, for the current screen and measurer: the very
+  // layout the last frame was drawn with while nothing changed; cached until
+  // the text, the rectangle or the font size changes.
   const TextLayout* Layout(glm::vec2 screenSize, ITextMeasurer& measurer) const;
 
  private:
@@ -56,13 +63,16 @@ class Text : public Graphic {
     float fontSize = 0;
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Top;
-    bool wrap = false, bold = false, rich = false;
+    bool wrap = false, bold = false, rich = false, shrink = false;
+    float minRatio = 0;
     const ITextMeasurer* measurer = nullptr;
     bool operator==(const LayoutKey&) const = default;
   };
+  std::shared_ptr<const TextLayout> LayoutOf(const TextItem& item, ITextMeasurer& measurer) const;
+
   mutable LayoutKey layoutKey_;
-  mutable TextItem layoutItem_;
-  mutable TextLayout layout_;
+  // Shared with the render lists that drew it, so it is never changed, only replaced.
+  mutable std::shared_ptr<const TextLayout> layout_;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "platform/ui/TextLayout.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
+
+#include "platform/Utf8.h"
 
 namespace engine {
 namespace {
@@ -13,12 +16,50 @@ struct Piece {
   float width;
 };
 
-int CodePointLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // stray continuation byte: step over it alone
+// Chinese and Japanese are written without spaces: a line may break between
+// any two of their characters.
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, punctuation, kana, ideographs
+         (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||    // vertical forms
+         (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width forms
+         (c >= 0x20000 && c <= 0x3FFFF);    // rarer ideographs
+}
+
+// Marks that must not begin a line (closing punctuation, small kana, the
+// prolonged sound mark) ...
+bool NoBreakBefore(char32_t c) {
+  static constexpr char32_t kMarks[] = U"、。，．・：；？！）」』】〕〉》〟ーゝゞヽヾ々〻～"
+                                       U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                                       U"！），．：；？］｝｣,.!?:;)]}%";
+  for (char32_t m : kMarks)
+    if (m == c && m != 0) return true;
+  return false;
+}
+
+// ... and marks that must not end one.
+bool NoBreakAfter(char32_t c) {
+  static constexpr char32_t kMarks[] = U"（「『【〔〈《〝（［｛｢([{";
+  for (char32_t m : kMarks)
+    if (m == c && m != 0) return true;
+  return false;
+}
+
+bool BreakBetween(char32_t before, char32_t after) {
+  if (before == 0 || !(IsCjk(before) || IsCjk(after))) return false;
+  return !NoBreakBefore(after) && !NoBreakAfter(before);
+}
+
+int CodePointLength(std::string_view t, int i, char32_t* cp) {
+  char32_t c = 0;
+  size_t len = DecodeUtf8(t, static_cast<size_t>(i), c);
+  if (len == 0) {
+    // Not UTF-8: the byte stands alone.
+    *cp = static_cast<unsigned char>(t[i]);
+    return 1;
+  }
+  *cp = c;
+  return static_cast<int>(len);
 }
 
 class Builder {
@@ -31,6 +72,7 @@ class Builder {
         maxWidth_(item.wrap && item.rect.z >= 1.0f ? item.rect.z : std::numeric_limits<float>::infinity()) {}
 
   void Run() {
+    out_.fontSize = item_.fontSize;
     for (int r = 0; r < static_cast<int>(item_.runs.size()); ++r) {
       const std::string& t = item_.runs[r].text;
       int i = 0, n = static_cast<int>(t.size());
@@ -49,14 +91,27 @@ class Builder {
           FlushWord();
           int j = i;
           while (j < n && (t[j] == ' ' || t[j] == '\t')) ++j;
-          pending_.push_back({r, i, j, Measure(t, i, j)});
+          pending_.push_back({r, i, j, Measure(r, i, j)});
           i = j;
         } else {
-          int j = i;
-          while (j < n && t[j] != '\n' && t[j] != '\r' && t[j] != ' ' && t[j] != '\t') ++j;
-          word_.push_back({r, i, j, Measure(t, i, j)});
-          i = j;
+          // Up to the next space or break; a word may end early between two
+          // characters of Chinese or Japanese.
+          int start = i;
+          while (i < n && t[i] != '\n' && t[i] != '\r' && t[i] != ' ' && t[i] != '\t') {
+            char32_t cp;
+            int len = CodePointLength(t, i, &cp);
+            if (BreakBetween(last_, cp)) {
+              if (i > start) word_.push_back({r, start, i, Measure(r, start, i)});
+              FlushWord();
+              start = i;
+            }
+            last_ = cp;
+            i += len;
+          }
+          if (i > start) word_.push_back({r, start, i, Measure(r, start, i)});
+          continue;
         }
+        last_ = 0;
       }
     }
     FlushWord();
@@ -65,9 +120,9 @@ class Builder {
   }
 
  private:
-  float Measure(const std::string& t, int begin, int end) {
-    scratch_.assign(t, begin, end - begin);
-    return m_.MeasureWidth(scratch_, item_.fontSize, item_.bold);
+  float Measure(int run, int begin, int end) {
+    scratch_.assign(item_.runs[run].text, begin, end - begin);
+    return m_.MeasureWidth(scratch_, item_.fontSize, item_.bold || item_.runs[run].bold);
   }
 
   void Add(int run, int begin, int end, float width) {
@@ -119,13 +174,15 @@ class Builder {
 
   // A word longer than the line: as many code points per line as fit, at least one.
   void BreakWord() {
+    out_.brokeWord = true;
     for (auto& p : word_) {
       const std::string& t = item_.runs[p.run].text;
       int i = p.begin;
       while (i < p.end) {
-        int len = CodePointLength(static_cast<unsigned char>(t[i]));
+        char32_t cp;
+        int len = CodePointLength(t, i, &cp);
         if (i + len > p.end) len = p.end - i;
-        float w = Measure(t, i, i + len);
+        float w = Measure(p.run, i, i + len);
         if (x_ > 0 && x_ + w > maxWidth_ + kFitSlack) EndLine();
         Add(p.run, i, i + len, w);
         hasWord_ = true;
@@ -180,6 +237,7 @@ class Builder {
   bool hasWord_ = false;        // a word sits on the current line
   bool lineOpen_ = false;       // the current line has begun (text or a break)
   bool paragraphStart_ = true;  // leading spaces of a paragraph are kept
+  char32_t last_ = 0;           // the code point before, inside a word; 0 after a space
   std::vector<Piece> word_;
   std::vector<Piece> pending_;
   std::string scratch_;
@@ -190,6 +248,40 @@ class Builder {
 void LayoutText(const TextItem& item, ITextMeasurer& measurer, TextLayout& out) {
   out.Clear();
   Builder(item, measurer, out).Run();
+}
+
+bool LayoutFits(const TextItem& item, const TextLayout& layout) {
+  if (layout.brokeWord) return false;
+  if (item.rect.z >= 1.0f && layout.width > item.rect.z + kFitSlack) return false;
+  if (item.rect.w >= 1.0f && layout.height > item.rect.w + kFitSlack) return false;
+  return true;
+}
+
+void FitText(TextItem& item, ITextMeasurer& measurer, float minFontSize, TextLayout& out) {
+  LayoutText(item, measurer, out);
+  if (LayoutFits(item, out)) return;
+  // Fonts come in whole pixels, so only whole sizes are tried; the largest
+  // that fits wins.
+  const float size = item.fontSize;
+  int lo = std::max(1, static_cast<int>(std::ceil(minFontSize)));
+  int hi = static_cast<int>(std::ceil(size)) - 1;
+  int best = 0;
+  while (lo <= hi) {
+    int mid = lo + (hi - lo) / 2;
+    item.fontSize = static_cast<float>(mid);
+    LayoutText(item, measurer, out);
+    if (LayoutFits(item, out)) {
+      best = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (best == 0) best = std::max(1, std::min(static_cast<int>(std::ceil(minFontSize)), static_cast<int>(std::ceil(size))));
+  if (item.fontSize != static_cast<float>(best) || out.fontSize != static_cast<float>(best)) {
+    item.fontSize = static_cast<float>(best);
+    LayoutText(item, measurer, out);
+  }
 }
 
 std::string_view FragmentText(const TextItem& item, const TextFragment& f) {

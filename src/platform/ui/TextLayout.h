@@ -3,10 +3,13 @@
 // The backend draws a TextItem through this layout and the labels hit-test
 // their links through it, so a tap lands on the words as they are drawn.
 //
-// Rules: words break at spaces and at explicit line breaks; a word wider than
+// Rules: lines break at spaces, at explicit line breaks and between the
+// characters of Chinese and Japanese text (which has no spaces), never before
+// a closing mark such as 。 or 」 nor after an opening one; a word wider than
 // the line is broken between code points; spaces at a wrapped line's end are
 // dropped; with `wrap` off (or a rectangle under a pixel wide) only explicit
-// breaks start a line. Every line is
+// breaks start a line. A run is measured bold when it or the item is. Every
+// line is
 // LineHeight(fontSize) high; lines are aligned in the item's rectangle by
 // `align` and the block by `valign` (a block taller than the rectangle
 // overflows evenly for Middle, downwards for Top, upwards for Bottom).
@@ -41,15 +44,26 @@ struct TextLayout {
   std::vector<TextFragment> fragments;
   float width = 0;       // of the widest line
   float height = 0;      // of all lines
+  float fontSize = 0;    // pixel height the text was laid out at
+  bool brokeWord = false;  // some word did not fit a line and was cut
   void Clear() {
     lines.clear();
     fragments.clear();
-    width = height = 0;
+    width = height = fontSize = 0;
+    brokeWord = false;
   }
 };
 
 // Fills `out` (its storage is reused).
 void LayoutText(const TextItem& item, ITextMeasurer& measurer, TextLayout& out);
+// Whether a layout keeps inside the item's rectangle, no word cut (a rectangle
+// under a pixel wide or high bounds nothing that way).
+bool LayoutFits(const TextItem& item, const TextLayout& layout);
+// Lays the item out at its own size or, when the text does not fit its
+// rectangle that way, at the largest whole pixel size from `minFontSize` up
+// that fits (at `minFontSize` when none does); item.fontSize becomes the size
+// used.
+void FitText(TextItem& item, ITextMeasurer& measurer, float minFontSize, TextLayout& out);
 std::string_view FragmentText(const TextItem& item, const TextFragment& fragment);
 // The fragment under a point (pixels, y down), or null.
 const TextFragment* FragmentAt(const TextLayout& layout, glm::vec2 point);

@@ -79,10 +79,11 @@ void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* roo
     Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable, interactable);
 }
 
-void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer&) {
+void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer& text) {
   Prepare(screenSize);
   UiDrawContext ctx;
   ctx.screenSize = screenSize;
+  ctx.measurer = &text;
   for (const Pass& p : passes_) {
     ctx.pixelsPerUnit = p.pixelsPerUnit;
     for (int i = p.firstEntry; i < p.firstEntry + p.entryCount; ++i) {
