@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -79,13 +81,25 @@ engine::RenderList PlayFrame(glm::ivec2 size, bool turned) {
   return list;
 }
 
+// Labels hand the backend their layout, made once per text as the interface
+// does, so a frame draws and does not lay out.
+void LayOutLabels(engine::RenderList& list, engine::ITextMeasurer& measurer) {
+  for (engine::UiItem& ui : list.ui)
+    if (auto* t = std::get_if<engine::TextItem>(&ui)) {
+      auto layout = std::make_shared<engine::TextLayout>();
+      engine::LayoutText(*t, measurer, *layout);
+      t->layout = std::move(layout);
+    }
+}
+
 void BM_DrawPlayFrame(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::SdlBackendOptions options;
   options.offscreen = true;
   options.offscreenSize = {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   engine::SdlBackend backend(options);
-  const engine::RenderList list = PlayFrame(options.offscreenSize, state.range(2) != 0);
+  engine::RenderList list = PlayFrame(options.offscreenSize, state.range(2) != 0);
+  LayOutLabels(list, backend.Text());
   // Fonts, label textures and ready-drawn shapes are made in the first frames.
   backend.Present(list);
   backend.Present(list);
@@ -123,6 +137,7 @@ void BM_DrawFreshLabels(benchmark::State& state) {
       list.ui.push_back(t);
     }
     state.ResumeTiming();
+    LayOutLabels(list, backend.Text());
     backend.Present(list);
   }
   engine::Log::SetEcho(true);

@@ -89,6 +89,12 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBreaksOverlongWords) {
       {"a word across runs stays whole", "<#f00>ab</color>cd ef", 50, true, {"abcd", "ef"}},
       {"two-byte letters count once", "\xd0\xb4\xd0\xb0 \xd0\xb4\xd0\xb0", 40, true,
        {"\xd0\xb4\xd0\xb0", "\xd0\xb4\xd0\xb0"}},
+      {"Chinese breaks between characters", "开始之前请阅读", 50, true, {"开始之前", "请阅读"}},
+      {"a closing mark stays with the character before it", "ああああ。い", 44, true, {"あああ", "あ。い"}},
+      {"an opening mark stays with the character after it", "ああ「あい」", 33, true, {"ああ", "「あ", "い」"}},
+      {"Latin beside Chinese may break", "OK确定", 33, true, {"OK确", "定"}},
+      {"Latin words keep whole beside Chinese", "隐私Policy", 66, true, {"隐私", "Policy"}},
+      {"Chinese across runs still breaks", "<#f00>隐私</color>政策", 33, true, {"隐私政", "策"}},
   };
   EstimateTextMeasurer measurer;
   for (const auto& c : cases) {
@@ -135,6 +141,69 @@ TEST(TextLayoutTest, AlignsLinesAndTheBlock) {
   EXPECT_FLOAT_EQ(layout.lines[1].x + layout.lines[1].width, 300);
   EXPECT_FLOAT_EQ(layout.lines[1].y + layout.lines[1].height, 150);
   EXPECT_FLOAT_EQ(layout.fragments[1].x, 300 - 44);
+}
+
+// --- labels that do not fit ---------------------------------------------------------------
+
+// A 200 x 60 label at 20 units: 11 px a letter, 24 px a line, so 18 letters
+// and two lines fit.
+class FitTest : public ui_test::UiWorld {
+ protected:
+  FitTest() {
+    label_ = &MakeUi(canvasObject(), "label", {.size = {200, 60}}).AddComponent<Text>();
+    label_->fontSize = 20;
+  }
+  const TextItem& Drawn() {
+    list_ = Frame();
+    return std::get<TextItem>(list_.ui.at(0));
+  }
+  std::vector<std::string> Lines() {
+    const TextItem& item = Drawn();
+    std::vector<std::string> lines;
+    for (const auto& line : item.layout->lines) {
+      std::string s;
+      for (int f = line.firstFragment; f < line.firstFragment + line.fragmentCount; ++f)
+        s += FragmentText(item, item.layout->fragments[f]);
+      lines.push_back(s);
+    }
+    return lines;
+  }
+  Text* label_;
+  RenderList list_;
+};
+
+TEST_F(FitTest, AWordWiderThanTheLabelShrinksTheTextInsteadOfBeingCut) {
+  label_->SetText("Конфиденциальность");  // 18 letters: 198 px
+  EXPECT_FLOAT_EQ(Drawn().fontSize, 20);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Конфиденциальность"});
+
+  label_->SetText("Конфиденциальности!");  // 19 letters do not fit at 20
+  const TextItem& item = Drawn();
+  EXPECT_LT(item.fontSize, 20);
+  EXPECT_FLOAT_EQ(item.fontSize, item.layout->fontSize);
+  EXPECT_FALSE(item.layout->brokeWord);
+  EXPECT_LE(item.layout->width, 200);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Конфиденциальности!"});
+  // The largest whole size that fits: one more pixel and it would not.
+  EXPECT_GT(EstimateTextMeasurer().MeasureWidth("Конфиденциальности!", item.fontSize + 1, false), 200);
+
+  label_->shrinkToFit = false;
+  EXPECT_FLOAT_EQ(Drawn().fontSize, 20);
+  EXPECT_TRUE(Drawn().layout->brokeWord);
+}
+
+TEST_F(FitTest, MoreLinesThanTheLabelHoldsShrinkTheTextUntilTheyFit) {
+  label_->SetText("one two three four five six seven eight");  // three lines at 20
+  const TextItem& item = Drawn();
+  EXPECT_LT(item.fontSize, 20);
+  EXPECT_LE(item.layout->height, 60);
+  EXPECT_FALSE(item.layout->brokeWord);
+
+  // Nothing fits even at the smallest size allowed: the words are cut there.
+  label_->minFontRatio = 0.9f;
+  label_->SetText("Konfidenzialitätserklärungsrichtlinie");
+  EXPECT_FLOAT_EQ(Drawn().fontSize, 18);
+  EXPECT_TRUE(Drawn().layout->brokeWord);
 }
 
 // --- links under a tap ------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <thread>
 #include <variant>
 
@@ -141,21 +140,6 @@ std::unique_ptr<Canvas> MakeSurfaceCanvas(glm::ivec2 size, sdl::FontCache* fonts
   return canvas;
 }
 
-// The build lists the fonts it copied into assets/fonts, the main one first.
-std::unique_ptr<sdl::FontCache> MakeFonts() {
-  std::vector<std::string> paths;
-  std::string_view names = KELVANO_FONT_NAMES;
-  while (!names.empty()) {
-    size_t comma = names.find(',');
-    std::string_view name = names.substr(0, comma);
-    if (!name.empty()) paths.push_back(Assets::PathOf("fonts/" + std::string(name)));
-    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
-  }
-  std::string main = paths.empty() ? Assets::PathOf("fonts/DejaVuSans.ttf") : paths.front();
-  if (!paths.empty()) paths.erase(paths.begin());
-  return std::make_unique<sdl::FontCache>(std::move(main), std::move(paths));
-}
-
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -275,7 +259,7 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     if (!s.main) Log::Error(std::string("Offscreen surface not created: ") + SDL_GetError());
   }
 
-  s.fonts = MakeFonts();
+  s.fonts = sdl::FontCache::OpenGameFonts();
   s.measurer = std::make_unique<sdl::TtfMeasurer>(*s.fonts);
   if (s.main) s.main->text = std::make_unique<sdl::TextDrawer>(s.main->renderer, *s.fonts);
   IMG_Init(IMG_INIT_PNG);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "platform/sdl/SdlShapes.h"
@@ -64,6 +65,20 @@ FontCache::~FontCache() {
   for (Entry& e : fonts_) TTF_CloseFont(e.font);
   fonts_.clear();
   if (ttfInit_) TTF_Quit();
+}
+
+std::unique_ptr<FontCache> FontCache::OpenGameFonts() {
+  std::vector<std::string> paths;
+  std::string_view names = KELVANO_FONT_NAMES;
+  while (!names.empty()) {
+    const size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    if (!name.empty()) paths.push_back(Assets::PathOf("fonts/" + std::string(name)));
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+  }
+  std::string main = paths.empty() ? Assets::PathOf("fonts/DejaVuSans.ttf") : paths.front();
+  if (!paths.empty()) paths.erase(paths.begin());
+  return std::make_unique<FontCache>(std::move(main), std::move(paths));
 }
 
 int FontCache::PixelSize(float fontSize) {

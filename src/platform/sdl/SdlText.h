@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,8 @@ class FontCache {
  public:
   explicit FontCache(std::string path, std::vector<std::string> fallbacks = {});
   ~FontCache();
+  // The fonts the build copied into assets/fonts, the main one first.
+  static std::unique_ptr<FontCache> OpenGameFonts();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
