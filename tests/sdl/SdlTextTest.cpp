@@ -208,7 +208,9 @@ TEST_F(LinkEdgeTest, EveryPixelOfTheLinkAsDrawnIsTappable) {
   for (const auto& [y, x] : rightmost) {
     const glm::vec2 past{static_cast<float>(x) + 6.0f, screen().y - (static_cast<float>(y) + 0.5f)};
     const engine::TextFragment* f = engine::FragmentAt(*layout, {past.x, screen().y - past.y});
-    if (!f) EXPECT_EQ(label.FindLinkAt(past), "") << y;
+    if (!f) {
+      EXPECT_EQ(label.FindLinkAt(past), "") << y;
+    }
   }
 }
 
