@@ -282,8 +282,10 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
 
     CustomToast* toast = world.engine().FindObjectOfType<CustomToast>(true);
     ASSERT_NE(toast, nullptr);
-    for (const char* key : {"message_not_enough_money", "message_video_failed", "message_video_skipped"}) {
-      toast->Show(TableTexts("Localization.xml", Code())[key]);
+    for (const char* key : {"message_not_enough_money", "message_video_failed", "message_video_skipped", "map_locked"}) {
+      std::string message = TableTexts("Localization.xml", Code())[key];
+      if (size_t at = message.find("{0}"); at != std::string::npos) message.replace(at, 3, "128");
+      toast->Show(message);
       world.Step(2);
       look(*toast->text.get(), std::string("toast ") + key);
     }
