@@ -4,7 +4,8 @@
 // rectangle is (no word cut in two, no line outside), and no ink lands outside
 // that rectangle. The screens are those `--screens` draws, as a player sees
 // them; labels that only show at some moment (the tutorial's, the toast's)
-// are laid out in place in the game scene.
+// are laid out in place in the game scene, and a replayed level's win screen
+// is shown for its own words.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -34,7 +35,10 @@
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "support/TestWorld.h"
+#include "profile/LevelProgress.h"
 #include "ui/CustomToast.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {
@@ -279,6 +283,22 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
     };
     for (engine::Text* label : world.engine().FindObjectsOfType<engine::Text>(true))
       look(*label, "label " + label->gameObject().name);
+
+    // A replayed level's win screen says other words than a first win.
+    LevelProgress::Instance().StartReplay(0);
+    if (ScreenWin* win = GUIController::Instance().FoundScreen<ScreenWin>()) {
+      win->Init(0);
+      GUIController::Instance().ShowScreen(win, false);
+      world.Step(45);
+      engine::RenderList list;
+      world.engine().BuildFrame(list);
+      for (const engine::UiItem& ui : list.ui)
+        if (const TextItem* item = std::get_if<TextItem>(&ui)) findings.Look(judge, *item, "replayed win");
+      GUIController::Instance().HideScreen(win);
+    } else {
+      ADD_FAILURE() << "no win screen";
+    }
+    LevelProgress::Instance().EndReplay();
 
     CustomToast* toast = world.engine().FindObjectOfType<CustomToast>(true);
     ASSERT_NE(toast, nullptr);
