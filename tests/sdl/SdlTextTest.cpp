@@ -161,8 +161,9 @@ TEST_F(SdlTextTest, BoldSpansAreMeasuredAndDrawnBold) {
 }
 
 // A policy-like label with a link that wraps over two lines, drawn by the
-// real backend: every pixel of the link's ink answers a tap with the link,
-// to the last pixel of each line, and no pixel of the other words does.
+// real backend at the screen's size and scaled: every pixel of the link's ink
+// answers a tap with the link, to the last pixel of each line, and no pixel
+// of the other words does.
 class LinkEdgeTest : public ui_test::UiWorld {};
 
 TEST_F(LinkEdgeTest, EveryPixelOfTheLinkAsDrawnIsTappable) {
@@ -173,43 +174,48 @@ TEST_F(LinkEdgeTest, EveryPixelOfTheLinkAsDrawnIsTappable) {
   label.SetText("Before you start, please read and accept our <link=policy><#0099ff>Privacy Policy and "
                 "Terms</color></link> now");
   testing_support::TempDir dir;
-  ASSERT_TRUE(world().SavePng(dir.File("link.png")));
-  Pixels px(dir.File("link.png"));
-  ASSERT_EQ(px.w, 720);
+  for (glm::ivec2 size : {glm::ivec2(720, 1280), glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(610, 1084), glm::ivec2(333, 592)}) {
+    SCOPED_TRACE(size.x);
+    const std::string png = dir.File("link" + std::to_string(size.x) + ".png");
+    ASSERT_TRUE(world().SavePng(png, size.x, size.y));
+    Pixels px(png);
+    ASSERT_EQ(px.w, size.x);
 
-  const engine::TextLayout* layout = label.Layout(screen(), world().engine().Text());
-  ASSERT_NE(layout, nullptr);
-  std::set<int> linkLines;
-  for (const auto& f : layout->fragments)
-    if (f.run < static_cast<int>(label.Runs().size()) && !label.Runs()[f.run].link.empty()) linkLines.insert(f.line);
-  ASSERT_GE(linkLines.size(), 2u) << "the link must wrap for this test";
+    const engine::TextLayout* layout = label.Layout(screen(), world().engine().Text());
+    ASSERT_NE(layout, nullptr);
+    std::set<int> linkLines;
+    for (const auto& f : layout->fragments)
+      if (f.run < static_cast<int>(label.Runs().size()) && !label.Runs()[f.run].link.empty()) linkLines.insert(f.line);
+    ASSERT_GE(linkLines.size(), 2u) << "the link must wrap for this test";
 
-  int linkPixels = 0, missed = 0, wrong = 0;
-  std::map<int, int> rightmost;  // line top → last link pixel column
-  for (int y = 0; y < px.h; ++y)
-    for (int x = 0; x < px.w; ++x) {
-      SDL_Color c = px.At(x, y);
-      const glm::vec2 tap{static_cast<float>(x) + 0.5f, screen().y - (static_cast<float>(y) + 0.5f)};
-      const bool blue = c.b > 200 && c.r < 120 && c.g > 100 && c.g < 200;
-      const bool white = std::min({c.r, c.g, c.b}) > 150 && c.b - c.r < 40;
-      if (blue) {
-        ++linkPixels;
-        if (label.FindLinkAt(tap) != "policy") ++missed;
-        int& r = rightmost[y];
-        r = std::max(r, x);
-      } else if (white && !label.FindLinkAt(tap).empty()) {
-        ++wrong;
+    // A picture pixel's centre as a tap on the screen (y up).
+    const float k = screen().x / static_cast<float>(size.x);
+    auto tapAt = [&](float x, float y) { return glm::vec2{(x + 0.5f) * k, screen().y - (y + 0.5f) * k}; };
+    int linkPixels = 0, missed = 0, wrong = 0;
+    std::map<int, int> rightmost;  // picture row → last link pixel column
+    for (int y = 0; y < px.h; ++y)
+      for (int x = 0; x < px.w; ++x) {
+        SDL_Color c = px.At(x, y);
+        const bool blue = c.b > 200 && c.r < 120 && c.g > 100 && c.g < 200;
+        const bool white = std::min({c.r, c.g, c.b}) > 150 && c.b - c.r < 40;
+        if (blue) {
+          ++linkPixels;
+          if (label.FindLinkAt(tapAt(x, y)) != "policy") ++missed;
+          int& r = rightmost[y];
+          r = std::max(r, x);
+        } else if (white && !label.FindLinkAt(tapAt(x, y)).empty()) {
+          ++wrong;
+        }
       }
-    }
-  EXPECT_GT(linkPixels, 500);
-  EXPECT_EQ(missed, 0) << "link pixels that a tap misses";
-  EXPECT_EQ(wrong, 0) << "pixels of other words that a tap takes for the link";
-  // Just past the end of a line the link ends on, a tap finds nothing.
-  for (const auto& [y, x] : rightmost) {
-    const glm::vec2 past{static_cast<float>(x) + 6.0f, screen().y - (static_cast<float>(y) + 0.5f)};
-    const engine::TextFragment* f = engine::FragmentAt(*layout, {past.x, screen().y - past.y});
-    if (!f) {
-      EXPECT_EQ(label.FindLinkAt(past), "") << y;
+    EXPECT_GT(linkPixels, 500 / (k * k));
+    EXPECT_EQ(missed, 0) << "link pixels that a tap misses";
+    EXPECT_EQ(wrong, 0) << "pixels of other words that a tap takes for the link";
+    // Just past the end of a line the link ends on, a tap finds nothing.
+    for (const auto& [y, x] : rightmost) {
+      const glm::vec2 past = tapAt(static_cast<float>(x) + 6.0f / k, static_cast<float>(y));
+      if (!engine::FragmentAt(*layout, {past.x, screen().y - past.y})) {
+        EXPECT_EQ(label.FindLinkAt(past), "") << y;
+      }
     }
   }
 }

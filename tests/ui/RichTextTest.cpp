@@ -92,6 +92,7 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBreaksOverlongWords) {
       {"Chinese breaks between characters", "开始之前请阅读", 50, true, {"开始之前", "请阅读"}},
       {"a closing mark stays with the character before it", "ああああ。い", 44, true, {"あああ", "あ。い"}},
       {"an opening mark stays with the character after it", "ああ「あい」", 33, true, {"ああ", "「あ", "い」"}},
+      {"a katakana word stays whole", "ああバイブレーション", 99, true, {"ああ", "バイブレーション"}},
       {"Latin beside Chinese may break", "OK确定", 33, true, {"OK确", "定"}},
       {"Latin words keep whole beside Chinese", "隐私Policy", 66, true, {"隐私", "Policy"}},
       {"Chinese across runs still breaks", "<#f00>隐私</color>政策", 33, true, {"隐私政", "策"}},

@@ -277,6 +277,7 @@ void TextDrawer::Build(Piece& piece) {
     piece.bytes += static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     SDL_FreeSurface(surface);
   }
+  piece.advance = x;
   bytes_ += piece.bytes;
 }
 
@@ -303,13 +304,18 @@ void TextDrawer::Draw(const TextItem& item, glm::vec2 scale) {
     if (!piece) continue;
     // Whole pixels keep the glyphs as sharp as they were rendered.
     const float x0 = std::round(f.x * scale.x), y0 = std::round(f.y * scale.y);
+    // Glyphs at another pixel size are not exactly that much wider, so a
+    // piece drawn scaled is fitted to its place in the layout: the words stay
+    // where a tap looks for them. Unscaled, this is 1 to within a pixel.
+    const float fit = piece->advance > 0 ? f.width * scale.x / piece->advance : 1.0f;
+    const float stretch = std::abs(fit - 1.0f) * piece->advance < 0.5f ? 1.0f : fit;
     SDL_Color col = ToSdlColor(c);
     for (const Part& p : piece->parts) {
-      const float x = x0 + p.dx, y = y0 + p.dy;
+      const float x = x0 + p.dx * stretch, y = y0 + p.dy, w = p.w * stretch;
       SDL_Vertex v[4] = {
           {{x, y}, col, {0, 0}},
-          {{x + p.w, y}, col, {1, 0}},
-          {{x + p.w, y + p.h}, col, {1, 1}},
+          {{x + w, y}, col, {1, 0}},
+          {{x + w, y + p.h}, col, {1, 1}},
           {{x, y + p.h}, col, {0, 1}},
       };
       SDL_RenderGeometry(renderer_, p.texture, v, 4, kIndices, 6);

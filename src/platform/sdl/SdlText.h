@@ -128,6 +128,7 @@ class TextDrawer {
     int size = 0;
     bool bold = false;
     std::vector<Part> parts;
+    float advance = 0;  // pixels the pen moves over the whole piece
     size_t bytes = 0;
   };
   using PieceList = std::list<Piece>;

@@ -45,8 +45,15 @@ bool NoBreakAfter(char32_t c) {
   return false;
 }
 
+// A run of katakana is mostly one borrowed word (バイブレーション): it is
+// kept whole like a Latin word, and the label shrinks before it is cut.
+bool IsKatakana(char32_t c) {
+  return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
 bool BreakBetween(char32_t before, char32_t after) {
   if (before == 0 || !(IsCjk(before) || IsCjk(after))) return false;
+  if (IsKatakana(before) && IsKatakana(after)) return false;
   return !NoBreakBefore(after) && !NoBreakAfter(before);
 }
 

@@ -5,7 +5,8 @@
 //
 // Rules: lines break at spaces, at explicit line breaks and between the
 // characters of Chinese and Japanese text (which has no spaces), never before
-// a closing mark such as 。 or 」 nor after an opening one; a word wider than
+// a closing mark such as 。 or 」 nor after an opening one, nor inside a run
+// of katakana (one borrowed word, as a Latin one); a word wider than
 // the line is broken between code points; spaces at a wrapped line's end are
 // dropped; with `wrap` off (or a rectangle under a pixel wide) only explicit
 // breaks start a line. A run is measured bold when it or the item is. Every
