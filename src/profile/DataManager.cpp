@@ -1,6 +1,7 @@
 #include "profile/DataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ads/AdmobStaticData.h"
 #include "localization/DLocalizationManager.h"
@@ -70,6 +71,7 @@ void DataManager::Load() {
   ProfileStorage::LoadResult loaded = Storage().Load();
   if (loaded.data && loaded.data->PlayerData) {
     _data = std::move(*loaded.data);
+    BringIntoRange(_data);
     UpdateRuntimeByLoadedData();
   } else {
     // No file, or none that could be used (moved aside by the storage): a
@@ -100,6 +102,17 @@ void DataManager::CheckFirstSession() {
   engine::PlayerPrefs::Save();
   // The engine has a single quality level, so there is nothing to choose here.
   engine::Log::Info("Set default quality");
+}
+
+// A file edited by hand or written by another version may hold values this
+// game cannot use; they are corrected here, and the next save writes them so.
+void DataManager::BringIntoRange(GameData& data) const {
+  data.SoundValue = std::clamp(data.SoundValue, 0.0f, 1.0f);
+  data.MusicValue = std::clamp(data.MusicValue, 0.0f, 1.0f);
+  if (data.TypeLanguage != TypeLanguageEnum::English && data.TypeLanguage != TypeLanguageEnum::Russian)
+    // Init set the default profile's language from the device's.
+    data.TypeLanguage = _defaultProfile ? _defaultProfile->profileData.TypeLanguage : TypeLanguageEnum::English;
+  if (data.PlayerData && data.PlayerData->IdLastLevel < 0) data.PlayerData->IdLastLevel = 0;
 }
 
 void DataManager::UpdateRuntimeByLoadedData() {
@@ -236,7 +249,9 @@ void DataManager::SetIdLevel(std::int32_t id) {
 }
 
 void DataManager::LevelUp() {
-  PlayerData().IdLastLevel += 1;
+  // At the top the counter stays: past the last level the game cycles anyway.
+  std::int32_t& level = PlayerData().IdLastLevel;
+  if (level < std::numeric_limits<std::int32_t>::max()) level += 1;
   SetDataDirty();
 }
 

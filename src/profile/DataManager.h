@@ -117,6 +117,7 @@ class DataManager : public Singleton<DataManager> {
   void SetDataDirty();
   void DefferSave();
   void UpdateRuntimeByLoadedData();
+  void BringIntoRange(GameData& data) const;
 
   // The first load, when it has not happened yet.
   void EnsureLoaded();

@@ -234,6 +234,49 @@ TEST_F(DataManagerTest, StoredProfileIsTakenAsItIsWithItsLanguageAndVolumes) {
   EXPECT_EQ(PlayerPrefs::GetInt("FirstSession", 0), 1);
 }
 
+// A file edited by hand, or by a version that knew other languages: what the
+// game cannot use is brought into range at load, so the next save writes that.
+struct RepairCase {
+  const char* name;
+  std::function<void(GameData&)> stored;
+  std::string deviceLanguage;
+  std::function<bool(const GameData&)> repaired;
+};
+
+class DataManagerRepairTest : public DataManagerTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(DataManagerRepairTest, StoredValuesOutOfRangeAreBroughtIntoRangeAtLoad) {
+  const RepairCase& c = GetParam();
+  GameData stored = StoredProfile(300);
+  c.stored(stored);
+  StoreProfile(stored);
+  DataManager& data = Launch(false, c.deviceLanguage);
+  EXPECT_TRUE(c.repaired(data.GetCurrentData()));
+  EXPECT_GE(fakes_.Audio().SoundVolume(), 0.0f);
+  EXPECT_LE(fakes_.Audio().SoundVolume(), 1.0f);
+  data.AddMoney(1);
+  world().StepSeconds(1.1f);
+  EXPECT_TRUE(c.repaired(OnDisk()));
+  EXPECT_EQ(OnDisk().PlayerData->Money, 301);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DataManagerRepairTest,
+    ::testing::Values(
+        RepairCase{"NegativeLevelCounter", [](GameData& g) { g.PlayerData->IdLastLevel = -4; }, "EN",
+                   [](const GameData& g) { return g.PlayerData->IdLastLevel == 0; }},
+        RepairCase{"LoudSound", [](GameData& g) { g.SoundValue = 7; }, "EN",
+                   [](const GameData& g) { return g.SoundValue == 1.0f; }},
+        RepairCase{"NegativeMusic", [](GameData& g) { g.MusicValue = -3; }, "EN",
+                   [](const GameData& g) { return g.MusicValue == 0.0f; }},
+        RepairCase{"UnknownLanguageOnARussianDevice",
+                   [](GameData& g) { g.TypeLanguage = static_cast<TypeLanguageEnum>(9); }, "RU",
+                   [](const GameData& g) { return g.TypeLanguage == TypeLanguageEnum::Russian; }},
+        RepairCase{"UnknownLanguageOnAnotherDevice",
+                   [](GameData& g) { g.TypeLanguage = static_cast<TypeLanguageEnum>(-1); }, "DE",
+                   [](const GameData& g) { return g.TypeLanguage == TypeLanguageEnum::English; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct InstanceLanguageCase {
   const char* name;
   std::string instanceLanguage;
@@ -556,6 +599,13 @@ INSTANTIATE_TEST_SUITE_P(
                              d.LevelUp();
                            },
                            [](const GameData& g) { return g.PlayerData->IdLastLevel == 2; }},
+        // The counter stays at the top instead of wrapping to a negative level.
+        DeferredSetterCase{"LevelUpAtTheTop",
+                           [](DataManager& d) {
+                             d.SetIdLevel(2147483647);
+                             d.LevelUp();
+                           },
+                           [](const GameData& g) { return g.PlayerData->IdLastLevel == 2147483647; }},
         DeferredSetterCase{"SetNewNickName", [](DataManager& d) { d.SetNewNickName("Лиса \"7\""); },
                            [](const GameData& g) { return g.PlayerData->NickName == "Лиса \"7\""; }},
         DeferredSetterCase{"SetRateUs", [](DataManager& d) { d.SetRateUs(); },
