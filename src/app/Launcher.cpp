@@ -1,8 +1,11 @@
 #include "app/Launcher.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <thread>
 #include <iostream>
@@ -28,26 +31,74 @@
 #include "platform/ui/UiLayerImpl.h"
 
 namespace kelvano {
+namespace {
+
+std::string Readable(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// CLI11's own range checks let NaN through and print a bound of the double's
+// range with all its 309 digits; this one takes only plain decimal numbers.
+CLI::Validator NumberFrom(double min, double max) {
+  const std::string range = "a number from " + Readable(min) + " to " + Readable(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) -> std::string {
+        double v = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, v);
+        if (text.empty() || ec != std::errc() || stop != end || !(v >= min && v <= max))
+          return "must be " + range + ", not " + text;
+        return {};
+      },
+      range);
+}
+
+// Every seed gives its own run: a value that does not fit is refused, not
+// brought to the nearest one that does.
+CLI::Validator Seed() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t v = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, ec] = std::from_chars(text.data(), end, v);
+        if (text.empty() || ec != std::errc() || stop != end)
+          return "must be a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                 ", not " + text;
+        return {};
+      },
+      "0 to 2^64-1");
+}
+
+CLI::Validator Folder() {
+  return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must name a folder") : std::string(); },
+                        "DIR");
+}
+
+}  // namespace
 
 int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   CLI::App app{"Kelvano: drop the figures onto their ghosts, then pop the toy."};
   app.set_version_flag("--version", "kelvano " + engine::Application::Version());
   app.add_flag("--headless", o.headless, "No window: draw nothing, simulated clock, frames as fast as the CPU allows");
-  app.add_option("--step", o.step, "Seconds per frame of the simulated clock (default 1/60)")->check(CLI::PositiveNumber);
-  app.add_option("--data-dir", o.dataDir, "Folder for the profile and preferences (default: the user's data folder)");
+  app.add_option("--step", o.step, "Seconds per frame of the simulated clock (default 1/60)")
+      ->check(NumberFrom(0.0001, 1));
+  app.add_option("--data-dir", o.dataDir, "Folder for the profile and preferences (default: the user's data folder)")
+      ->check(Folder());
   app.add_option("--lang", o.lang, "Device language as a two-letter code (EN, RU, DE, JP, ...)");
-  auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator, to replay a run");
-  app.add_option("--capture", o.capture, "Write one PNG frame a second into this folder");
+  auto* seed = app.add_option("--seed", o.seed, "Seed of the random generator, to replay a run")->check(Seed());
+  app.add_option("--capture", o.capture, "Write one PNG frame a second into this folder")->check(Folder());
   auto* full = app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   app.add_flag("--windowed", o.windowed, "Start in a window (the default)")->excludes(full);
   app.add_option("--frames", o.maxFrames, "Quit after this many frames (0: never)")->check(CLI::NonNegativeNumber);
   app.add_flag("--verbose", o.verbose, "Also print debug lines (haptic pulses and the like)");
   auto* noAds = app.add_flag("--no-ads", o.noAds, "No advertisements: every ad fails to load");
   app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad, 0..1 (default: AdsConfig.json)")
-      ->check(CLI::Range(0.0f, 1.0f))
+      ->check(NumberFrom(0, 1))
       ->excludes(noAds);
   app.add_option("--ad-delay", o.adDelay, "Seconds an ad takes to load (default: AdsConfig.json)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(NumberFrom(0, engine::DesktopAdsConfig::kMaxSeconds))
       ->excludes(noAds);
   app.add_option("--autoplay", o.autoplay,
                  "The player bot plays N levels through touch input, prints one line per level and a summary; "
@@ -90,6 +141,15 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
 
 int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   engine::Log::SetVerbose(o.verbose);
+  if (!o.capture.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.capture, ec);
+    if (!std::filesystem::is_directory(o.capture)) {
+      engine::Log::Error("Cannot capture frames into \"" + o.capture + "\": " +
+                         (ec ? ec.message() : std::string("not a folder")));
+      return 1;
+    }
+  }
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -151,10 +211,6 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   if (o.autoplay > 0) autoplay = std::make_unique<Autoplay>(o.autoplay, engine, backend, o.replay - 1);
   engine::SceneManager::LoadScene(0);
 
-  if (!o.capture.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.capture, ec);
-  }
   long long frames = 0;
   int shots = 0;
   double nextShot = 0;

@@ -47,6 +47,9 @@ const ConfigCase kConfigs[] = {
     {"FillOutOfRange", R"({"desktop": {"fillRate": 1.5}})", DesktopAdsConfig{}, true},
     {"NegativeDelay", R"({"desktop": {"loadDelaySeconds": -1}})", DesktopAdsConfig{}, true},
     {"NotJson", "{desktop", DesktopAdsConfig{}, true},
+    // Beyond what the clock's arithmetic can add to the present.
+    {"DelayBeyondAnHour", R"({"desktop": {"loadDelaySeconds": 1e10}})", DesktopAdsConfig{}, true},
+    {"RewardedNotANumber", R"({"desktop": {"rewardedSeconds": "5"}})", DesktopAdsConfig{}, true},
 };
 
 TEST(DesktopAdsConfig, ParsesItsSectionAndNamesTheFileOnError) {
