@@ -211,12 +211,12 @@ TEST_F(PressTest, ScaleTransitionShrinksTheButtonWhilePressed) {
   upper_->transition = Transition::Scale;
   world().PointerDown({360, 640});
   world().Step();
-  const auto& quad = std::get<ShapeItem>(Frame().ui.at(2)).quad;
+  const auto quad = std::get<ShapeItem>(Frame().ui.at(2)).quad;
   EXPECT_NEAR(quad.p[1].x - quad.p[0].x, 200 * upper_->pressedScale, 1e-3f);
   EXPECT_EQ(upper_->gameObject().transform().localScale(), glm::vec3(1, 1, 1));
   world().PointerUp();
   world().Step();
-  const auto& after = std::get<ShapeItem>(Frame().ui.at(2)).quad;
+  const auto after = std::get<ShapeItem>(Frame().ui.at(2)).quad;
   EXPECT_NEAR(after.p[1].x - after.p[0].x, 200, 1e-3f);
 }
 
