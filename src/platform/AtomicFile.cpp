@@ -129,6 +129,17 @@ class PosixFileSystem final : public FileSystem {
     return ::lstat(path.c_str(), &st) == 0;
   }
 
+  std::optional<FileStamp> Stamp(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.size = static_cast<long long>(st.st_size);
+    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+  }
+
   std::vector<std::string> List(const std::string& dir) override {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
@@ -260,16 +271,37 @@ bool AtomicFile::Remove(const std::string& path) {
   return ok;
 }
 
+std::string AtomicFile::ResolveLinks(const std::string& path) {
+  std::filesystem::path p = path;
+  // As many hops as the system itself follows before it gives up (ELOOP).
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) break;
+    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p.lexically_normal().string();
+}
+
 namespace {
 enum class Check { Usable, Missing, Refused };
 
-// Reads `file` and hands it to `accept`; a file that cannot be read or is
-// refused is moved aside with one error line.
+// Reads `file` and hands it to `accept`; a file that cannot be read, is too
+// large or is refused is moved aside with one error line.
 Check CheckOrMoveAside(const std::string& file, const std::string& what, const AtomicFile::Accept& accept,
-                       std::string& bytes) {
-  AtomicFile::ReadResult r = AtomicFile::Read(file);
-  if (r.status == FileSystem::ReadStatus::Missing) return Check::Missing;
-  std::string reason = r.status == FileSystem::ReadStatus::Failed ? "cannot be read: " + r.error : accept(r.data);
+                       long long maxBytes, std::string& bytes) {
+  std::string reason;
+  AtomicFile::ReadResult r;
+  const std::optional<FileStamp> stamp = maxBytes >= 0 ? FileSystem::Current().Stamp(file) : std::nullopt;
+  if (stamp && stamp->size > maxBytes) {
+    // Not read at all: its size alone shows it is no file this game wrote.
+    reason = "larger than " + std::to_string(maxBytes) + " bytes";
+  } else {
+    r = AtomicFile::Read(file);
+    if (r.status == FileSystem::ReadStatus::Missing) return Check::Missing;
+    reason = r.status == FileSystem::ReadStatus::Failed ? "cannot be read: " + r.error : accept(r.data);
+  }
   if (reason.empty()) {
     bytes = std::move(r.data);
     return Check::Usable;
@@ -283,22 +315,40 @@ Check CheckOrMoveAside(const std::string& file, const std::string& what, const A
 }
 }  // namespace
 
-AtomicFile::Source AtomicFile::LoadWithBackup(const std::string& path, const std::string& what,
-                                              const Accept& accept) {
+AtomicFile::Source AtomicFile::LoadWithBackup(const std::string& path, const std::string& what, const Accept& accept,
+                                              long long maxBytes, std::optional<FileStamp>* good) {
   RemoveLeftovers(path);
+  if (good) good->reset();
   std::string bytes;
-  if (CheckOrMoveAside(path, what, accept, bytes) == Check::Usable) return Source::File;
-  if (CheckOrMoveAside(BackupPath(path), what, accept, bytes) != Check::Usable) return Source::None;
+  if (CheckOrMoveAside(path, what, accept, maxBytes, bytes) == Check::Usable) {
+    if (good) *good = FileSystem::Current().Stamp(path);
+    return Source::File;
+  }
+  if (CheckOrMoveAside(BackupPath(path), what, accept, maxBytes, bytes) != Check::Usable) return Source::None;
   Log::Warning(what + " \"" + path + "\" restored from its backup");
-  Write(path, bytes, false);
+  if (Write(path, bytes, false) && good) *good = FileSystem::Current().Stamp(path);
   return Source::Backup;
 }
 
 bool AtomicFile::WriteKeepingGoodBackup(const std::string& path, std::string_view data, const std::string& what,
-                                        const Accept& accept) {
-  std::string current;
-  bool rotate = CheckOrMoveAside(path, what, accept, current) == Check::Usable;
-  return Write(path, data, rotate);
+                                        const Accept& accept, long long maxBytes, std::optional<FileStamp>* good) {
+  if (maxBytes >= 0 && static_cast<long long>(data.size()) > maxBytes) {
+    // The next load would refuse it; the file on disk stays the last good one.
+    Log::Error("Could not save \"" + path + "\" (" + std::to_string(data.size()) + " bytes, more than " +
+               std::to_string(maxBytes) + "); the previous file is kept");
+    return false;
+  }
+  FileSystem& fs = FileSystem::Current();
+  bool rotate;
+  if (good && *good && fs.Stamp(path) == *good) {
+    rotate = true;
+  } else {
+    std::string current;
+    rotate = CheckOrMoveAside(path, what, accept, maxBytes, current) == Check::Usable;
+  }
+  const bool written = Write(path, data, rotate);
+  if (good) *good = written ? fs.Stamp(path) : std::nullopt;
+  return written;
 }
 
 }  // namespace engine

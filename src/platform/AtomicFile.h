@@ -17,6 +17,15 @@
 
 namespace engine {
 
+// What tells one version of a file from another without reading it: a file
+// replaced by a rename gets a new inode, one edited in place a new size or time.
+struct FileStamp {
+  unsigned long long device = 0, inode = 0;
+  long long size = 0;
+  long long modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
  public:
   enum class ReadStatus { Ok, Missing, Failed };
@@ -41,6 +50,9 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   // Names (not paths) of the entries of `dir`; empty when it cannot be listed.
   virtual std::vector<std::string> List(const std::string& dir) = 0;
+  // The regular file at `path` (links followed); nothing when there is none.
+  // Layers that only fail chosen steps keep the real disk's answer.
+  virtual std::optional<FileStamp> Stamp(const std::string& path) { return Real().Stamp(path); }
 
   // The layer in use. Set(nullptr) goes back to the real disk. The caller keeps
   // ownership of what it sets and must restore the real one before freeing it.
@@ -94,6 +106,10 @@ class AtomicFile {
   static std::string TempPrefix(const std::string& path) { return path + ".tmp-"; }
   static std::string CorruptPrefix(const std::string& path) { return path + ".corrupt-"; }
 
+  // Where a write of `path` must go so that a symbolic link there stays a
+  // link: the file it points to (through any chain of links), else `path`.
+  static std::string ResolveLinks(const std::string& path);
+
   // Load with fallback, shared by the profile and the preferences. `accept`
   // checks the bytes and keeps what it parsed; it returns an empty string when
   // they are usable, else why not. The file itself is tried first; a file that
@@ -101,15 +117,24 @@ class AtomicFile {
   // "<what> \"<path>\" is corrupt (<reason>); moved aside to \"<new path>\"".
   // Then the backup is tried the same way; when it is used, the file is written
   // again from it. Leftover temporary files are removed first.
+  // A file larger than `maxBytes` is refused unread ("larger than N bytes").
+  // When `good` is given it receives the stamp of the file that is usable
+  // afterwards (the file, or the file written again from the backup).
   enum class Source { File, Backup, None };
   using Accept = std::function<std::string(const std::string& bytes)>;
-  static Source LoadWithBackup(const std::string& path, const std::string& what, const Accept& accept);
+  static constexpr long long kNoLimit = -1;
+  static Source LoadWithBackup(const std::string& path, const std::string& what, const Accept& accept,
+                               long long maxBytes = kNoLimit, std::optional<FileStamp>* good = nullptr);
 
   // Write with a backup, where only a file that `accept` takes becomes the
   // backup: one it refuses is moved aside as in LoadWithBackup, and the
   // previous backup stays. So the backup is always the last good file.
+  // A file whose stamp is still `*good` (read or written by this process) is
+  // known to be good and is not read again; after a write `*good` is the new
+  // file's stamp. Data larger than `maxBytes` is not written (an error line).
   static bool WriteKeepingGoodBackup(const std::string& path, std::string_view data, const std::string& what,
-                                     const Accept& accept);
+                                     const Accept& accept, long long maxBytes = kNoLimit,
+                                     std::optional<FileStamp>* good = nullptr);
 };
 
 }  // namespace engine

@@ -115,6 +115,12 @@ void DataManager::BringIntoRange(GameData& data) const {
   if (data.PlayerData && data.PlayerData->IdLastLevel < 0) data.PlayerData->IdLastLevel = 0;
 }
 
+ProfileStorage& DataManager::Storage() {
+  ProfileStorage wanted = ProfileStorage::ForProfile(_profileName);
+  if (!_storage || _storage->Path() != wanted.Path()) _storage.emplace(std::move(wanted));
+  return *_storage;
+}
+
 void DataManager::UpdateRuntimeByLoadedData() {
   SetSoundValue(_data.SoundValue, false);
   SetMusicValue(_data.MusicValue, false);

@@ -125,7 +125,10 @@ class DataManager : public Singleton<DataManager> {
   void FlushPendingSave();
   engine::Routine DefferSaveAfterDelay();
   void NotifyMoney(std::int64_t oldMoney);
-  ProfileStorage Storage() const { return ProfileStorage::ForProfile(_profileName); }
+  // Kept, so that it knows the file it last read or wrote; made again when
+  // the data folder or the name changes.
+  ProfileStorage& Storage();
+  std::optional<ProfileStorage> _storage;
 
   std::string _profileName = "MainProfile";
   bool _clearProfileOnStart = false;

@@ -9,14 +9,22 @@ ProfileStorage ProfileStorage::ForProfile(const std::string& profileName) {
   return ProfileStorage(engine::Application::PersistentDataPath() + "/" + profileName + ".json");
 }
 
+const std::string& ProfileStorage::FilePath() const {
+  if (!resolved_) resolved_ = engine::AtomicFile::ResolveLinks(path_);
+  return *resolved_;
+}
+
 ProfileStorage::LoadResult ProfileStorage::Load() const {
   LoadResult result;
-  result.source = engine::AtomicFile::LoadWithBackup(path_, "Profile file", [&result](const std::string& bytes) {
-    ProfileReadResult read = ProfileCodec::Decode(bytes);
-    if (!read.data) return read.error;
-    result.data = std::move(read.data);
-    return std::string();
-  });
+  result.source = engine::AtomicFile::LoadWithBackup(
+      FilePath(), "Profile file",
+      [&result](const std::string& bytes) {
+        ProfileReadResult read = ProfileCodec::Decode(bytes);
+        if (!read.data) return read.error;
+        result.data = std::move(read.data);
+        return std::string();
+      },
+      kMaxBytes, &good_);
   if (result.source == engine::AtomicFile::Source::None) result.data.reset();
   return result;
 }
@@ -29,11 +37,15 @@ std::string Refusal(const std::string& bytes) {
 }  // namespace
 
 bool ProfileStorage::Save(const GameData& data) const {
-  return engine::AtomicFile::WriteKeepingGoodBackup(path_, ProfileCodec::Encode(data), "Profile file", Refusal);
+  return engine::AtomicFile::WriteKeepingGoodBackup(FilePath(), ProfileCodec::Encode(data), "Profile file", Refusal,
+                                                    kMaxBytes, &good_);
 }
 
-bool ProfileStorage::Delete() const { return engine::AtomicFile::Remove(path_); }
+bool ProfileStorage::Delete() const {
+  good_.reset();
+  return engine::AtomicFile::Remove(FilePath());
+}
 
-bool ProfileStorage::Exists() const { return engine::FileSystem::Current().Exists(path_); }
+bool ProfileStorage::Exists() const { return engine::FileSystem::Current().Exists(FilePath()); }
 
 }  // namespace kelvano

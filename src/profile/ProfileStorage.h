@@ -3,10 +3,19 @@
 // "<name>.json.bak" holding the file the last save replaced.
 //
 // Load tries the file, then the backup; a file that cannot be read, decoded
-// or parsed is moved aside ("<name>.json.corrupt-<time>") with one error line
-// naming it, never overwritten. When neither gives a profile the caller starts
-// from the default profile. Save is durable (see AtomicFile): a crash or a
-// full disk leaves the old file or the new one, never a torn or empty one.
+// or parsed, or is larger than kMaxBytes, is moved aside
+// ("<name>.json.corrupt-<time>") with one error line naming it, never
+// overwritten. When neither gives a profile the caller starts from the
+// default profile. Save is durable (see AtomicFile): a crash or a full disk
+// leaves the old file or the new one, never a torn or empty one.
+//
+// When the profile's name is a symbolic link, the file it points to is read
+// and replaced (with the temporary file and the backup beside it), so the
+// link stays a link. The link is followed once, at the first use.
+//
+// A save checks that the file it replaces is good before keeping it as the
+// backup; a file this storage read or wrote itself, unchanged since, is not
+// read again for that.
 #include <optional>
 #include <string>
 
@@ -17,12 +26,18 @@ namespace kelvano {
 
 class ProfileStorage {
  public:
+  // A profile holds a few kilobytes; one a thousand times that is no profile
+  // the game wrote, and reading it would cost every save its size.
+  static constexpr long long kMaxBytes = 1 << 20;
+
   explicit ProfileStorage(std::string path) : path_(std::move(path)) {}
   // The file for a profile name in the persistent data folder ("MainProfile").
   static ProfileStorage ForProfile(const std::string& profileName);
 
   const std::string& Path() const { return path_; }
-  std::string BackupPath() const { return engine::AtomicFile::BackupPath(path_); }
+  // The file read and written: Path(), or the file a link there points to.
+  const std::string& FilePath() const;
+  std::string BackupPath() const { return engine::AtomicFile::BackupPath(FilePath()); }
 
   struct LoadResult {
     // Empty when neither the file nor its backup holds a usable profile.
@@ -41,6 +56,8 @@ class ProfileStorage {
 
  private:
   std::string path_;
+  mutable std::optional<std::string> resolved_;
+  mutable std::optional<engine::FileStamp> good_;  // the file as this storage last read or wrote it
 };
 
 }  // namespace kelvano

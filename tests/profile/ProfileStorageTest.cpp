@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileTestSupport.h"
@@ -39,6 +41,7 @@ enum class Start {
   CorruptWithBackup,    // a corrupt file next to a good backup of 50
   HugeNumberWithBackup, // a number beyond a double's range, next to a good backup of 50
   DeepWithBackup,       // nesting far deeper than a profile has, next to a good backup of 50
+  OversizedWithBackup,  // a well-formed profile of more than a megabyte, next to a good backup of 50
 };
 
 enum class Op { Load, Save, SaveFails };
@@ -56,7 +59,7 @@ std::string Describe(const ::testing::TestParamInfo<Case>& info) {
   static const char* starts[] = {"NoFile",    "Good",  "GoodAndLeftoverTemp", "LeftoverTempOnly",
                                  "BackupOnly", "Truncated", "Empty", "NotBase64", "NotJson",
                                  "WrongTypes", "FolderInPlace", "CorruptWithBackup", "HugeNumberWithBackup",
-                                 "DeepWithBackup"};
+                                 "DeepWithBackup", "OversizedWithBackup"};
   static const char* ops[] = {"Load", "Save", "SaveFails"};
   return std::string(starts[static_cast<int>(info.param.start)]) + "_" + ops[static_cast<int>(info.param.op)];
 }
@@ -91,6 +94,13 @@ class ProfileDurability : public ::testing::TestWithParam<Case> {
         WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"Money":1e400}})"));
         WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
         break;
+      case Start::OversizedWithBackup: {
+        GameData big = WithMoney(100);
+        big.PlayerData->NickName = std::string(ProfileStorage::kMaxBytes, 'n');
+        WriteBytes(path(), ProfileCodec::Encode(big));
+        WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
+        break;
+      }
       case Start::DeepWithBackup:
         WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"NickName":)" + std::string(200000, '[') +
                                           std::string(200000, ']') + "}}"));
@@ -204,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Start::HugeNumberWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2},
         Case{Start::DeepWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
         Case{Start::DeepWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
-        Case{Start::DeepWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2}),
+        Case{Start::DeepWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2},
+        Case{Start::OversizedWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
+        Case{Start::OversizedWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
+        Case{Start::OversizedWithBackup, Op::SaveFails, 50, "backup,corrupt,file", 2}),
     Describe);
 
 TEST(ProfileStorage, ErrorLineNamesTheFileAndTheReason) {
@@ -258,6 +271,91 @@ TEST(ProfileStorage, DeleteRemovesFileAndBackupButKeepsCorruptOnes) {
   EXPECT_EQ(Kinds(dir.Path(), kName), "corrupt");
   EXPECT_FALSE(storage.Load().data.has_value());
   EXPECT_TRUE(storage.Delete()) << "deleting nothing is fine";
+}
+
+// The real disk, counting the reads of each file.
+class ReadCounter : public FaultyFileSystem {
+ public:
+  ReadStatus ReadFile(const std::string& path, std::string& out, std::string& error) override {
+    ++reads[path];
+    return FaultyFileSystem::ReadFile(path, out, error);
+  }
+  std::map<std::string, int> reads;
+};
+
+// The file a save replaces is kept as the backup only when it is good; one
+// this storage read or wrote itself, untouched since, need not be read again.
+TEST(ProfileStorage, SavesDoNotReadBackTheFileTheyWrote) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  WriteBytes(storage.Path(), ProfileCodec::Encode(WithMoney(1)));
+  ReadCounter counter;
+  engine::ScopedFileSystem use(counter);
+  ASSERT_TRUE(storage.Load().data);
+  for (int money = 2; money <= 4; ++money) ASSERT_TRUE(storage.Save(WithMoney(money)));
+  EXPECT_EQ(counter.reads[storage.Path()], 1) << "the load only";
+  EXPECT_EQ(ReadBytes(storage.BackupPath()), ProfileCodec::Encode(WithMoney(3)));
+
+  // Changed behind its back: read again, and a broken one never becomes the backup.
+  WriteBytes(storage.Path(), "scribbled over");
+  ASSERT_TRUE(storage.Save(WithMoney(5)));
+  EXPECT_EQ(counter.reads[storage.Path()], 2);
+  EXPECT_EQ(ReadBytes(storage.BackupPath()), ProfileCodec::Encode(WithMoney(3))) << "the last good file stays";
+  EXPECT_EQ(Kinds(dir.Path(), kName), "backup,corrupt,file");
+}
+
+TEST(ProfileStorage, AProfileTooLargeToLoadIsNotWritten) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  ASSERT_TRUE(storage.Save(WithMoney(1)));
+  GameData big = WithMoney(2);
+  big.PlayerData->NickName = std::string(ProfileStorage::kMaxBytes, 'n');
+  EXPECT_FALSE(storage.Save(big));
+  EXPECT_EQ(ReadBytes(storage.Path()), ProfileCodec::Encode(WithMoney(1)));
+  EXPECT_TRUE(log.capture.Contains("Could not save \"" + storage.Path() + "\"", engine::LogLevel::Error));
+}
+
+// A profile that is a symbolic link: read through the link, and saved into the
+// file it points to, so the link stays.
+struct LinkCase {
+  const char* name;
+  std::function<std::string(const testing::TempDir&)> target;  // what the link holds
+  bool targetExists;
+};
+
+TEST(ProfileStorage, ALinkedProfileIsSavedIntoTheLinkedFile) {
+  const LinkCase cases[] = {
+      {"relative", [](const testing::TempDir&) { return std::string("../real/") + kName; }, true},
+      {"absolute", [](const testing::TempDir& d) { return d.File(std::string("real/") + kName); }, true},
+      {"to a file not there yet", [](const testing::TempDir&) { return std::string("../real/") + kName; }, false},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::QuietLog log;
+    std::filesystem::create_directories(dir.File("real"));
+    std::filesystem::create_directories(dir.File("data"));
+    const std::string target = dir.File(std::string("real/") + kName);
+    if (c.targetExists) WriteBytes(target, ProfileCodec::Encode(WithMoney(100)));
+    const std::string link = dir.File(std::string("data/") + kName);
+    std::filesystem::create_symlink(c.target(dir), link);
+
+    ProfileStorage storage(link);
+    auto loaded = storage.Load();
+    EXPECT_EQ(loaded.data ? loaded.data->PlayerData->Money : -1, c.targetExists ? 100 : -1);
+    ASSERT_TRUE(storage.Save(WithMoney(200)));
+    ASSERT_TRUE(storage.Save(WithMoney(300)));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), c.target(dir));
+    EXPECT_EQ(ReadBytes(target), ProfileCodec::Encode(WithMoney(300)));
+    EXPECT_EQ(ReadBytes(target + ".bak"), ProfileCodec::Encode(WithMoney(200)));
+    EXPECT_EQ(Kinds(dir.File("data"), kName), "file") << "only the link";
+    EXPECT_EQ(Kinds(dir.File("real"), kName), "backup,file");
+    EXPECT_EQ(testing::CountErrors(log.capture), 0);
+  }
 }
 
 }  // namespace
