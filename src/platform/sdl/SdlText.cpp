@@ -13,8 +13,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kProbeSize = 32;
-// Layouts keep positions, not fonts, so an old size can be closed at any time.
-constexpr size_t kMaxFonts = 24;
 // Characters seen with the font that draws them; texts use a few thousand at most.
 constexpr size_t kMaxKnownCharacters = 16384;
 
@@ -58,7 +56,7 @@ FontCache::FontCache(std::string path, std::vector<std::string> fallbacks) {
   }
   faces_[0].usable = true;
   available_ = true;
-  fonts_.push_back(Entry{0, kProbeSize, false, probe, ++clock_});
+  fonts_.push_back(Entry{0, kProbeSize, false, probe});
 }
 
 FontCache::~FontCache() {
@@ -89,8 +87,11 @@ int FontCache::PixelSize(float fontSize) {
 TTF_Font* FontCache::Get(int pixelSize, bool bold, int face) {
   if (!available_ || face < 0 || face >= static_cast<int>(faces_.size())) return nullptr;
   for (Entry& e : fonts_)
-    if (e.face == face && e.size == pixelSize && e.bold == bold) {
-      e.used = ++clock_;
+    if (e.face == face && e.bold == bold) {
+      if (e.size != pixelSize) {
+        if (TTF_SetFontSize(e.font, pixelSize) != 0) return nullptr;
+        e.size = pixelSize;
+      }
       return e.font;
     }
   Face& f = faces_[face];
@@ -104,17 +105,16 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold, int face) {
   }
   if (!font) return nullptr;
   if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  if (fonts_.size() >= kMaxFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
-                                   [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    TTF_CloseFont(oldest->font);
-    fonts_.erase(oldest);
-  }
-  fonts_.push_back(Entry{face, pixelSize, bold, font, ++clock_});
+  fonts_.push_back(Entry{face, pixelSize, bold, font});
   return font;
 }
 
-TTF_Font* FontCache::Probe(int face) { return Get(kProbeSize, false, face); }
+TTF_Font* FontCache::Probe(int face) {
+  // Whether a glyph is there does not depend on the size or the weight.
+  for (Entry& e : fonts_)
+    if (e.face == face) return e.font;
+  return Get(kProbeSize, false, face);
+}
 
 int FontCache::Lookup(char32_t cp) {
   auto known = faceOf_.find(cp);
@@ -184,6 +184,8 @@ float TtfMeasurer::MeasureWidth(const std::string& text, float fontSize, bool bo
 }
 
 float TtfMeasurer::LineHeight(float fontSize) {
+  // The line skip is the same in either weight; the regular font is the one
+  // every label has.
   TTF_Font* font = fonts_.Get(FontCache::PixelSize(fontSize), false);
   if (!font) return ITextMeasurer::LineHeight(fontSize);
   return static_cast<float>(TTF_FontLineSkip(font));

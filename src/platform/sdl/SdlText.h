@@ -21,9 +21,11 @@ namespace engine::sdl {
 // The game's fonts: the main one, which draws every character it has, and
 // fallbacks for the characters it lacks (Chinese and Japanese), tried in
 // order. A fallback is opened only when a text needs one of its characters,
-// so a game that never shows one pays nothing for it. One open font per
-// (font, rounded pixel size, bold): switching the style of an open font
-// throws its glyph cache away.
+// so a game that never shows one pays nothing for it. Each font is open once
+// per weight and set to the pixel size asked for (switching the style of an
+// open font would throw its glyph cache away, and every size open at once
+// would cost a face each); measuring and rendering use a font at once, before
+// the next Get.
 class FontCache {
  public:
   explicit FontCache(std::string path, std::vector<std::string> fallbacks = {});
@@ -38,7 +40,8 @@ class FontCache {
   bool Available() const { return available_; }
   const std::string& Path() const { return faces_[0].path; }
   static int PixelSize(float fontSize);
-  // nullptr when the font is unavailable. `face` 0 is the main font.
+  // nullptr when the font is unavailable. `face` 0 is the main font. The
+  // font is valid until the next Get for the same font and weight.
   TTF_Font* Get(int pixelSize, bool bold, int face = 0);
 
   // The font that draws a character: the main one when it has it, else the
@@ -65,10 +68,9 @@ class FontCache {
   };
   struct Entry {
     int face;
-    int size;
+    int size;  // the size it is set to now
     bool bold;
     TTF_Font* font;
-    std::uint64_t used;
   };
   TTF_Font* Probe(int face);
   int Lookup(char32_t cp);  // -1 when no font has it
@@ -77,7 +79,6 @@ class FontCache {
   bool available_ = false;
   bool ttfInit_ = false;
   std::vector<Entry> fonts_;
-  std::uint64_t clock_ = 0;
   std::unordered_map<char32_t, signed char> faceOf_;
 };
 
