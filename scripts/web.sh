@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into build-web/site/ and serves it on
+# http://127.0.0.1:8080/ (--port N to change the port, --build to only build).
+#
+# Everything comes from Debian: Emscripten, and the source packages of SDL2 and
+# its libraries, which are built once with emcc into a cache folder outside the
+# clone (keyed by the package versions) and reused by every later run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port="${2:?--port needs a number}"; shift 2 ;;
+    --port=*) port="${1#--port=}"; shift ;;
+    --build) serve=0; shift ;;
+    -h|--help) echo "Usage: bash scripts/web.sh [--port N] [--build]"; exit 0 ;;
+    *) echo "Usage: bash scripts/web.sh [--port N] [--build]" >&2; exit 2 ;;
+  esac
+done
+case "$port" in ''|*[!0-9]*) echo "--port needs a number" >&2; exit 2 ;; esac
+
+jobs=$(nproc 2>/dev/null || echo 2)
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+# --- Debian packages ---------------------------------------------------------------
+# The native build's header-only libraries (json, glm, tweeny, CLI11) are shared
+# with the browser build; fonttools subsets the fonts the page downloads.
+packages=(emscripten dpkg-dev cmake make python3 fonttools
+  nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+updated=0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq < /dev/null
+  updated=1
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" < /dev/null
+fi
+
+# Source packages come from the release's main suite: the security suite's
+# sources for some of them are not served.
+. /etc/os-release
+suite=${VERSION_CODENAME:-bookworm}
+src_list=/etc/apt/sources.list.d/kelvano-web-src.sources
+if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
+  echo "Adding a deb-src entry for $suite"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$suite" | "${sudo_cmd[@]}" tee "$src_list" > /dev/null
+  "${sudo_cmd[@]}" apt-get update -qq < /dev/null
+  updated=1
+fi
+
+sources=(libsdl2 freetype libsdl2-ttf zlib libpng1.6 libsdl2-image libsdl2-mixer pugixml)
+declare -A version
+dsc_version() {  # prints the version of the main suite's source package $1
+  apt-get source --print-uris -qq "$1/$suite" 2>/dev/null | awk -v p="$1" \
+    '$2 ~ "^" p "_.*\\.dsc$" { v = $2; sub("^" p "_", "", v); sub("\\.dsc$", "", v); print v; exit }'
+}
+for p in "${sources[@]}"; do
+  v=$(dsc_version "$p")
+  if [ -z "$v" ] && [ "$updated" = 0 ]; then
+    "${sudo_cmd[@]}" apt-get update -qq < /dev/null
+    updated=1
+    v=$(dsc_version "$p")
+  fi
+  [ -n "$v" ] || { echo "No source package $p in $suite" >&2; exit 1; }
+  version[$p]=$v
+done
+
+# --- dependency cache --------------------------------------------------------------
+# Bump when the way the libraries are built changes.
+recipe=1
+emver=$(dpkg-query -W -f='${Version}' emscripten)
+key_text="recipe $recipe emscripten $emver"
+for p in "${sources[@]}"; do key_text+=" $p ${version[$p]}"; done
+key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvano-web/$key
+prefix=$cache/prefix
+mkdir -p "$cache"/{src,build,prefix,stamps}
+printf '%s\n' "$key_text" > "$cache/versions.txt"
+
+# Debian's emcc keeps its library cache in a read-only, frozen folder: work on a
+# copy of it that emcc may add to.
+export EM_CONFIG=$cache/emscripten.config
+if [ ! -f "$cache/stamps/emcache" ]; then
+  rm -rf "$cache/emcache"
+  cp -a /usr/share/emscripten/cache "$cache/emcache"
+  rm -f "$cache/emcache/cache.lock"
+  touch "$cache/stamps/emcache"
+fi
+{
+  grep -v '^FROZEN_CACHE' /usr/share/emscripten/.emscripten
+  echo "CACHE = '$cache/emcache'"
+  echo "FROZEN_CACHE = False"
+} > "$EM_CONFIG"
+# emcc's JavaScript tools want Debian's acorn, also under a node from elsewhere.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+fetch() {  # unpacks the source package $1 and prints its folder
+  local p=$1 dir
+  dir=$(find "$cache/src/$p" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n1)
+  if [ -z "$dir" ]; then
+    rm -rf "$cache/src/$p"
+    mkdir -p "$cache/src/$p"
+    (cd "$cache/src/$p" && apt-get source -qq --download-only "$p/$suite" > /dev/null < /dev/null &&
+      dpkg-source --no-check -x ./*.dsc unpacked > /dev/null)
+    dir=$cache/src/$p/unpacked
+  fi
+  echo "$dir"
+}
+
+cmake_dep() {  # name, then cmake arguments
+  local p=$1; shift
+  local src b
+  src=$(fetch "$p")
+  b=$cache/build/$p
+  rm -rf "$b"
+  emcmake cmake -S "$src" -B "$b" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS="-Os" "$@" > "$b.log" 2>&1 || { tail -n 40 "$b.log"; exit 1; }
+  cmake --build "$b" -j"$jobs" >> "$b.log" 2>&1 || { tail -n 40 "$b.log"; exit 1; }
+  cmake --install "$b" >> "$b.log" 2>&1 || { tail -n 40 "$b.log"; exit 1; }
+}
+
+build_dep() {
+  local p=$1
+  [ -f "$cache/stamps/$p" ] && return 0
+  echo "Building $p ${version[$p]} with emcc"
+  case "$p" in
+    zlib)
+      local src
+      src=$(fetch zlib)
+      rm -rf "$cache/build/zlib" && cp -a "$src" "$cache/build/zlib"
+      (cd "$cache/build/zlib" && CFLAGS="-Os" emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j"$jobs" libz.a && emmake make install) > "$cache/build/zlib.log" 2>&1 ||
+        { tail -n 40 "$cache/build/zlib.log"; exit 1; }
+      ;;
+    libsdl2)
+      cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+      ;;
+    freetype)
+      cmake_dep freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+      ;;
+    libpng1.6)
+      cmake_dep libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+      ;;
+    libsdl2-ttf)
+      cmake_dep libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+      ;;
+    libsdl2-image)
+      cmake_dep libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+        -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+        -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+      ;;
+    libsdl2-mixer)
+      cmake_dep libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+      ;;
+    pugixml)
+      cmake_dep pugixml -DPUGIXML_BUILD_TESTS=OFF
+      ;;
+  esac
+  touch "$cache/stamps/$p"
+}
+
+for p in zlib libsdl2 freetype libpng1.6 libsdl2-ttf libsdl2-image libsdl2-mixer pugixml; do build_dep "$p"; done
+echo "Libraries ready in $cache"
