@@ -109,7 +109,8 @@ fetch() {  # unpacks the source package $1 and prints its folder
   if [ -z "$dir" ]; then
     rm -rf "$cache/src/$p"
     mkdir -p "$cache/src/$p"
-    (cd "$cache/src/$p" && apt-get source -qq --download-only "$p/$suite" > /dev/null < /dev/null &&
+    # apt warns that it downloads as root; that is all it says here.
+    (cd "$cache/src/$p" && apt-get source -qq --download-only "$p/$suite" < /dev/null 2> >(grep -v unsandboxed >&2) > /dev/null &&
       dpkg-source --no-check -x ./*.dsc unpacked > /dev/null)
     dir=$cache/src/$p/unpacked
   fi
@@ -183,3 +184,18 @@ build_dep() {
 
 for p in zlib libsdl2 freetype libpng1.6 libsdl2-ttf libsdl2-image libsdl2-mixer pugixml; do build_dep "$p"; done
 echo "Libraries ready in $cache"
+
+# --- the game ------------------------------------------------------------------------
+# build-web/ is kept between runs, so a rebuild compiles only what changed.
+start=$(date +%s)
+emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DKELVANO_WEB_PREFIX="$prefix" -DKELVANO_DEVELOPMENT_BUILD=OFF > "$root/build-web.log" 2>&1 ||
+  { tail -n 60 "$root/build-web.log"; exit 1; }
+cmake --build "$root/build-web" -j"$jobs" >> "$root/build-web.log" 2>&1 || { grep -E "error|Error" -A3 "$root/build-web.log" | head -n 80; exit 1; }
+echo "Built build-web/site/ in $(( $(date +%s) - start )) s"
+
+if [ "$serve" = 1 ]; then
+  echo "Serving http://127.0.0.1:$port/ (Ctrl-C stops)"
+  cd "$root/build-web/site"
+  exec python3 -m http.server "$port" --bind 127.0.0.1
+fi

@@ -139,17 +139,30 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   return -1;
 }
 
-int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
+// Everything a running game needs, in the order it is made and the reverse of
+// the order it goes. A browser's loop outlives main(), so this lives on the
+// heap there; the desktop keeps it for the length of RunGame.
+struct GameSession::Parts {
+  // The desktop ad SDK outlives the engine, so the game's ads are gone first.
+  std::unique_ptr<engine::InstalledDesktopAds> ads;
+  // The audio service outlives the engine, so the scenes' last Stop calls still
+  // reach it, and leaves the slot before it goes.
+  std::unique_ptr<engine::SdlAudioService> audio;
+  struct AudioSlot {
+    ~AudioSlot() { engine::Services::SetAudio(nullptr); }
+  } audioSlot;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<Autoplay> autoplay;
+  long long frames = 0;
+  int shots = 0;
+  double nextShot = 0;
+  engine::RenderList shot;
+};
+
+GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
+    : options_(o), backend_(backend), parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
   engine::Log::SetVerbose(o.verbose);
-  if (!o.capture.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.capture, ec);
-    if (!std::filesystem::is_directory(o.capture)) {
-      engine::Log::Error("Cannot capture frames into \"" + o.capture + "\": " +
-                         (ec ? ec.message() : std::string("not a folder")));
-      return 1;
-    }
-  }
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -163,10 +176,8 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   eo.step = o.step;
   // A headless run draws only the frames it captures.
   eo.render = backend && !o.headless;
-  // The desktop ad SDK outlives the engine, so the game's ads are gone first. A
-  // run nobody watches (headless, autoplay, screens) gets ads only when a flag
-  // asks for them: a full-screen ad waits for a person to close it.
-  std::unique_ptr<engine::InstalledDesktopAds> ads;
+  // A run nobody watches (headless, autoplay, screens) gets ads only when a
+  // flag asks for them: a full-screen ad waits for a person to close it.
   const bool adsAskedFor = o.adFill >= 0 || o.adDelay >= 0;
   const bool unattended = o.headless || o.autoplay > 0 || !o.screens.empty();
   if (!o.noAds && (adsAskedFor || !unattended)) {
@@ -177,26 +188,24 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
       adsConfig.failureRate = 0;
     }
     if (o.adDelay >= 0) adsConfig.loadDelaySeconds = o.adDelay;
-    ads = std::make_unique<engine::InstalledDesktopAds>(adsConfig);
+    p.ads = std::make_unique<engine::InstalledDesktopAds>(adsConfig);
   }
-  // Sound only for a run someone listens to. The service outlives the engine, so
-  // the scenes' last Stop calls still reach it, and leaves the slot before it goes.
-  std::unique_ptr<engine::SdlAudioService> audio;
-  struct AudioSlot {
-    ~AudioSlot() { engine::Services::SetAudio(nullptr); }
-  } audioSlot;
+  // Sound only for a run someone listens to.
   if (backend && !o.headless) {
-    audio = std::make_unique<engine::SdlAudioService>();
-    engine::Services::SetAudio(audio.get());
+    p.audio = std::make_unique<engine::SdlAudioService>();
+    engine::Services::SetAudio(p.audio.get());
   }
   static engine::DesktopHaptics haptics;
   engine::Services::SetHaptics(&haptics);
-  engine::Engine engine(eo);
-  if (backend) engine.SetBackend(backend);
+  p.engine = std::make_unique<engine::Engine>(eo);
+  if (backend) p.engine->SetBackend(backend);
   engine::InstallUi();
-  // A headless run never hands a link to the desktop's browser.
+#ifndef __EMSCRIPTEN__
+  // A headless run never hands a link to the desktop's browser. (In a browser
+  // the page opens links itself.)
   static engine::DesktopUrlOpener urlOpener;
   if (!o.headless) engine::Services::SetUrlOpener(&urlOpener);
+#endif
   // Headless runs keep their records too: the analytics and notification files
   // are how a scripted run is checked.
   static engine::DesktopAnalyticsSdk analytics;
@@ -206,32 +215,58 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   engine::Services::SetAppEvents(&appEvents);
   engine::Services::SetNotifications(&notifications);
   RegisterScenes();
-  if (!o.screens.empty()) return RenderScreens(o.screens, engine, backend, std::cout);
-  std::unique_ptr<Autoplay> autoplay;
-  if (o.autoplay > 0) autoplay = std::make_unique<Autoplay>(o.autoplay, engine, backend, o.replay - 1);
-  engine::SceneManager::LoadScene(0);
+}
 
-  long long frames = 0;
-  int shots = 0;
-  double nextShot = 0;
-  engine::RenderList shot;
-  engine.Run([&] {
-    ++frames;
-    if (!o.capture.empty() && backend && engine::Time::unscaledTime() >= nextShot) {
-      nextShot += 1.0;
-      engine.BuildFrame(shot);
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%05d.png", shots++);
-      backend->SavePng(shot, (std::filesystem::path(o.capture) / name).string());
-    }
-    if (autoplay && !autoplay->Frame()) return false;
-    // A headless frame takes microseconds while the ad SDK keeps real time on
-    // its own thread: leave it a moment, as the gap between real frames would.
-    if (o.headless && ads) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return o.maxFrames == 0 || frames < o.maxFrames;
-  });
-  if (autoplay) return autoplay->Finish(std::cout);
+GameSession::~GameSession() = default;
+
+engine::Engine& GameSession::Engine() { return *parts_->engine; }
+
+void GameSession::Begin() {
+  Parts& p = *parts_;
+  const LaunchOptions& o = options_;
+  if (o.autoplay > 0) p.autoplay = std::make_unique<Autoplay>(o.autoplay, *p.engine, backend_, o.replay - 1);
+  engine::SceneManager::LoadScene(0);
+}
+
+bool GameSession::AfterFrame() {
+  Parts& p = *parts_;
+  const LaunchOptions& o = options_;
+  ++p.frames;
+  if (!o.capture.empty() && backend_ && engine::Time::unscaledTime() >= p.nextShot) {
+    p.nextShot += 1.0;
+    p.engine->BuildFrame(p.shot);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05d.png", p.shots++);
+    backend_->SavePng(p.shot, (std::filesystem::path(o.capture) / name).string());
+  }
+  if (p.autoplay && !p.autoplay->Frame()) return false;
+  // A headless frame takes microseconds while the ad SDK keeps real time on
+  // its own thread: leave it a moment, as the gap between real frames would.
+  if (o.headless && p.ads) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return o.maxFrames == 0 || p.frames < o.maxFrames;
+}
+
+int GameSession::Finish(std::ostream& out) {
+  if (parts_->autoplay) return parts_->autoplay->Finish(out);
   return 0;
+}
+
+int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
+  engine::Log::SetVerbose(o.verbose);
+  if (!o.capture.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.capture, ec);
+    if (!std::filesystem::is_directory(o.capture)) {
+      engine::Log::Error("Cannot capture frames into \"" + o.capture + "\": " +
+                         (ec ? ec.message() : std::string("not a folder")));
+      return 1;
+    }
+  }
+  GameSession session(o, backend);
+  if (!o.screens.empty()) return RenderScreens(o.screens, session.Engine(), backend, std::cout);
+  session.Begin();
+  session.Engine().Run([&] { return session.AfterFrame(); });
+  return session.Finish(std::cout);
 }
 
 }  // namespace kelvano

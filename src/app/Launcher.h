@@ -1,9 +1,12 @@
 #pragma once
 // Start-up of the game process: command-line flags, device settings, the
 // frame loop and its optional frame capture. main() only adds the backend.
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Engine.h"
 
 namespace kelvano {
 
@@ -31,6 +34,32 @@ struct LaunchOptions {
 // Fills `options`; returns -1 to go on, or the exit code (help, version, a bad
 // flag).
 int ParseCommandLine(int argc, char** argv, LaunchOptions& options);
+
+// The game as it runs: the services, the engine and the scenes, made from the
+// flags. RunGame drives it in a loop; a browser drives it one animation frame
+// at a time.
+class GameSession {
+ public:
+  // `backend` may be null for a pure headless run; it must outlive the session.
+  GameSession(const LaunchOptions& options, engine::IBackend* backend);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  engine::Engine& Engine();
+  // Loads the first scene (and puts the bot on the input for --autoplay).
+  void Begin();
+  // After every frame: capture, autoplay, --frames. False once the run is over.
+  bool AfterFrame();
+  // The autoplay report into `out`; the exit code.
+  int Finish(std::ostream& out);
+
+ private:
+  struct Parts;
+  LaunchOptions options_;
+  engine::IBackend* backend_;
+  std::unique_ptr<Parts> parts_;
+};
 
 // Runs the game until it quits; `backend` may be null for a pure headless run.
 int RunGame(const LaunchOptions& options, engine::IBackend* backend);

@@ -470,23 +470,26 @@ void Engine::Step(float realDelta) {
   ProcessLoad();
 }
 
+bool Engine::Tick(const std::function<bool()>& frameHook) {
+  float dt = options_.step;
+  if (backend_ && !options_.headless) {
+    tickStart_ = backend_->Now();
+    if (!ticked_) lastTick_ = tickStart_;
+    dt = static_cast<float>(std::clamp(tickStart_ - lastTick_, 0.0, 0.1));
+    lastTick_ = tickStart_;
+  }
+  ticked_ = true;
+  Step(dt);
+  bool go = !Input::Snapshot().quit && !Application::QuitRequested();
+  if (go && frameHook) go = frameHook();
+  return go;
+}
+
 void Engine::Run(const std::function<bool()>& frameHook) {
-  double last = backend_ && !options_.headless ? backend_->Now() : 0;
-  while (true) {
-    float dt = options_.step;
-    double frameStart = 0;
-    if (backend_ && !options_.headless) {
-      frameStart = backend_->Now();
-      dt = static_cast<float>(std::clamp(frameStart - last, 0.0, 0.1));
-      last = frameStart;
-    }
-    Step(dt);
-    bool go = !Input::Snapshot().quit && !Application::QuitRequested();
-    if (go && frameHook) go = frameHook();
-    if (!go) break;
+  while (Tick(frameHook)) {
     if (backend_ && !options_.headless) {
       int fps = std::max(1, Application::TargetFrameRate());
-      backend_->WaitUntil(frameStart + 1.0 / fps);
+      backend_->WaitUntil(tickStart_ + 1.0 / fps);
     }
   }
   NotifyQuit();

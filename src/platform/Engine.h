@@ -54,6 +54,10 @@ class Engine {
   // Runs frames until quit; paces to the target frame rate unless headless.
   // `frameHook` runs after every frame (autoplay, capture); return false to stop.
   void Run(const std::function<bool()>& frameHook = {});
+  // One frame of Run without the pacing, for loops that the host paces (a
+  // browser's animation frames). False once the game should end; the caller
+  // then calls NotifyQuit.
+  bool Tick(const std::function<bool()>& frameHook = {});
 
   // The last render list (built in phase 8 when rendering is on).
   const RenderList& LastFrame() const { return presented_; }
@@ -145,6 +149,10 @@ class Engine {
   Ref<GameObject> hoverTarget_;
   glm::vec2 lastPointer_{0, 0};  // where the pointer was read last frame
   Engine* previous_ = nullptr;
+  // Real-time clock of Tick.
+  bool ticked_ = false;
+  double lastTick_ = 0;
+  double tickStart_ = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 // Shortest form: the fewest significant digits that read back as the same
 // value, the nearest such digits to the exact value; fixed or scientific,
 // whichever is shorter (fixed on a tie) when no format is asked for.
-#include <charconv>
 #include <system_error>
 
 namespace engine::compat {

@@ -109,6 +109,10 @@ struct SdlAudioService::Impl {
   }
 
   void StartWarmUp() {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: each sound is made on its first use.
+    return;
+#endif
     std::vector<std::string> names;
     for (const std::string& name : Synth::EffectNames())
       if (!cache.contains(name)) names.push_back(name);

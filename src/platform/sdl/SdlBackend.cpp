@@ -279,6 +279,12 @@ glm::ivec2 SdlBackend::ScreenSize() const { return impl_->Size(); }
 
 bool SdlBackend::Offscreen() const { return impl_->offscreen; }
 
+void SdlBackend::SetWindowSize(glm::ivec2 size) {
+  Impl& s = *impl_;
+  if (!s.window || size.x <= 0 || size.y <= 0 || s.WindowSize() == size) return;
+  SDL_SetWindowSize(s.window, size.x, size.y);
+}
+
 bool SdlBackend::HasFont() const { return impl_->fonts && impl_->fonts->Available(); }
 
 ITextMeasurer& SdlBackend::Text() {

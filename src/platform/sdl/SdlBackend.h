@@ -40,6 +40,10 @@ class SdlBackend : public IBackend {
   bool Offscreen() const override;
   void Poll(InputSnapshot& out) override;
 
+  // Sets the window's size in points (a browser's canvas after a resize or a
+  // rotation); the drawing size follows at the screen's pixel density.
+  void SetWindowSize(glm::ivec2 size);
+
   // False when the font could not be opened (text is then estimated and not drawn).
   bool HasFont() const;
 

@@ -9,6 +9,9 @@
 #include <random>
 #include <thread>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
 
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -81,7 +84,9 @@ float DesktopAdsSdk::BannerPixels(float bannerDp, float dpi) { return std::round
 
 struct DesktopAdsSdk::Core {
   explicit Core(DesktopAdsConfig c) : config(c), rng(std::random_device{}()) {
+#ifndef __EMSCRIPTEN__
     worker = std::thread([this] { Loop(); });
+#endif
   }
   ~Core() { Stop(); }
 
@@ -93,6 +98,9 @@ struct DesktopAdsSdk::Core {
       stopping = true;
     }
     wake.notify_all();
+#ifdef __EMSCRIPTEN__
+    Disarm();
+#endif
     if (!worker.joinable()) return;
     if (worker.get_id() == std::this_thread::get_id())
       worker.detach();
@@ -108,6 +116,9 @@ struct DesktopAdsSdk::Core {
       tasks.push_back({due, sequence++, std::move(task)});
     }
     wake.notify_all();
+#ifdef __EMSCRIPTEN__
+    Arm();
+#endif
   }
 
   // What a load comes to: nothing (filled) or the error it fails with.
@@ -152,6 +163,47 @@ struct DesktopAdsSdk::Core {
       lock.lock();
     }
   }
+
+#ifdef __EMSCRIPTEN__
+  // A browser page has no threads: one timer of the page, set for the task
+  // due first, runs the reports on the page's own thread.
+  void Arm() {
+    Disarm();
+    if (stopping || tasks.empty()) return;
+    auto next = tasks.front().due;
+    for (const Task& t : tasks) next = std::min(next, t.due);
+    const double ms = std::chrono::duration<double, std::milli>(next - std::chrono::steady_clock::now()).count();
+    timer = emscripten_set_timeout(&Core::OnTimer, std::max(0.0, ms), this);
+    armed = true;
+  }
+  void Disarm() {
+    if (armed) emscripten_clear_timeout(timer);
+    armed = false;
+  }
+  static void OnTimer(void* self) {
+    auto* core = static_cast<Core*>(self);
+    core->armed = false;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Task> due;
+    for (auto it = core->tasks.begin(); it != core->tasks.end();) {
+      if (it->due <= now) {
+        due.push_back(std::move(*it));
+        it = core->tasks.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
+      return a.due < b.due || (a.due == b.due && a.order < b.order);
+    });
+    core->Arm();
+    // A report may drop the core's last reference: nothing of it is touched
+    // after the first one runs.
+    for (Task& t : due) t.run();
+  }
+  int timer = 0;
+  bool armed = false;
+#endif
 
   std::mutex mutex;
   std::condition_variable wake;

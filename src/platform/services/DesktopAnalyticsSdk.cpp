@@ -1,5 +1,9 @@
 #include "platform/services/DesktopAnalyticsSdk.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -71,6 +75,19 @@ DesktopAnalyticsSdk::DesktopAnalyticsSdk(std::string folder) : file_(kFileName, 
 DesktopAnalyticsSdk::~DesktopAnalyticsSdk() { WaitForChecks(); }
 
 void DesktopAnalyticsSdk::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
+#ifdef __EMSCRIPTEN__
+  // A browser page has no threads: the check resolves on a zero-delay timer,
+  // still after this call returns, as on a phone.
+  auto* pending = new std::function<void(DependencyStatus)>(std::move(onDone));
+  resolved_ = true;
+  emscripten_async_call(
+      [](void* arg) {
+        std::unique_ptr<std::function<void(DependencyStatus)>> done(static_cast<std::function<void(DependencyStatus)>*>(arg));
+        if (*done) (*done)(DependencyStatus::Available);
+      },
+      pending, 0);
+  return;
+#endif
   // Started under the lock so that WaitForChecks never misses it.
   std::lock_guard lock(threadsMutex_);
   threads_.emplace_back([this, onDone = std::move(onDone)] {

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Copies the game's assets for the page, with every font cut down to the
+characters the texts can show: the whole font would be the largest download."""
+import os
+import shutil
+import subprocess
+import sys
+
+src, dst = sys.argv[1], sys.argv[2]
+shutil.rmtree(dst, ignore_errors=True)
+shutil.copytree(src, dst)
+
+# Every character of every text asset, and all of printable ASCII (numbers,
+# coin counts and the flags' texts are made at run time).
+chars = set(chr(c) for c in range(0x20, 0x7F))
+chars.update("\u2026\u00a0\u2013\u2014\u00ab\u00bb\u201c\u201d\u2018\u2019")
+for folder, _, files in os.walk(src):
+    for name in files:
+        if name.endswith((".xml", ".json", ".txt")):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="ignore") as f:
+                chars.update(f.read())
+chars = {c for c in chars if c.isprintable() or c == "\u00a0"}
+text_file = os.path.join(dst, ".chars.txt")
+with open(text_file, "w", encoding="utf-8") as f:
+    f.write("".join(sorted(chars)))
+
+for folder, _, files in os.walk(dst):
+    for name in files:
+        if name.lower().endswith((".ttf", ".otf")):
+            path = os.path.join(folder, name)
+            out = path + ".subset"
+            subprocess.run(["pyftsubset", path, "--text-file=" + text_file, "--output-file=" + out,
+                            "--layout-features=kern", "--no-hinting", "--desubroutinize",
+                            "--name-IDs=1,2", "--drop-tables+=FFTM,GDEF,GPOS,GSUB"],
+                           check=True)
+            os.replace(out, path)
+os.remove(text_file)
