@@ -38,8 +38,25 @@ target_link_options(kelvano PRIVATE
   --preload-file ${KELVANO_WEB_ASSETS}@${KELVANO_BUILD_ASSETS})
 set_property(TARGET kelvano APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web-assets.stamp)
 
+# The home-screen icons, drawn by the game's renderer: the icon tool built for
+# node, with the real file system, run once per build of it. (Node has a
+# fetch() of its own that cannot read files: the wasm is compiled at once.)
+add_executable(kelvano_webicons tools/webicons/main.cpp)
+target_link_libraries(kelvano_webicons PRIVATE kelvano_sdl PkgConfig::SDL2)
+target_link_options(kelvano_webicons PRIVATE -O1 -fexceptions -sENVIRONMENT=node -sNODERAWFS=1
+  -sWASM_ASYNC_COMPILATION=0
+  -sALLOW_MEMORY_GROWTH=1 "@${KELVANO_WEB_RSP}")
+add_custom_command(
+  OUTPUT ${KELVANO_SITE}/icon-192.png ${KELVANO_SITE}/icon-512.png
+  COMMAND node $<TARGET_FILE:kelvano_webicons> ${KELVANO_SITE}
+  DEPENDS kelvano_webicons
+  COMMENT "Drawing the home-screen icons")
+add_custom_target(kelvano_web_icons ALL DEPENDS ${KELVANO_SITE}/icon-192.png ${KELVANO_SITE}/icon-512.png)
+add_dependencies(kelvano kelvano_web_icons)
+
 # index.html, manifest, service worker (its cache named after the build's
 # contents, so a new build replaces the old one on the phone) and the icons.
-add_custom_command(TARGET kelvano POST_BUILD
+add_custom_target(kelvano_web_site ALL
   COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_site.py ${CMAKE_SOURCE_DIR}/web ${KELVANO_SITE}
+  DEPENDS kelvano kelvano_web_icons ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
   COMMENT "Writing the page, manifest and service worker")
