@@ -8,3 +8,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cd build
 ctest --output-on-failure -j"$jobs" --timeout 600
 (cd .. && bash scripts/test-window.sh)
+(cd .. && bash scripts/test-web.sh)

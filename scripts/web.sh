@@ -187,8 +187,12 @@ echo "Libraries ready in $cache"
 
 # --- the game ------------------------------------------------------------------------
 # build-web/ is kept between runs, so a rebuild compiles only what changed.
+# ccache keeps compiled files outside the clone too: a fresh clone's first
+# build then costs little more than its link.
+launcher=()
+if command -v ccache > /dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 start=$(date +%s)
-emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel \
+emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
   -DKELVANO_WEB_PREFIX="$prefix" -DKELVANO_DEVELOPMENT_BUILD=OFF > "$root/build-web.log" 2>&1 ||
   { tail -n 60 "$root/build-web.log"; exit 1; }
 cmake --build "$root/build-web" -j"$jobs" >> "$root/build-web.log" 2>&1 || { grep -E "error|Error" -A3 "$root/build-web.log" | head -n 80; exit 1; }

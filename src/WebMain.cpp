@@ -20,9 +20,29 @@ namespace {
 
 constexpr const char* kDataFolder = "/persistent";
 
+// The SDL backend, counting what it draws: how long frames that drew took and
+// when the first one was drawn, read by the page's benchmark and tests.
+class PageBackend final : public engine::SdlBackend {
+ public:
+  using SdlBackend::SdlBackend;
+  void Present(const engine::RenderList& list) override {
+    SdlBackend::Present(list);
+    if (drawn++ == 0) EM_ASM({ Module.kelvanoFirstFrame = performance.now(); });
+  }
+  long long drawn = 0;
+};
+
+struct FrameStats {
+  std::vector<float> drawnMs;  // the whole frame, for frames that drew
+};
+FrameStats& Stats() {
+  static FrameStats s;
+  return s;
+}
+
 struct Page {
   kelvano::LaunchOptions options;
-  std::unique_ptr<engine::SdlBackend> backend;
+  std::unique_ptr<PageBackend> backend;
   std::unique_ptr<kelvano::GameSession> session;
   engine::web::SyncingFileSystem files;
   engine::web::WebUrlOpener links;
@@ -35,7 +55,12 @@ Page& ThePage() {
 
 bool Frame() {
   Page& p = ThePage();
-  return p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });
+  const long long drawnBefore = p.backend->drawn;
+  const double start = emscripten_get_now();
+  const bool go = p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });
+  if (p.backend->drawn != drawnBefore && Stats().drawnMs.size() < 100000)
+    Stats().drawnMs.push_back(static_cast<float>(emscripten_get_now() - start));
+  return go;
 }
 
 void Ended() {
@@ -59,7 +84,7 @@ void Start() {
   b.windowSize = glm::max(b.windowSize, glm::ivec2(1));
   b.accelerated = true;
   b.vsync = false;
-  p.backend = std::make_unique<engine::SdlBackend>(b);
+  p.backend = std::make_unique<PageBackend>(b);
   p.session = std::make_unique<kelvano::GameSession>(p.options, p.backend.get());
   engine::Services::SetUrlOpener(&p.links);
   if (!p.options.screens.empty()) {
@@ -78,6 +103,17 @@ void Start() {
 }
 
 }  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double kelvano_web_drawn_frames() {
+  return ThePage().backend ? static_cast<double>(ThePage().backend->drawn) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kelvano_web_frame_samples() { return static_cast<int>(Stats().drawnMs.size()); }
+EMSCRIPTEN_KEEPALIVE double kelvano_web_frame_ms(int i) {
+  return i >= 0 && i < kelvano_web_frame_samples() ? Stats().drawnMs[static_cast<size_t>(i)] : -1;
+}
+EMSCRIPTEN_KEEPALIVE void kelvano_web_frame_reset() { Stats().drawnMs.clear(); }
+}
 
 int main() {
   std::vector<std::string> args = engine::web::PageArguments();

@@ -19,7 +19,7 @@ struct StorageState {
   unsigned long long asked = 0;   // sync requests so far
   unsigned long long started = 0; // requests covered by the running write
   unsigned long long synced = 0;  // requests covered by the last write that finished
-  bool failing = false;
+  int failures = 0;  // writes in a row that failed
 };
 StorageState& Storage() {
   static StorageState s;
@@ -85,13 +85,14 @@ EMSCRIPTEN_KEEPALIVE void kelvano_web_synced(int failed) {
   StorageState& s = Storage();
   s.running = false;
   if (failed) {
-    if (!s.failing) Log::Error("Saving to IndexedDB failed; trying again");
-    s.failing = true;
-    // Try again shortly; the next change would ask anyway.
-    emscripten_async_call([](void*) { StartSync(); }, nullptr, 1000);
+    // A file that was there when the write began can be gone when IndexedDB
+    // gets to it (a temporary file renamed in the meantime): the next write
+    // sees the folder as it is. Only a write that keeps failing is news.
+    if (++s.failures == 3) Log::Error("Saving to IndexedDB keeps failing; trying again");
+    emscripten_async_call([](void*) { StartSync(); }, nullptr, 250);
     return;
   }
-  s.failing = false;
+  s.failures = 0;
   s.synced = s.started;
   if (s.asked != s.synced) StartSync();
 }
