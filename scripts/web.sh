@@ -31,7 +31,7 @@ export DEBIAN_FRONTEND=noninteractive
 # The native build's header-only libraries (json, glm, tweeny, CLI11) are shared
 # with the browser build; fonttools subsets the fonts the page downloads.
 packages=(emscripten dpkg-dev cmake make python3 fonttools
-  nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev fonts-dejavu-core)
+  nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev fonts-dejavu-core fonts-droid-fallback)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
