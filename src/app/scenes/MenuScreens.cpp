@@ -99,7 +99,8 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   Shade(root);
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
-  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {440, 90}), Text("settings_title"), 56, palette::kPrimary, true);
+  // No wider than the room the close button leaves: a long title shrinks rather than run under it.
+  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), Text("settings_title"), 56, palette::kPrimary, true);
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
   engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
   engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
@@ -127,7 +128,8 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
-  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 70}, {520, 190}), Text("exit_question"), 46, palette::kInk, true);
+  // Below the close button's corner, so a question of three lines stays clear of it.
+  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), Text("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =
       TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), Text("button_yes"), palette::kWarn, 48);
   engine::Button& no =
