@@ -253,6 +253,8 @@ int GameSession::Finish(std::ostream& out) {
 
 int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   engine::Log::SetVerbose(o.verbose);
+  engine::Application::IgnoreFileSizeSignal();
+  if (o.headless) engine::Application::QuitOnTerminationSignals();
   if (!o.capture.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.capture, ec);

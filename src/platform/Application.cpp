@@ -1,7 +1,11 @@
 #include "platform/Application.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -88,8 +92,35 @@ bool Application::NeverSleep() { return State().neverSleep; }
 void Application::SetNeverSleep(bool never) { State().neverSleep = never; }
 float Application::ScreenDpi() { return State().dpi; }
 void Application::SetScreenDpi(float dpi) { State().dpi = dpi; }
+namespace {
+// Written from a signal handler: only a lock-free atomic may be touched there.
+std::atomic<bool> terminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnTerminationSignal(int) { terminationRequested.store(true, std::memory_order_relaxed); }
+}  // namespace
+
 void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+bool Application::QuitRequested() { return State().quit || terminationRequested.load(std::memory_order_relaxed); }
+void Application::ResetQuit() {
+  State().quit = false;
+  terminationRequested.store(false, std::memory_order_relaxed);
+}
+
+void Application::QuitOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  // Interrupted reads and writes go on; the loop sees the request at the end of its frame.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void Application::IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 }  // namespace engine

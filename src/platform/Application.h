@@ -50,6 +50,14 @@ class Application {
   static void Quit();
   static bool QuitRequested();
   static void ResetQuit();
+
+  // A termination request (SIGTERM, SIGINT) becomes a Quit, so the run ends
+  // as closing its window ends it: pending saves written, last lines printed.
+  // A window gets this from its backend; a run without one asks for it here.
+  static void QuitOnTerminationSignals();
+  // A write past the process's file-size limit then fails with an error the
+  // saving code reports, instead of the signal ending the process.
+  static void IgnoreFileSizeSignal();
 };
 
 }  // namespace engine
