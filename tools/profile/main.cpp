@@ -23,6 +23,7 @@
 #include "platform/PlayerPrefs.h"
 #include "profile/DefaultProfile.h"
 #include "profile/ProfileCodec.h"
+#include "platform/JsonRead.h"
 #include "profile/ProfileStorage.h"
 #include "util/Base64.h"
 
@@ -47,11 +48,13 @@ int Decode(const std::string& file) {
     std::cerr << file << " is not Base64\n";
     return 1;
   }
-  Json json = Json::parse(*plain, nullptr, false);
-  if (json.is_discarded()) {
-    std::cerr << file << " does not hold JSON; the decoded text is:\n" << *plain << "\n";
+  std::string problem;
+  std::optional<Json> parsed = engine::ParseJson<Json>(*plain, problem);
+  if (!parsed) {
+    std::cerr << file << " does not hold JSON (" << problem << "); the decoded text is:\n" << *plain << "\n";
     return 1;
   }
+  const Json& json = *parsed;
   std::cout << json.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
   auto check = ProfileCodec::FromJson(json);
   if (!check.data) {
@@ -64,11 +67,13 @@ int Decode(const std::string& file) {
 int Encode(const std::string& jsonFile, const std::string& out, bool raw) {
   auto text = ReadWhole(jsonFile);
   if (!text) return 1;
-  Json json = Json::parse(*text, nullptr, false);
-  if (json.is_discarded()) {
-    std::cerr << jsonFile << " is not JSON\n";
+  std::string problem;
+  std::optional<Json> parsed = engine::ParseJson<Json>(*text, problem);
+  if (!parsed) {
+    std::cerr << jsonFile << " is not JSON: " << problem << "\n";
     return 1;
   }
+  const Json& json = *parsed;
   std::string encoded;
   if (raw) {
     encoded = kelvano::Base64::Encode(json.dump(-1, ' ', false, Json::error_handler_t::replace));
