@@ -26,10 +26,13 @@ class PageBackend final : public engine::SdlBackend {
  public:
   using SdlBackend::SdlBackend;
   void Present(const engine::RenderList& list) override {
+    const double t0 = emscripten_get_now();
     SdlBackend::Present(list);
+    if (presentMs.size() < 100000) presentMs.push_back(static_cast<float>(emscripten_get_now() - t0));
     if (drawn++ == 0) EM_ASM({ Module.kelvanoFirstFrame = performance.now(); });
   }
   long long drawn = 0;
+  std::vector<float> presentMs;  // drawing alone, per drawn frame
 };
 
 struct FrameStats {
@@ -112,7 +115,14 @@ EMSCRIPTEN_KEEPALIVE int kelvano_web_frame_samples() { return static_cast<int>(S
 EMSCRIPTEN_KEEPALIVE double kelvano_web_frame_ms(int i) {
   return i >= 0 && i < kelvano_web_frame_samples() ? Stats().drawnMs[static_cast<size_t>(i)] : -1;
 }
-EMSCRIPTEN_KEEPALIVE void kelvano_web_frame_reset() { Stats().drawnMs.clear(); }
+EMSCRIPTEN_KEEPALIVE void kelvano_web_frame_reset() {
+  Stats().drawnMs.clear();
+  if (ThePage().backend) ThePage().backend->presentMs.clear();
+}
+EMSCRIPTEN_KEEPALIVE double kelvano_web_draw_ms(int i) {
+  const auto& ms = ThePage().backend->presentMs;
+  return i >= 0 && static_cast<size_t>(i) < ms.size() ? ms[static_cast<size_t>(i)] : -1;
+}
 }
 
 int main() {

@@ -45,4 +45,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 # the compatibility headers come first on the include path of every target.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/compat/web)
 # Exceptions stay on: loaders and the frame loop catch what authored data throws.
-add_compile_options(-Os -fexceptions)
+# WebAssembly's own exceptions cost nothing until one is thrown; the JavaScript
+# kind sends every call that may throw through JavaScript, many times slower.
+add_compile_options(-Os -fwasm-exceptions)

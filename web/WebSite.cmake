@@ -29,7 +29,7 @@ set_target_properties(kelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVANO_SITE
 # One frame per animation frame, no threads and no stack unwinding into the
 # browser: any static host serves the page without special headers.
 target_link_options(kelvano PRIVATE
-  -Os -fexceptions
+  -Os -fwasm-exceptions
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -lidbfs.js
@@ -43,7 +43,7 @@ set_property(TARGET kelvano APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web
 # fetch() of its own that cannot read files: the wasm is compiled at once.)
 add_executable(kelvano_webicons tools/webicons/main.cpp)
 target_link_libraries(kelvano_webicons PRIVATE kelvano_sdl PkgConfig::SDL2)
-target_link_options(kelvano_webicons PRIVATE -O1 -fexceptions -sENVIRONMENT=node -sNODERAWFS=1
+target_link_options(kelvano_webicons PRIVATE -O1 -fwasm-exceptions -sENVIRONMENT=node -sNODERAWFS=1
   -sWASM_ASYNC_COMPILATION=0
   -sALLOW_MEMORY_GROWTH=1 "@${KELVANO_WEB_RSP}")
 add_custom_command(

@@ -41,6 +41,15 @@ std::optional<std::string> ReadThroughSdl(const std::string& path) {
   return data;
 }
 
+// In a browser every triangle is made by WebAssembly and handed through
+// WebGL: copying ready-drawn shapes costs a fraction of tessellating them
+// again each frame, on a phone's slower CPU too.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSpritesOnGpu = true;
+#else
+constexpr bool kSpritesOnGpu = false;
+#endif
+
 // One renderer with what drawing on it needs: its own text textures and a
 // reusable mesh.
 struct Canvas {
@@ -54,7 +63,7 @@ struct Canvas {
 
   explicit Canvas(SDL_Renderer* r) : renderer(r) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && ((info.flags & SDL_RENDERER_SOFTWARE) || kSpritesOnGpu))
       sprites = std::make_unique<sdl::SpriteCache>(renderer);
   }
   Canvas(const Canvas&) = delete;
