@@ -154,7 +154,8 @@ class FitTest : public ui_test::UiWorld {
     label_ = &MakeUi(canvasObject(), "label", {.size = {200, 60}}).AddComponent<Text>();
     label_->fontSize = 20;
   }
-  const TextItem& Drawn() {
+  // A copy: the next frame replaces the list, and a test reads an item after drawing again.
+  TextItem Drawn() {
     list_ = Frame();
     return std::get<TextItem>(list_.ui.at(0));
   }
