@@ -57,6 +57,8 @@ try {
   check(size[2], "WebGL draws the canvas");
   await sleep(1000);
   await page.screenshot({ path: path.join(shots, "policy.png") });
+  const audioState = () => page.evaluate(() =>
+    Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
   await tap(0.5, 0.679);
   await page.waitForFunction(() => {
     try { return JSON.parse(FS.readFile("/persistent/prefs.json", { encoding: "utf8" })).PrivacyPolicyAccepted === 1; }
@@ -65,6 +67,8 @@ try {
     () => check(false, "a touch on OK accepted the policy"));
   await sleep(2500);
   await page.screenshot({ path: path.join(shots, "after-policy.png") });
+  const audio = await audioState();
+  check(audio === "running", `sound plays after the first touch (audio ${audio})`);
 
   // 2. The back gesture is the back key: it asks before quitting, and Yes quits.
   await page.goBack();
