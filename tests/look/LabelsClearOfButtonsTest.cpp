@@ -1,11 +1,13 @@
 // Every screen of the game scene in every language, laid out with the real
-// fonts: no label's words run under a button of the same screen that the label
-// is not part of. A long title in one language can fit its own rectangle and
-// still slide under the dialog's close button.
+// fonts and a coin balance of many digits: no label's words run under a button
+// of the same screen that the label is not part of, nor under an icon beside
+// it. A long title in one language can fit its own rectangle and still slide
+// under the dialog's close button; a long balance under the coin next to it.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/scenes/Scenes.h"
 #include "platform/Application.h"
@@ -13,7 +15,9 @@
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/ScopedFakeServices.h"
+#include "profile/DataManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -31,6 +35,7 @@ constexpr glm::vec2 kScreen{720, 1280};
 struct Box {
   float left = 0, top = 0, right = 0, bottom = 0;
   bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+  bool Contains(const Box& o) const { return left <= o.left && o.right <= right && top <= o.top && o.bottom <= bottom; }
 };
 
 std::ostream& operator<<(std::ostream& os, const Box& b) {
@@ -80,6 +85,8 @@ TEST_P(LabelsClearOfButtonsTest, NoLabelRunsUnderAnotherButtonOfItsScreen) {
   RegisterScenes();
   engine::SceneManager::LoadScene(kGameScene);
   world.Step(5);
+  DataManager::Instance().SetMoney(999990);  // a balance as wide as they get: "999K"
+  world.StepSeconds(3);  // the counters run up to it
 
   int labels = 0;
   for (GUIScreen* screen : world.engine().FindObjectsOfType<GUIScreen>(true)) {
@@ -94,12 +101,19 @@ TEST_P(LabelsClearOfButtonsTest, NoLabelRunsUnderAnotherButtonOfItsScreen) {
         if (line.fragmentCount == 0) continue;
         any = true;
         const Box words{line.x, line.y, line.x + line.width, line.y + line.height};
-        for (engine::Button* button : buttons) {
-          if (Scrolls(button->gameObject()) || IsWithin(label->gameObject(), button->gameObject())) continue;
-          const engine::UiRect r = button->gameObject().GetComponent<engine::RectTransform>()->GetScreenRect(kScreen);
+        std::vector<engine::GameObject*> marks;
+        for (engine::Button* button : buttons) marks.push_back(&button->gameObject());
+        if (engine::Transform* parent = label->transform().parent())
+          for (const auto& sibling : parent->gameObject().Children())
+            if (auto* icon = sibling->GetComponent<engine::Image>(); icon && !icon->sprite.empty())
+              marks.push_back(sibling.get());
+        for (engine::GameObject* mark : marks) {
+          if (Scrolls(*mark) || IsWithin(label->gameObject(), *mark)) continue;
+          const engine::UiRect r = mark->GetComponent<engine::RectTransform>()->GetScreenRect(kScreen);
           const Box area{r.min.x, kScreen.y - r.max().y, r.max().x, kScreen.y - r.min.y};
+          if (area.Contains(words)) continue;  // a backdrop behind the words, not a neighbour
           EXPECT_FALSE(words.Overlaps(area)) << root.name << ": a line of " << label->gameObject().name << " " << words
-                                             << " runs under " << button->gameObject().name << " " << area;
+                                             << " runs under " << mark->name << " " << area;
         }
       }
       labels += any;

@@ -219,7 +219,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   engine::Image& wallet = Panel(root, "MoneyPanel", At({0, 1}, {114, -110}, {196, 76}), kWallet, 38);
   wallet.raycastTarget = false;
   Icon(wallet.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
-  engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {26, 0}, {128, 64}), "0", 40,
+  // Right of the coin: a balance as wide as "999K" keeps clear of it.
+  engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
                               palette::kWhite, true);
 
   GameObject& grid = Node(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));

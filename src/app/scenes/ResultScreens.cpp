@@ -72,7 +72,8 @@ GameObject& BuildScreenTop(GameObject* parent) {
   engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {114, -96}, {196, 76}), kBarInk, 38);
   pill.raycastTarget = false;
   Icon(pill.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
-  engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {26, 0}, {128, 64}), "0", 40,
+  // Right of the coin: a balance as wide as "999K" keeps clear of it.
+  engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
                               palette::kWhite, true);
 
   ScreenTop& screen = root.AddComponent<ScreenTop>();
