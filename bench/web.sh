@@ -6,6 +6,8 @@
 #   bash bench/web.sh [--no-build-time]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The caches live in the user's home, also when the environment names none.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
 root=$(pwd)
 if [ "${1:-}" != "--no-build-time" ]; then
   rm -rf build-web

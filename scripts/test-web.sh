@@ -4,6 +4,8 @@
 # with a phone's screen and touch. KELVANO_SKIP_WEB=1 skips it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The caches live in the user's home, also when the environment names none.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
 if [ "${KELVANO_SKIP_WEB:-0}" = 1 ]; then echo "Browser test skipped (KELVANO_SKIP_WEB=1)"; exit 0; fi
 root=$(pwd)
 

@@ -7,6 +7,8 @@
 # clone (keyed by the package versions) and reused by every later run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The caches live in the user's home, also when the environment names none.
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
 root=$(pwd)
 
 port=8080
