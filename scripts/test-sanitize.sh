@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The tests and a headless autoplay with ads filled under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the threaded parts (the ad stand-in's report
+# thread, the analytics SDKs, the audio warm-up, the log) under
+# ThreadSanitizer. Any report fails the stage.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${KELVANO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+supp=$PWD/scripts/sanitizers
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: tests"
+bash scripts/build-checked.sh asan all
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: autoplay with ads filled"
+levels=${KELVANO_SANITIZE_LEVELS:-100}
+build-asan/kelvano --headless --autoplay "$levels" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
+  --data-dir "$(mktemp -d)" > build-asan/autoplay.log 2>&1 || { tail -n 60 build-asan/autoplay.log; exit 1; }
+tail -n 1 build-asan/autoplay.log
+
+echo "== ThreadSanitizer: threaded parts"
+threaded=(kelvano_tests_ads kelvano_tests_analytics kelvano_tests_audio kelvano_tests_services)
+bash scripts/build-checked.sh tsan kelvano "${threaded[@]}"
+for t in "${threaded[@]}"; do
+  build-tsan/$t --gtest_brief=1 > "build-tsan/$t.log" 2>&1 || { tail -n 80 "build-tsan/$t.log"; exit 1; }
+  echo "$t: $(grep -E '^\[  (PASSED|FAILED)' "build-tsan/$t.log" | head -n 1)"
+done
+build-tsan/kelvano --headless --autoplay "${KELVANO_TSAN_LEVELS:-10}" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
+  --data-dir "$(mktemp -d)" > build-tsan/autoplay.log 2>&1 || { tail -n 60 build-tsan/autoplay.log; exit 1; }
+tail -n 1 build-tsan/autoplay.log
