@@ -1,9 +1,21 @@
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/Launcher.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // The desktop game is held to 24 MiB resident. Large blocks (textures, the
+  // software renderer's blend surfaces) go straight back to the system when
+  // freed instead of raising the heap's high-water mark, and the few worker
+  // threads share arenas instead of each keeping one.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 2);
+#endif
   kelvano::LaunchOptions options;
   if (int rc = kelvano::ParseCommandLine(argc, argv, options); rc >= 0) return rc;
   if (options.dataDir.empty()) options.dataDir = engine::SdlBackend::PrefPath("LanternFoxPlay", "Kelvano");

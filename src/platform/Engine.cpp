@@ -4,6 +4,9 @@
 #include <cmath>
 #include <chrono>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -399,6 +402,11 @@ void Engine::ReplaceScene(int buildIndex) {
     for (GameObject* r : roots) DestroyNow(r);
   }
   starts_.erase(std::remove_if(starts_.begin(), starts_.end(), [](auto& r) { return !r.get(); }), starts_.end());
+#if defined(__GLIBC__)
+  // The whole old scene was just freed: give its pages back, or the holes it
+  // leaves stay resident under the next scene, level after level.
+  malloc_trim(0);
+#endif
   active_ = std::make_unique<Scene>(name, buildIndex);
   if (*builder) {
     try {

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlAudioService.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +20,7 @@
 
 namespace engine {
 namespace {
-// SDL_mixer drives one device per process.
+// One device per process: a second service would play every effect twice.
 bool deviceTaken = false;
 // Once the game is up, the effects not played yet are made on a worker thread,
 // so the first win or fireworks does not stall a frame while it is synthesised.
@@ -31,7 +30,15 @@ constexpr float kWarmUpAfterSeconds = 1.0f;
 struct SdlAudioService::Impl {
   struct Cached {
     std::shared_ptr<PcmBuffer> pcm;
-    Mix_Chunk* chunk = nullptr;
+  };
+  // An effect sounding on the device: the device thread mixes it over the
+  // music. Changed by the game only with the device locked.
+  struct Voice {
+    std::shared_ptr<const PcmBuffer> pcm;
+    std::size_t position = 0;  // Next sample
+    bool loop = false;
+    bool active = false;
+    int volume = SDL_MIX_MAXVOLUME;
   };
   struct Channel {
     int id = kNoSound;
@@ -41,6 +48,8 @@ struct SdlAudioService::Impl {
 
   SdlAudioOptions options;
   bool device = false;
+  SDL_AudioDeviceID deviceId = 0;
+  std::vector<Voice> voices;
   bool sdlAudioStarted = false;
   int rate = kSynthSampleRate;
   Synth synth;
@@ -66,11 +75,47 @@ struct SdlAudioService::Impl {
   mutable std::mutex musicMutex;
   MusicMixer mixer{kSynthSampleRate};
 
-  static void Hook(void* self, Uint8* stream, int bytes) {
+  // The device thread, with the device locked: the music, then every voice on
+  // top, each at its volume, saturating.
+  static void Fill(void* self, Uint8* stream, int bytes) {
     auto* impl = static_cast<Impl*>(self);
-    std::lock_guard lock(impl->musicMutex);
-    impl->mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+    {
+      std::lock_guard lock(impl->musicMutex);
+      impl->mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+    }
+    for (Voice& v : impl->voices) {
+      int done = 0;
+      while (v.active && done < bytes) {
+        const std::vector<std::int16_t>& samples = v.pcm->samples;
+        if (v.position >= samples.size()) {
+          if (v.loop && !samples.empty()) {
+            v.position = 0;
+            continue;
+          }
+          v.active = false;
+          break;
+        }
+        const std::size_t left = (samples.size() - v.position) * sizeof(std::int16_t);
+        const int n = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(bytes - done)));
+        SDL_MixAudioFormat(stream + done, reinterpret_cast<const Uint8*>(samples.data() + v.position), AUDIO_S16SYS,
+                           static_cast<Uint32>(n), v.volume);
+        v.position += static_cast<std::size_t>(n) / sizeof(std::int16_t);
+        done += n;
+      }
+    }
   }
+
+  // Holds the device thread off the voices for one scope.
+  struct DeviceLock {
+    SDL_AudioDeviceID id;
+    explicit DeviceLock(SDL_AudioDeviceID device) : id(device) {
+      if (id) SDL_LockAudioDevice(id);
+    }
+    ~DeviceLock() {
+      if (id) SDL_UnlockAudioDevice(id);
+    }
+  };
 
   void Open() {
     if (deviceTaken) {
@@ -89,23 +134,31 @@ struct SdlAudioService::Impl {
       return;
     }
     // No format changes allowed: SDL converts for the hardware, so the synthesised
-    // 16-bit stereo chunks are always in the format the mixer expects.
-    if (Mix_OpenAudioDevice(options.sampleRate, AUDIO_S16SYS, 2, options.bufferFrames, nullptr, 0) != 0) {
-      Log::Warning(std::string("No audio device (") + Mix_GetError() + "); sound is off");
+    // 16-bit stereo effects are always in the format the voices are mixed in.
+    SDL_AudioSpec want{};
+    want.freq = options.sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(std::clamp(options.bufferFrames, 64, 8192));
+    want.callback = &Impl::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (deviceId == 0) {
+      Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
       Close();
       return;
     }
-    int frequency = 0, channelsOut = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channelsOut);
-    rate = frequency > 0 ? frequency : options.sampleRate;
+    rate = have.freq > 0 ? have.freq : options.sampleRate;
     synth = Synth(rate);
     mixer = MusicMixer(rate);
     mixer.SetGain(music * master);
     device = true;
     deviceTaken = true;
-    channels.assign(static_cast<std::size_t>(Mix_AllocateChannels(std::max(1, options.mixChannels))), Channel{});
-    Mix_HookMusic(&Impl::Hook, this);
+    const std::size_t count = static_cast<std::size_t>(std::max(1, options.mixChannels));
+    voices.assign(count, Voice{});
+    channels.assign(count, Channel{});
+    SDL_PauseAudioDevice(deviceId, 0);
   }
 
   void StartWarmUp() {
@@ -134,12 +187,10 @@ struct SdlAudioService::Impl {
     stopWarming = true;
     if (warmer.joinable()) warmer.join();
     if (device) {
-      Mix_HookMusic(nullptr, nullptr);
-      Mix_HaltChannel(-1);
-      for (auto& [name, c] : cache)
-        if (c.chunk) Mix_FreeChunk(c.chunk);
+      SDL_CloseAudioDevice(deviceId);  // Returns once the device thread is done with the voices
+      deviceId = 0;
+      voices.clear();
       cache.clear();
-      Mix_CloseAudio();
       device = false;
       deviceTaken = false;
     }
@@ -160,26 +211,25 @@ struct SdlAudioService::Impl {
       madeHere.insert(name);
     }
     if (!c.pcm) c.pcm = std::make_shared<PcmBuffer>(synth.Render(name));
-    // The chunk only points at the samples; the cache keeps them alive.
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm->samples.data()),
-                                static_cast<Uint32>(c.pcm->samples.size() * sizeof(std::int16_t)));
-    if (!c.chunk) Log::Warning("Sound \"" + name + "\" not loaded: " + Mix_GetError());
     return cache.emplace(name, std::move(c)).first->second;
   }
 
-  int ChannelVolume() const { return static_cast<int>(std::lround(sound * master * MIX_MAX_VOLUME)); }
+  int ChannelVolume() const { return static_cast<int>(std::lround(sound * master * SDL_MIX_MAXVOLUME)); }
 
   int ChannelOf(int id) const {
+    DeviceLock lock(deviceId);
     for (std::size_t c = 0; c < channels.size(); ++c)
-      if (channels[c].id == id && Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+      if (channels[c].id == id && voices[c].active) return static_cast<int>(c);
     return -1;
   }
 
   void PlayOnChannel(const std::string& clip, bool loop, int id) {
-    Mix_Chunk* chunk = ClipFor(clip).chunk;
-    if (!chunk) return;
-    int loops = loop ? -1 : 0;
-    int ch = Mix_PlayChannel(-1, chunk, loops);
+    std::shared_ptr<const PcmBuffer> pcm = ClipFor(clip).pcm;
+    if (!pcm) return;
+    DeviceLock lock(deviceId);
+    int ch = -1;
+    for (std::size_t c = 0; c < voices.size() && ch < 0; ++c)
+      if (!voices[c].active) ch = static_cast<int>(c);
     if (ch < 0 && !channels.empty()) {
       // Every channel busy: the oldest one-shot gives way, or else the oldest loop.
       auto oldest = [&](bool loops) {
@@ -189,13 +239,11 @@ struct SdlAudioService::Impl {
             pick = static_cast<int>(c);
         return pick;
       };
-      int victim = oldest(false);
-      if (victim < 0) victim = oldest(true);
-      Mix_HaltChannel(victim);
-      ch = Mix_PlayChannel(victim, chunk, loops);
+      ch = oldest(false);
+      if (ch < 0) ch = oldest(true);
     }
     if (ch < 0 || static_cast<std::size_t>(ch) >= channels.size()) return;
-    Mix_Volume(ch, ChannelVolume());
+    voices[static_cast<std::size_t>(ch)] = Voice{std::move(pcm), 0, loop, true, ChannelVolume()};
     channels[static_cast<std::size_t>(ch)] = {id, loop, ++order};
   }
 
@@ -213,9 +261,10 @@ struct SdlAudioService::Impl {
   }
 
   void HaltSound(int id) {
+    DeviceLock lock(deviceId);
     for (std::size_t c = 0; c < channels.size(); ++c) {
       if (channels[c].id != id) continue;
-      Mix_HaltChannel(static_cast<int>(c));
+      voices[c].active = false;
       channels[c].id = kNoSound;
     }
     silentLoops.erase(id);
@@ -230,7 +279,10 @@ struct SdlAudioService::Impl {
 
   void ApplyVolumes() {
     if (!device) return;
-    for (std::size_t c = 0; c < channels.size(); ++c) Mix_Volume(static_cast<int>(c), ChannelVolume());
+    {
+      DeviceLock lock(deviceId);
+      for (Voice& v : voices) v.volume = ChannelVolume();
+    }
     std::lock_guard lock(musicMutex);
     mixer.SetGain(music * master);
   }
@@ -341,7 +393,9 @@ int SdlAudioService::CurrentMusic() const { return impl_->musicId; }
 
 float SdlAudioService::SoundGain(int id) const {
   int ch = impl_->ChannelOf(id);
-  return ch < 0 ? 0.0f : static_cast<float>(Mix_Volume(ch, -1)) / MIX_MAX_VOLUME;
+  if (ch < 0) return 0.0f;
+  Impl::DeviceLock lock(impl_->deviceId);
+  return static_cast<float>(impl_->voices[static_cast<std::size_t>(ch)].volume) / SDL_MIX_MAXVOLUME;
 }
 
 float SdlAudioService::MusicGain() const {

@@ -1,6 +1,8 @@
 #pragma once
-// The desktop audio service on SDL2_mixer. Effects are synthesised on their
-// first play and kept as mixer chunks; once the game has run a second, a worker
+// The desktop audio service on SDL2's audio device, mixing its own voices:
+// SDL2_mixer would bring a dozen codec libraries (some 2 MiB resident) for
+// sounds that are all synthesised here. Effects are synthesised on their
+// first play and kept; once the game has run a second, a worker
 // thread makes the ones not played yet, so no later first play stalls a frame.
 // The music is synthesised as the device asks for it, so start-up does no sound
 // work and no piece is held whole.

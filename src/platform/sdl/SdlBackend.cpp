@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -50,6 +51,24 @@ constexpr bool kSpritesOnGpu = true;
 constexpr bool kSpritesOnGpu = false;
 #endif
 
+// The target-pixel rectangle of an upright quad; false for a turned one.
+bool UprightRect(const Quad& quad, glm::vec2 scale, SDL_FRect& out) {
+  glm::vec2 lo = quad.p[0] * scale, hi = lo;
+  for (const glm::vec2& p : quad.p) {
+    lo = glm::min(lo, p * scale);
+    hi = glm::max(hi, p * scale);
+  }
+  constexpr float eps = 0.01f;
+  for (const glm::vec2& p : quad.p) {
+    const glm::vec2 q = p * scale;
+    if ((std::abs(q.x - lo.x) > eps && std::abs(q.x - hi.x) > eps) ||
+        (std::abs(q.y - lo.y) > eps && std::abs(q.y - hi.y) > eps))
+      return false;
+  }
+  out = SDL_FRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
+}
+
 // One renderer with what drawing on it needs: its own text textures and a
 // reusable mesh.
 struct Canvas {
@@ -90,6 +109,19 @@ struct Canvas {
   // Opaque triangles of a batch go out before its blended ones, so a shape
   // may join the batch only when it lies clear of every blended part in it.
   void AddShape(const ShapeItem& shape, glm::vec2 scale, bool antialias) {
+    // The software renderer blends every see-through triangle through a
+    // temporary surface of the triangle's bounds: the dim behind a window
+    // would cost a screen-sized allocation per frame. As a rectangle fill it
+    // is blended in place.
+    SDL_FRect rect;
+    if (shape.kind == ShapeKind::Rect && shape.color.a > 0 && shape.color.a < 1 && UprightRect(shape.quad, scale, rect)) {
+      Flush();
+      SDL_Color c = sdl::ToSdlColor(shape.color);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer, &rect);
+      return;
+    }
     if (sprites) {
       SDL_Vertex quad[4];
       if (SDL_Texture* texture = sprites->Find(shape, scale, antialias, quad)) {
@@ -199,6 +231,9 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     // Without this SDL backs the window surface with a GL texture after all.
     if (!options.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Batched, the software renderer keeps a whole frame's vertices queued
+    // (some 2 MiB); it gains nothing from batching, so each draw runs at once.
+    if (!options.accelerated) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
     if (options.accelerated)
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
