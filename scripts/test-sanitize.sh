@@ -15,10 +15,13 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/t
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: tests"
 bash scripts/build-checked.sh asan all
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900)
+# ASan keeps freed memory in quarantine, so the check that a long autoplay's
+# memory stays flat would measure the sanitizer, not the game.
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E 'KeepsMemoryFlat')
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: autoplay with ads filled"
-levels=${KELVANO_SANITIZE_LEVELS:-100}
+# 30 levels (some 40 s under ASan) keep CI short; KELVANO_SANITIZE_LEVELS=100 for the full run.
+levels=${KELVANO_SANITIZE_LEVELS:-30}
 build-asan/kelvano --headless --autoplay "$levels" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
   --data-dir "$(mktemp -d)" > build-asan/autoplay.log 2>&1 || { tail -n 60 build-asan/autoplay.log; exit 1; }
 tail -n 1 build-asan/autoplay.log

@@ -9,3 +9,5 @@ cd build
 ctest --output-on-failure -j"$jobs" --timeout 600
 (cd .. && bash scripts/test-window.sh)
 (cd .. && bash scripts/test-web.sh)
+(cd .. && bash scripts/test-sanitize.sh)
+(cd .. && bash scripts/test-fuzz.sh)

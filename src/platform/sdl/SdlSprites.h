@@ -34,7 +34,7 @@ class SpriteCache {
   static constexpr int kMaxSide = 256;
   static constexpr int kMargin = 3;  // room for the soft edge outside the quad
   static constexpr size_t kMaxEntries = 1024;
-  static constexpr size_t kMaxBytes = 1u << 20;
+  static constexpr size_t kMaxBytes = 512u << 10;
   static constexpr int kBuildsPerFrame = 48;
 
  private:

@@ -114,7 +114,7 @@ class TextDrawer {
 
   // Bounds of the cache; the least recently drawn piece goes first.
   static constexpr size_t kMaxPieces = 1024;
-  static constexpr size_t kMaxTextureBytes = 1u << 20;
+  static constexpr size_t kMaxTextureBytes = 512u << 10;
   size_t PieceCount() const { return lru_.size(); }
   size_t TextureBytes() const { return bytes_; }
 
