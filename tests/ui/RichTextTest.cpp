@@ -180,8 +180,7 @@ TEST_F(FitTest, AWordWiderThanTheLabelShrinksTheTextInsteadOfBeingCut) {
   EXPECT_EQ(Lines(), std::vector<std::string>{"Конфиденциальность"});
 
   label_->SetText("Конфиденциальности!");  // 19 letters do not fit at 20
-  // A copy: Lines() draws a frame of its own over the one this came from.
-  const TextItem item = Drawn();
+  const TextItem& item = Drawn();
   EXPECT_LT(item.fontSize, 20);
   EXPECT_FLOAT_EQ(item.fontSize, item.layout->fontSize);
   EXPECT_FALSE(item.layout->brokeWord);
