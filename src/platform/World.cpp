@@ -162,8 +162,11 @@ void RenderWorld(RenderList& list) {
   glm::vec2 size(list.size);
   cam->SetTarget(size);
   size_t first = list.world.size();
-  e->ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
+  // One walk down the tree, each object's world matrix made from its parent's:
+  // asking every object for its own LocalToWorld redid the whole chain of
+  // parents for each of the board's thousand pieces, and that chain was most
+  // of a play frame on a phone. An inactive object hides its whole subtree.
+  auto draw = [&](GameObject& o, const glm::mat4& M) {
     auto* r = o.GetComponent<MeshRenderer>();
     if (!r || !r->enabled()) return;
     const Material* m = r->material();
@@ -181,7 +184,6 @@ void RenderWorld(RenderList& list) {
       case MeshKind::Outline: item.kind = ShapeKind::Outline; break;
     }
     item.pressed = r->pressed;
-    glm::mat4 M = o.transform().LocalToWorld();
     static const glm::vec3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     float minSide = 1e30f;
     for (int i = 0; i < 4; ++i) {
@@ -192,7 +194,15 @@ void RenderWorld(RenderList& list) {
     item.radius = minSide * 0.18f;
     item.depth = cam->WorldToScreenPoint(glm::vec3(M * glm::vec4(0, 0, 0, 1))).z + r->sortOffset;
     list.world.push_back(std::move(item));
-  });
+  };
+  auto walk = [&](auto& self, GameObject& o, const glm::mat4* parentWorld) -> void {
+    if (!o.activeSelf()) return;
+    const glm::mat4 M = parentWorld ? *parentWorld * o.transform().LocalMatrix() : o.transform().LocalMatrix();
+    draw(o, M);
+    for (size_t i = 0; i < o.Children().size(); ++i) self(self, *o.Children()[i], &M);
+  };
+  for (Scene* scene : {&e->PersistentScene(), &e->ActiveScene()})
+    for (size_t i = 0; i < scene->Roots().size(); ++i) walk(walk, *scene->Roots()[i], nullptr);
   std::stable_sort(list.world.begin() + static_cast<long>(first), list.world.end(),
                    [](const ShapeItem& a, const ShapeItem& b) { return a.depth > b.depth; });
 }
