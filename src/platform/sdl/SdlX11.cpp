@@ -21,10 +21,13 @@ ErrorHandler g_previous = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
   const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+  // SDL frees the graphics contexts and pixmaps it made for the window while
+  // it tears the gone window down; the server has dropped them already.
+  const bool tied = missing || error->error_code == BadGC || error->error_code == BadPixmap;
   const unsigned long window = g_window.load();
   // The window's own id named as missing means it is gone; once it is, its
   // drawables and input selections fail the same way until the run ends.
-  if (missing && window != 0 && (error->resourceid == window || g_lost.load())) {
+  if (window != 0 && ((missing && error->resourceid == window) || (tied && g_lost.load()))) {
     g_lost.store(true);
     return 0;
   }
