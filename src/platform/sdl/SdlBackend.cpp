@@ -103,6 +103,9 @@ struct Canvas {
 
   void Flush() {
     sdl::DrawMesh(renderer, mesh);
+    // Run what is queued now: SDL would otherwise hold a whole frame's
+    // vertices (some 2 MiB with the software renderer) until the present.
+    SDL_RenderFlush(renderer);
     blendedBounds.clear();
   }
 
@@ -231,9 +234,6 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     // Without this SDL backs the window surface with a GL texture after all.
     if (!options.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Batched, the software renderer keeps a whole frame's vertices queued
-    // (some 2 MiB); it gains nothing from batching, so each draw runs at once.
-    if (!options.accelerated) SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
     if (options.accelerated)
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
