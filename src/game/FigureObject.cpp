@@ -9,22 +9,41 @@
 
 namespace kelvano {
 
-bool VectorEquals(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = a - b;
-  return glm::dot(d, d) < 9.99999944e-11f;
-}
-
 namespace {
 
-AngelTypeEnum NextAngel(AngelTypeEnum angel) {
-  return angel == AngelTypeEnum::Angel270 ? AngelTypeEnum::Angel0
-                                          : static_cast<AngelTypeEnum>(static_cast<int>(angel) + 1);
-}
+// The figure as the rules move it: its cells' local positions and its own
+// world position, tried against the referee's board.
+class Body final : public FigureBody {
+ public:
+  explicit Body(FigureObject& figure) : figure_(figure) {}
 
-AngelTypeEnum PreviousAngel(AngelTypeEnum angel) {
-  return angel == AngelTypeEnum::Angel0 ? AngelTypeEnum::Angel270
-                                        : static_cast<AngelTypeEnum>(static_cast<int>(angel) - 1);
-}
+  std::vector<glm::vec3> Cells() const override {
+    std::vector<glm::vec3> cells;
+    cells.reserve(figure_.PartFigures().size());
+    for (const auto& cell : figure_.PartFigures())
+      cells.push_back(cell ? cell->transform().localPosition() : glm::vec3(0));
+    return cells;
+  }
+  void PlaceCells(const std::vector<glm::vec3>& local) override {
+    const auto& cells = figure_.PartFigures();
+    // The level data promises one position per cell; a short list leaves the rest where they are.
+    const size_t count = std::min(local.size(), cells.size());
+    for (size_t i = 0; i < count; ++i)
+      if (PartFigure* cell = cells[i].get()) cell->transform().SetLocalPosition(local[i]);
+  }
+  void Move(const glm::vec3& offset) override {
+    engine::Transform& t = figure_.transform();
+    t.SetPosition(t.position() + offset);
+  }
+  bool Fits() const override {
+    // Without a board there is nothing to collide with.
+    auto* controller = KelvanoGame::Instance().LevelController();
+    return !controller || controller->GetCubePositionFromScene();
+  }
+
+ private:
+  FigureObject& figure_;
+};
 
 }  // namespace
 
@@ -38,74 +57,35 @@ void FigureObject::Init(FigureObject* baseFigureObject) {
   gameObject().SetActive(true);
   _bubbleItem.Init();
   if (auto* controller = KelvanoGame::Instance().LevelController()) controller->AddFallFigure(this);
-  const int spins = engine::Random::Range(2, 10);
+  const int spins = engine::Random::Range(kFirstSpins, kLastSpins + 1);
   for (int i = 0; i < spins; ++i) RotateLeft();
 }
 
 void FigureObject::Init() { _bubbleItem.InitColor(); }
 
-bool FigureObject::BoardFits() {
-  // Without a board there is nothing to collide with.
-  auto* controller = KelvanoGame::Instance().LevelController();
-  return !controller || controller->GetCubePositionFromScene();
-}
-
 void FigureObject::RotateLeft() {
-  std::vector<glm::vec3> remembered;
-  remembered.reserve(_partFigures.size());
-  for (const auto& cell : _partFigures)
-    remembered.push_back(cell ? cell->transform().localPosition() : glm::vec3(0));
-
-  _currentAngelType = NextAngel(_currentAngelType);
-  ApplyLayout(_currentAngelType);
-
-  engine::Transform& t = transform();
-  t.SetPosition(t.position() - _movingHelper);
-
-  if (BoardFits()) {
-    _movingHelper = glm::vec3(0);
-  } else {
-    for (const glm::vec3& offset : _offsetPositionsList) {
-      t.SetPosition(t.position() + offset);
-      if (BoardFits()) {
-        _movingHelper = offset;
-        break;
-      }
-      t.SetPosition(t.position() - offset);
-    }
-  }
-
-  if (BoardFits()) return;
-
-  for (size_t i = 0; i < _partFigures.size(); ++i)
-    if (PartFigure* cell = _partFigures[i].get()) cell->transform().SetLocalPosition(remembered[i]);
-  _currentAngelType = PreviousAngel(_currentAngelType);
-  t.SetPosition(t.position() + _movingHelper);
+  Body body(*this);
+  FigureTurn turn{_currentAngelType, _movingHelper};
+  kelvano::RotateLeft(body, turn, _default, _offsetPositionsList);
+  _currentAngelType = turn.angel;
+  _movingHelper = turn.movingHelper;
 }
 
-void FigureObject::ApplyLayout(AngelTypeEnum angel) {
-  const auto& positions = _default[static_cast<size_t>(angel)].PositionsList;
-  // The level data promises one position per cell; a short list leaves the rest where they are.
-  const size_t count = std::min(positions.size(), _partFigures.size());
-  for (size_t i = 0; i < count; ++i)
-    if (PartFigure* cell = _partFigures[i].get()) cell->transform().SetLocalPosition(positions[i]);
+void FigureObject::SetAngel(AngelTypeEnum angel) {
+  Body body(*this);
+  FigureTurn turn{_currentAngelType, _movingHelper};
+  kelvano::SetAngel(body, turn, _default, angel);
+  _currentAngelType = turn.angel;
 }
 
-void FigureObject::SetAngel0() {
-  _currentAngelType = AngelTypeEnum::Angel0;
-  ApplyLayout(_currentAngelType);
-}
-void FigureObject::SetAngel90() {
-  _currentAngelType = AngelTypeEnum::Angel90;
-  ApplyLayout(_currentAngelType);
-}
-void FigureObject::SetAngel180() {
-  _currentAngelType = AngelTypeEnum::Angel180;
-  ApplyLayout(_currentAngelType);
-}
-void FigureObject::SetAngel270() {
-  _currentAngelType = AngelTypeEnum::Angel270;
-  ApplyLayout(_currentAngelType);
+void FigureObject::SetAngel0() { SetAngel(AngelTypeEnum::Angel0); }
+void FigureObject::SetAngel90() { SetAngel(AngelTypeEnum::Angel90); }
+void FigureObject::SetAngel180() { SetAngel(AngelTypeEnum::Angel180); }
+void FigureObject::SetAngel270() { SetAngel(AngelTypeEnum::Angel270); }
+
+MoveResult FigureObject::Move(glm::vec3 offset) {
+  Body body(*this);
+  return MoveFigure(body, offset);
 }
 
 void FigureObject::SetDownColor() {
@@ -143,17 +123,15 @@ bool FigureObject::LinesUpWithBase() const {
 bool FigureObject::CheckSuccess() const {
   const FigureObject* base = _baseFigureObject.get();
   if (!base) return false;
-  int placed = 0;
+  std::vector<glm::vec3> cells, ghost;
   for (const auto& cell : _partFigures) {
-    if (!cell) continue;
-    const glm::vec3 position = cell->transform().position();
-    for (const auto& target : base->_partFigures)
-      if (target && VectorEquals(position, target->transform().position())) {
-        ++placed;
-        break;
-      }
+    // A cell that is gone lies on nothing.
+    if (!cell) return false;
+    cells.push_back(cell->transform().position());
   }
-  return placed == static_cast<int>(_partFigures.size());
+  for (const auto& target : base->_partFigures)
+    if (target) ghost.push_back(target->transform().position());
+  return CoversGhost(cells, ghost);
 }
 
 void FigureObject::Hide() {

@@ -9,6 +9,7 @@
 #include "game/LevelAssets.h"
 #include "game/ObjectWorld.h"
 #include "game/PartFigure.h"
+#include "game/PlayRules.h"
 #include "platform/Object.h"
 #include "platform/Templates.h"
 
@@ -45,11 +46,15 @@ class FigureObject : public ObjectWorld {
 
   // Next rotation state, with wall kicks; nothing changes when no place fits.
   void RotateLeft();
+  // Moves the figure by `offset` if the board lets it (one fall step, a key's
+  // sideways step); says whether it moved, was refused or landed.
+  MoveResult Move(glm::vec3 offset);
   // Forced states: no board test, the position and the kick stay as they are.
   void SetAngel0();
   void SetAngel90();
   void SetAngel180();
   void SetAngel270();
+  void SetAngel(AngelTypeEnum angel);
 
   void SetDownColor();
   // Whether every cell lies on a cell of the base figure.
@@ -60,15 +65,10 @@ class FigureObject : public ObjectWorld {
   void Hide();
 
  private:
-  void ApplyLayout(AngelTypeEnum angel);
-  static bool BoardFits();
 
   AngelTypeEnum _currentAngelType = AngelTypeEnum::Angel0;
   glm::vec3 _movingHelper{0, 0, 0};
   engine::Ref<FigureObject> _baseFigureObject;
 };
-
-// The engine's vector equality: squared distance below 9.99999944e-11.
-bool VectorEquals(const glm::vec3& a, const glm::vec3& b);
 
 }  // namespace kelvano

@@ -8,13 +8,10 @@
 namespace kelvano {
 namespace {
 
-constexpr glm::vec3 kDown(0.0f, -1.0f, 0.0f);
-constexpr int kFirstSpins = 2;  // a copy starts with 2 to 9 rotations
-constexpr int kLastSpins = 9;
-// The tutorial pauses after the fifth fall step, and again three steps after
-// the player's answer.
-constexpr int kTutorFirstPauseStep = 5;
-constexpr int kTutorSecondPauseStep = 8;
+// The tutorial pauses after the fall step that takes its countdown below zero,
+// and again once the countdown from the player's answer runs out.
+constexpr int kTutorFirstPauseStep = static_cast<int>(kTutorCountdown) + 1;
+constexpr int kTutorSecondPauseStep = kTutorFirstPauseStep + static_cast<int>(kTutorResume) + 1;
 
 std::string Num(float v) {
   if (v == std::floor(v) && std::fabs(v) < 1.0e6f) return std::to_string(static_cast<long long>(v));
@@ -25,19 +22,32 @@ std::string Num(float v) {
 
 std::string Point(const glm::vec3& p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
 
-AngelTypeEnum Next(AngelTypeEnum a) { return static_cast<AngelTypeEnum>((static_cast<int>(a) + 1) % 4); }
-AngelTypeEnum Previous(AngelTypeEnum a) { return static_cast<AngelTypeEnum>((static_cast<int>(a) + 3) % 4); }
-
-// One falling copy on a board of landed copies, moved exactly as the figure
-// and the falling model move it.
+// One falling copy on a board of landed copies, moved by the same rules as the
+// game's figures, on a plain position instead of a transform.
 class Simulation {
  public:
-  struct Copy {
-    const FigureData* base = nullptr;
+  struct Copy final : FigureBody {
+    Copy(const Simulation& on, const FigureData& of) : sim(&on), base(&of), local(of._partFigures) {}
+
+    std::vector<glm::vec3> Cells() const override { return local; }
+    void PlaceCells(const std::vector<glm::vec3>& cells) override {
+      for (size_t i = 0; i < local.size() && i < cells.size(); ++i) local[i] = cells[i];
+    }
+    void Move(const glm::vec3& offset) override { position += offset; }
+    bool Fits() const override { return sim->Test(*this); }
+
+    AngelTypeEnum angel() const { return turn.angel; }
+    std::vector<glm::vec3> WorldCells() const {
+      std::vector<glm::vec3> cells;
+      for (const auto& l : local) cells.push_back(position + l);
+      return cells;
+    }
+
+    const Simulation* sim;
+    const FigureData* base;
     glm::vec3 position{0.0f};
     std::vector<glm::vec3> local;
-    AngelTypeEnum angel = AngelTypeEnum::Angel0;
-    glm::vec3 movingHelper{0.0f};
+    FigureTurn turn;
   };
 
   explicit Simulation(const PlaySceneData& scene) : scene_(scene) {}
@@ -45,70 +55,28 @@ class Simulation {
   // A duplicate of the base figure under the spawn point: the base figure's x
   // and z, the spawn point's height.
   Copy Spawn(const FigureData& base) const {
-    Copy copy;
-    copy.base = &base;
+    Copy copy(*this, base);
     const glm::vec3& spawn = scene_._spawnPosition;
     const glm::vec3 local(base._position.x - spawn.x, 0.0f, base._position.z - spawn.z);
     copy.position = spawn + local;
-    copy.local = base._partFigures;
     return copy;
   }
 
   bool Test(const Copy& copy) const {
     std::vector<glm::vec3> cells = landed_;
-    for (const auto& l : copy.local) cells.push_back(copy.position + l);
+    for (const auto& cell : copy.WorldCells()) cells.push_back(cell);
     return BoardAccepts(cells, scene_._column, scene_._row);
   }
 
-  void RotateLeft(Copy& copy) const {
-    const std::vector<glm::vec3> remembered = copy.local;
-    copy.angel = Next(copy.angel);
-    SetLayout(copy);
-    copy.position -= copy.movingHelper;
-    if (Test(copy)) {
-      copy.movingHelper = glm::vec3(0.0f);
-    } else {
-      for (const auto& offset : copy.base->_offsetPositionsList) {
-        copy.position += offset;
-        if (Test(copy)) {
-          copy.movingHelper = offset;
-          break;
-        }
-        copy.position -= offset;
-      }
-    }
-    if (!Test(copy)) {
-      copy.local = remembered;
-      copy.angel = Previous(copy.angel);
-      copy.position += copy.movingHelper;
-    }
-  }
-
-  void SetAngel(Copy& copy, AngelTypeEnum angel) const {
-    copy.angel = angel;
-    SetLayout(copy);
-  }
-
+  static void Turn(Copy& copy) { RotateLeft(copy, copy.turn, copy.base->_default, copy.base->_offsetPositionsList); }
+  static void Force(Copy& copy, AngelTypeEnum angel) { SetAngel(copy, copy.turn, copy.base->_default, angel); }
   // False when the step is blocked, which is the landing.
-  bool MoveDown(Copy& copy) const {
-    copy.position += kDown;
-    if (Test(copy)) return true;
-    copy.position -= kDown;
-    return false;
-  }
+  static bool FallStep(Copy& copy) { return MoveFigure(copy, kFallStep) == MoveResult::Moved; }
 
-  bool CheckSuccess(const Copy& copy) const {
-    int placed = 0;
-    for (const auto& l : copy.local) {
-      const glm::vec3 cell = copy.position + l;
-      for (size_t i = 0; i < copy.base->_partFigures.size(); ++i) {
-        if (SameVector(cell, copy.base->CellWorldPosition(static_cast<int>(i)))) {
-          ++placed;
-          break;
-        }
-      }
-    }
-    return placed == static_cast<int>(copy.local.size());
+  static bool CheckSuccess(const Copy& copy) {
+    std::vector<glm::vec3> ghost;
+    for (int i = 0; i < copy.base->BubbleCount(); ++i) ghost.push_back(copy.base->CellWorldPosition(i));
+    return CoversGhost(copy.WorldCells(), ghost);
   }
 
   // Drops the copy until it lands; returns the number of steps it fell.
@@ -116,23 +84,18 @@ class Simulation {
     int steps = 0;
     // Every step lowers the copy by one, so it reaches the floor within this many.
     const int limit = static_cast<int>(std::fabs(copy.position.y)) + scene_._row + 16;
-    while (steps < limit && MoveDown(copy)) ++steps;
+    while (steps < limit && FallStep(copy)) ++steps;
     return steps;
   }
 
   void Land(const Copy& copy) {
-    for (const auto& l : copy.local) landed_.push_back(copy.position + l);
+    for (const auto& cell : copy.WorldCells()) landed_.push_back(cell);
   }
   void LandGhost(const FigureData& base) {
     for (size_t i = 0; i < base._partFigures.size(); ++i) landed_.push_back(base.CellWorldPosition(static_cast<int>(i)));
   }
 
  private:
-  static void SetLayout(Copy& copy) {
-    const auto& layout = copy.base->_default[static_cast<size_t>(copy.angel)].PositionsList;
-    for (size_t i = 0; i < copy.local.size() && i < layout.size(); ++i) copy.local[i] = layout[i];
-  }
-
   const PlaySceneData& scene_;
   std::vector<glm::vec3> landed_;
 };
@@ -158,7 +121,7 @@ std::string NeedsText(const FigureCheck& check) {
 
 std::string RestText(const FigureCheck& check, const Simulation::Copy& copy) {
   // A figure that looks the same in every state only has a place to get wrong.
-  const std::string angel = check._needs.size() == 4 ? "" : "in " + std::string(ToString(copy.angel)) + " ";
+  const std::string angel = check._needs.size() == 4 ? "" : "in " + std::string(ToString(copy.angel())) + " ";
   return "comes to rest " + angel + "at " + Point(copy.position) + " instead of on its ghost at " +
          Point(copy.base->_position);
 }
@@ -169,16 +132,16 @@ void PlayFigure(Simulation& sim, const FigureData& base, FigureCheck& check) {
   std::optional<Simulation::Copy> result;
   for (int spins = kFirstSpins; spins <= kLastSpins && check.Passed(); ++spins) {
     Simulation::Copy copy = sim.Spawn(base);
-    for (int i = 0; i < spins; ++i) sim.RotateLeft(copy);
+    for (int i = 0; i < spins; ++i) Simulation::Turn(copy);
     const std::string start = "after " + std::to_string(spins) + " spins at the spawn point it ";
-    for (int taps = 0; !(Needed(check, copy.angel) && InColumn(copy)); ++taps) {
+    for (int taps = 0; !(Needed(check, copy.angel()) && InColumn(copy)); ++taps) {
       if (taps == 8) {
         check._problems.push_back(start + "never stands in " + NeedsText(check) + " in its own column");
         break;
       }
-      const AngelTypeEnum before = copy.angel;
-      sim.RotateLeft(copy);
-      if (copy.angel == before) {
+      const AngelTypeEnum before = copy.angel();
+      Simulation::Turn(copy);
+      if (copy.angel() == before) {
         check._problems.push_back(start + "cannot turn out of " + std::string(ToString(before)) +
                                   ": the turn fits nowhere");
         break;
@@ -186,7 +149,7 @@ void PlayFigure(Simulation& sim, const FigureData& base, FigureCheck& check) {
     }
     if (!check.Passed()) break;
     check._fallSteps = sim.Drop(copy);
-    if (!sim.CheckSuccess(copy)) check._problems.push_back(RestText(check, copy));
+    if (!Simulation::CheckSuccess(copy)) check._problems.push_back(RestText(check, copy));
     if (!result) result = copy;
   }
   if (check.Passed() && result)
@@ -204,13 +167,13 @@ void PlayTutorialFigure(Simulation& sim, const FigureData& base, FigureCheck& ch
   std::optional<Simulation::Copy> result;
   for (int spins = kFirstSpins; spins <= kLastSpins && check.Passed(); ++spins) {
     Simulation::Copy copy = sim.Spawn(base);
-    for (int i = 0; i < spins; ++i) sim.RotateLeft(copy);
-    sim.SetAngel(copy, AngelTypeEnum::Angel90);
+    for (int i = 0; i < spins; ++i) Simulation::Turn(copy);
+    Simulation::Force(copy, kTutorAngel);
     const std::string start = "after " + std::to_string(spins) + " spins ";
     int step = 1;
     for (; step <= kTutorSecondPauseStep; ++step) {
-      if (step == kTutorFirstPauseStep + 1) sim.RotateLeft(copy);  // the player's answer to the first hint
-      if (!sim.MoveDown(copy)) break;
+      if (step == kTutorFirstPauseStep + 1) Simulation::Turn(copy);  // the player's answer to the first hint
+      if (!Simulation::FallStep(copy)) break;
     }
     if (step <= kTutorSecondPauseStep) {
       check._problems.push_back(start + "it lands on fall step " + std::to_string(step) + ", before the " +
@@ -218,7 +181,7 @@ void PlayTutorialFigure(Simulation& sim, const FigureData& base, FigureCheck& ch
       break;
     }
     check._fallSteps = kTutorSecondPauseStep + sim.Drop(copy);
-    if (!sim.CheckSuccess(copy)) {
+    if (!Simulation::CheckSuccess(copy)) {
       check._problems.push_back(start + "the tutorial's answer " + RestText(check, copy));
       break;
     }
@@ -231,36 +194,6 @@ void PlayTutorialFigure(Simulation& sim, const FigureData& base, FigureCheck& ch
 }
 
 }  // namespace
-
-BoardSquare SquareOf(const glm::vec3& world) {
-  // Truncation toward zero, kept inside int range for absurd positions.
-  auto trunc = [](float v) {
-    if (!(v > -2.0e9f)) return -2000000000;
-    if (!(v < 2.0e9f)) return 2000000000;
-    return static_cast<int>(v);
-  };
-  return {trunc(world.x), trunc(world.y)};
-}
-
-bool BoardAccepts(const std::vector<glm::vec3>& cells, int column, int row) {
-  if (column <= 0 || row <= 0) return false;
-  std::vector<bool> taken(static_cast<size_t>(column) * static_cast<size_t>(row), false);
-  for (const auto& cell : cells) {
-    const BoardSquare s = SquareOf(cell);
-    if (s.x < 0) return false;
-    if (s.y < 0 || s.x >= column) return false;
-    if (s.y >= row) return true;
-    const size_t at = static_cast<size_t>(s.x) * static_cast<size_t>(row) + static_cast<size_t>(s.y);
-    if (taken[at]) return false;
-    taken[at] = true;
-  }
-  return true;
-}
-
-bool SameVector(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = a - b;
-  return d.x * d.x + d.y * d.y + d.z * d.z < 9.99999944e-11f;
-}
 
 std::vector<AngelTypeEnum> MatchingAngels(const FigureData& figure) {
   std::vector<AngelTypeEnum> angels;

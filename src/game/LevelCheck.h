@@ -1,8 +1,7 @@
 #pragma once
-// Proves levels winnable without a scene: a board simulation with the game's
-// own rules (squares by truncation toward zero, the global board test,
-// rotation with wall kicks, one-unit fall steps, the landing test) that drops
-// every figure of a level in falling order from the spawn point.
+// Proves levels winnable without a scene: a board simulation that plays by the
+// game's own rules (PlayRules.h) and drops every figure of a level in falling
+// order from the spawn point.
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,24 +9,9 @@
 #include <glm/vec3.hpp>
 
 #include "game/LevelAssets.h"
+#include "game/PlayRules.h"
 
 namespace kelvano {
-
-struct BoardSquare {
-  int x = 0;
-  int y = 0;
-};
-
-// A cell's square: world x and y truncated toward zero (-0.5 gives 0).
-BoardSquare SquareOf(const glm::vec3& world);
-
-// The board test over every registered cell, in registration order: false when
-// a cell leaves the board at the sides or the bottom or shares a square; a cell
-// above the top row ends the test with a pass.
-bool BoardAccepts(const std::vector<glm::vec3>& cells, int column, int row);
-
-// The engine's vector equality used by the landing test.
-bool SameVector(const glm::vec3& a, const glm::vec3& b);
 
 // The rotation states whose layout covers exactly the figure's cells (as a set).
 std::vector<AngelTypeEnum> MatchingAngels(const FigureData& figure);

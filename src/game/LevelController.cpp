@@ -20,24 +20,7 @@ namespace {
 
 constexpr float kTripSeconds = 1.5f;
 
-// A cell's board square: world x and y truncated toward zero (-0.5 gives 0).
-// Kept as floats so that a position far off the board cannot overflow an int.
-struct Square {
-  float x = 0;
-  float y = 0;
-};
-Square SquareOf(const glm::vec3& world) { return {std::trunc(world.x), std::trunc(world.y)}; }
-
 }  // namespace
-
-int LevelController::LevelIndexFor(int lastLevel, int levelCount, int minRandom) {
-  if (levelCount <= 0) return -1;
-  // A counter below zero can only come from a damaged profile; it plays the first level.
-  const int l = std::max(lastLevel, 0);
-  if (l < levelCount) return l;
-  const int m = std::clamp(minRandom, 0, levelCount - 1);
-  return m + (l - levelCount) % (levelCount - m);
-}
 
 void LevelController::Init(const LevelConfig& levelConfig) {
   _levelConfig = levelConfig;
@@ -92,20 +75,12 @@ void LevelController::StartGame() {
 bool LevelController::GetCubePositionFromScene() {
   ++boardTests_;
   if (!_bubbleList) return true;
-  const int columns = std::max(_column, 0);
-  const int rows = std::max(_row, 0);
-  _isCube.assign(static_cast<size_t>(columns), std::vector<bool>(static_cast<size_t>(rows), false));
-
+  _isCube.Clear(_column, _row);
   for (const auto& ref : *_bubbleList) {
     const PartFigure* cell = ref.get();
     if (!cell) continue;
-    const Square s = SquareOf(cell->transform().position());
-    if (!(s.x >= 0)) return false;  // also a position that is not a number
-    if (!(s.y >= 0) || s.x >= static_cast<float>(columns)) return false;
-    if (s.y >= static_cast<float>(rows)) return true;
-    auto&& taken = _isCube[static_cast<size_t>(s.x)][static_cast<size_t>(s.y)];
-    if (taken) return false;
-    taken = true;
+    const CellVerdict verdict = TestCell(_isCube, cell->transform().position());
+    if (verdict != CellVerdict::Next) return verdict == CellVerdict::Pass;
   }
   return true;
 }
@@ -161,8 +136,8 @@ std::pair<float, float> LevelController::GetMaxFillColumn() const {
     for (const auto& ref : *_bubbleList) {
       const PartFigure* cell = ref.get();
       if (!cell) continue;
-      const Square s = SquareOf(cell->transform().position());
-      if (!(s.x >= 0 && s.x < static_cast<float>(columns) && s.y >= 0 && s.y < static_cast<float>(rows))) continue;
+      const BoardSquare s = SquareOf(cell->transform().position());
+      if (!(s.x >= 0 && s.x < columns && s.y >= 0 && s.y < rows)) continue;
       grid[static_cast<size_t>(s.x)][static_cast<size_t>(s.y)] = true;
     }
 

@@ -12,6 +12,7 @@
 #include "game/LevelAssets.h"
 #include "game/ModelLevel.h"
 #include "game/PartFigure.h"
+#include "game/PlayRules.h"
 #include "platform/Object.h"
 #include "platform/services/AudioService.h"
 
@@ -70,9 +71,6 @@ class LevelController : public engine::Component {
 
   // (widest row's cell count, highest row holding a cell) over the registered cells.
   std::pair<float, float> GetMaxFillColumn() const;
-  // Which level list entry a level counter plays: the list in order, then the
-  // levels from MinRandom on, again and again. -1 for an empty list.
-  static int LevelIndexFor(int lastLevel, int levelCount, int minRandom);
 
  private:
   void GenerateLevel(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep,
@@ -84,7 +82,7 @@ class LevelController : public engine::Component {
   LevelConfig _levelConfig;
   kelvano::LevelData _levelData;
   int _levelIndex = -1;
-  std::vector<std::vector<bool>> _isCube;  // [column][row]
+  BoardGrid _isCube;  // built by the last board test
   std::optional<std::vector<engine::Ref<PartFigure>>> _bubbleList;
   int _countFigure = 0;
   int _countPop = 0;

@@ -12,7 +12,6 @@
 namespace kelvano {
 namespace {
 
-const glm::vec3 kDown{0, -1, 0};
 const glm::vec3 kLeft{-1, 0, 0};
 const glm::vec3 kRight{1, 0, 0};
 // Holding S on a desktop is a developer's fast-forward, independent of the level's tuning.
@@ -86,7 +85,7 @@ engine::Routine ModelLevel::FallRoutine() {
     co_await engine::RealSeconds{0.1f};
 
     _figureFall = engine::Ref<FigureObject>(copy);
-    if (_isTutor && i == 0) copy->SetAngel90();
+    if (_isTutor && i == 0) copy->SetAngel(kTutorAngel);
     if (_isTutorStepThree) {
       if (auto* inputs = Inputs()) inputs->Init();
       _isTutorStepThree = false;
@@ -102,7 +101,7 @@ void ModelLevel::Update() {
   if (_time > _timestep) {
     _time = 0;
     if (_figureFall && !_pause) {
-      Move(kDown);
+      Move(kFallStep);
       if (_isTutor) TutorialStep();
     }
   }
@@ -129,7 +128,7 @@ void ModelLevel::TutorialStep() {
     if (screen)
       screen->ShowTutorStepOne([self] {
         if (ModelLevel* model = self.get()) {
-          model->_tutorStep = 2;
+          model->_tutorStep = kTutorResume;
           model->_pause = false;
         }
       });
@@ -151,16 +150,11 @@ void ModelLevel::TutorialStep() {
 void ModelLevel::Move(glm::vec3 pos) {
   FigureObject* figure = _figureFall.get();
   if (!figure) return;
-  LevelController* controller = Controller();
-  engine::Transform& t = figure->transform();
-  t.SetPosition(t.position() + pos);
-  if (!controller || controller->GetCubePositionFromScene()) return;
-  t.SetPosition(t.position() - pos);
-  if (!VectorEquals(pos, kDown)) return;
+  if (figure->Move(pos) != MoveResult::Landed) return;
 
   if (_index >= 0 && static_cast<size_t>(_index) < _baseFigures.size())
     if (FigureObject* base = _baseFigures[static_cast<size_t>(_index)].get()) base->Hide();
-  controller->EndFallFigure(figure->CheckSuccess());
+  if (LevelController* controller = Controller()) controller->EndFallFigure(figure->CheckSuccess());
   _figureFall.reset();
   _needSpawnNewFigure = true;
 }

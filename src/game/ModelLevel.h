@@ -54,7 +54,7 @@ class ModelLevel : public engine::Component {
   float _speedingTimeStep = 0.05f;
   float _speedingSecondTimeStep = 0.1f;
   float _timestep = 0.2f;
-  float _tutorStep = 4;
+  float _tutorStep = kTutorCountdown;
   bool _needSpawnNewFigure = false;
   float _time = 0;
   int _index = 0;

@@ -79,7 +79,7 @@ TEST(AutoplayRun, WinsTwentyFiveLevelsPaysEveryRewardAndKeepsMemoryFlat) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
     EXPECT_EQ(row.at("level"), std::to_string(i + 1));
     EXPECT_EQ(row.at("result"), "won");
-    const int slot = kelvano::LevelController::LevelIndexFor(i, count, config.MinRandom());
+    const int slot = kelvano::LevelIndexFor(i, count, config.MinRandom());
     EXPECT_EQ(row.at("slot"), std::to_string(slot));
     EXPECT_EQ(std::stoi(row.at("reward")), config.LevelsData()[static_cast<size_t>(slot)].Reward());
     EXPECT_GT(std::stoi(row.at("pops")), 0);

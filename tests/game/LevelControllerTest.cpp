@@ -25,7 +25,7 @@ class LevelCycleTest : public ::testing::TestWithParam<CycleCase> {};
 
 TEST_P(LevelCycleTest, IndexOfTheLevelPlayed) {
   const CycleCase& c = GetParam();
-  EXPECT_EQ(LevelController::LevelIndexFor(c.lastLevel, c.levels, c.minRandom), c.index);
+  EXPECT_EQ(LevelIndexFor(c.lastLevel, c.levels, c.minRandom), c.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCycleTest,
