@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/ScreenMenu.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenMenu.h"
 
 extern char** environ;
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
-#include "game/PlayerBot.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

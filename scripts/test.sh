@@ -2,6 +2,8 @@
 # Builds the game and runs every test. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The folders of src/ include each other in layers; a cycle fails before any build.
+python3 scripts/check-layers.py
 bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)

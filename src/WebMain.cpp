@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Launcher.h"
+#include "launcher/Launcher.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
-#include "platform/services/Services.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/services/Services.h"
 #include "platform/web/WebPlatform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <malloc.h>
 #endif
 
-#include "app/Launcher.h"
+#include "launcher/Launcher.h"
 #include "platform/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {

@@ -22,7 +22,7 @@ file(WRITE ${KELVANO_WEB_RSP} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAud
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(kelvano src/WebMain.cpp ${WEB_SOURCES})
-target_link_libraries(kelvano PRIVATE kelvano_game kelvano_sdl PkgConfig::SDL2)
+target_link_libraries(kelvano PRIVATE kelvano_launcher PkgConfig::SDL2)
 target_compile_options(kelvano PRIVATE ${KELVANO_WARNINGS})
 add_dependencies(kelvano kelvano_web_assets)
 set_target_properties(kelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVANO_SITE} SUFFIX ".js")

@@ -1,9 +1,9 @@
 #include "ads/AdmobBannerBack.h"
 
-#include "ads/AdmobStaticData.h"
 #include "ads/BannerRoom.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "profile/AdmobStaticData.h"
 
 namespace kelvano {
 

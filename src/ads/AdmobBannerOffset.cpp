@@ -1,8 +1,8 @@
 #include "ads/AdmobBannerOffset.h"
 
-#include "ads/AdmobStaticData.h"
 #include "ads/BannerRoom.h"
 #include "platform/ui/RectTransform.h"
+#include "profile/AdmobStaticData.h"
 
 namespace kelvano {
 

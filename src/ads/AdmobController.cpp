@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "ads/AdmobRewardedAds.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Time.h"

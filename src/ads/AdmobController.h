@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdmobStaticData.h"
 #include "ads/AdsSettings.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Signal.h"
 #include "platform/services/AdsSdk.h"
+#include "profile/AdmobStaticData.h"
 
 namespace kelvano {
 

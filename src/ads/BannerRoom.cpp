@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ads/AdmobController.h"
-#include "ads/AdmobStaticData.h"
 #include "platform/Application.h"
 #include "platform/ui/Canvas.h"
+#include "profile/AdmobStaticData.h"
 
 namespace kelvano::banner {
 

@@ -2,9 +2,9 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdmobRewardedAds.h"
-#include "app/scenes/UiBuild.h"
 #include "platform/Log.h"
 #include "platform/ui/Ui.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {

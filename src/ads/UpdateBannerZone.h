@@ -3,7 +3,7 @@
 // The ads controller writes each new banner height in pixels to
 // AdBannerHeight; the zone converts it with the root canvas and tells its
 // listeners (the play camera) the height in layout units.
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/Signal.h"
 
 namespace kelvano {

@@ -7,16 +7,16 @@
 #include <ostream>
 #include <string>
 
-#include "app/GameManager.h"
-#include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenWin.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PlayerBot.h"
+#include "app/PlayerBot.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/ScriptedInput.h"

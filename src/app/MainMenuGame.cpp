@@ -1,13 +1,13 @@
 #include "app/MainMenuGame.h"
 
 #include "ads/AdmobController.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/ScreenMenu.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenFakeLoading.h"
-#include "ui/ScreenMenu.h"
 #include "ui/ScreenTop.h"
 
 namespace kelvano {

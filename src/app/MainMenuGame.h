@@ -2,7 +2,7 @@
 // The game scene's menu. When the game manager starts it, it runs the timed
 // loading bar during which the level is built, then shows the menu panel or
 // goes straight into play, and decides whether to ask for an interstitial.
-#include "app/IMenu.h"
+#include "core/IMenu.h"
 #include "platform/Object.h"
 
 namespace kelvano {

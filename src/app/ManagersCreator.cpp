@@ -1,7 +1,7 @@
 #include "app/ManagersCreator.h"
 
-#include "app/GameManager.h"
-#include "app/RuntimeConsoleConfig.h"
+#include "core/GameManager.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"

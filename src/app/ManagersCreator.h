@@ -4,7 +4,7 @@
 // reload of the game scene brings a new one, which then does nothing.
 #include <string>
 
-#include "app/StateGameEnum.h"
+#include "core/StateGameEnum.h"
 #include "platform/Object.h"
 #include "platform/services/AudioService.h"
 #include "profile/DefaultProfile.h"

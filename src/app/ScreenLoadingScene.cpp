@@ -1,6 +1,6 @@
 #include "app/ScreenLoadingScene.h"
 
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "ui/ScreenFakeLoading.h"
 
 namespace kelvano {

@@ -5,11 +5,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/GameManager.h"
-#include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/ScreenExtraLife.h"
+#include "game/ScreenExtraTime.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenLevelMap.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -18,16 +24,10 @@
 #include "profile/LevelProgress.h"
 #include "shop/ScreenShopSkin.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenExtraLife.h"
-#include "ui/ScreenExtraTime.h"
-#include "ui/ScreenFail.h"
 #include "ui/ScreenFakeLoading.h"
-#include "ui/ScreenLevelMap.h"
-#include "ui/ScreenMenu.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
 #include "ui/ScreenTop.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {

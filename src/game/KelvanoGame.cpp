@@ -1,17 +1,17 @@
 #include "game/KelvanoGame.h"
 
-#include "app/GameManager.h"
-#include "app/VibrationManager.h"
+#include "core/GameManager.h"
 #include "game/InputsController.h"
 #include "game/LevelController.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenWin.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/VibrationManager.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 

@@ -4,8 +4,8 @@
 // the toy into progress, and hands over to the win or failure screen.
 #include <glm/glm.hpp>
 
-#include "app/IGame.h"
-#include "app/Singleton.h"
+#include "core/IGame.h"
+#include "core/Singleton.h"
 #include "game/LevelAssets.h"
 #include "platform/Render.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/VibrationManager.h"
 #include "game/FigureObject.h"
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
@@ -13,6 +12,7 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/LevelProgress.h"
+#include "services/VibrationManager.h"
 #include "ui/GUIController.h"
 
 namespace kelvano {

@@ -1,6 +1,6 @@
 #include "game/ScreenGame.h"
 
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "localization/DLocalizationManager.h"

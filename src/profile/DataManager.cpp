@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "ads/AdmobStaticData.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/Services.h"
+#include "profile/AdmobStaticData.h"
 
 namespace kelvano {
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/Routine.h"
 #include "profile/DefaultProfile.h"
 #include "profile/GameData.h"
@@ -27,7 +27,7 @@
 #include "profile/ListenerList.h"
 #include "profile/ProfileStorage.h"
 #include "profile/TypeLanguageEnum.h"
-#include "shop/TypeObjectEnum.h"
+#include "profile/TypeObjectEnum.h"
 
 namespace kelvano {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "profile/GameData.h"
-#include "shop/ObjectConfig.h"
+#include "profile/ObjectConfig.h"
 
 namespace kelvano {
 

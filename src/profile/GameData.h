@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "profile/TypeLanguageEnum.h"
-#include "shop/TypeObjectEnum.h"
+#include "profile/TypeObjectEnum.h"
 
 namespace kelvano {
 

@@ -16,7 +16,7 @@
 //
 // The replay lives here, in the app-wide component, because every play loads
 // the game scene afresh.
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 namespace kelvano {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/services/AnalyticsSdk.h"
 
 namespace kelvano {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/services/AnalyticsSdk.h"
 
 namespace kelvano {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 namespace kelvano {
 

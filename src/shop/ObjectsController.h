@@ -4,7 +4,7 @@
 // exchange.
 #include "game/ObjectWorld.h"
 #include "platform/Object.h"
-#include "shop/ObjectConfig.h"
+#include "profile/ObjectConfig.h"
 
 namespace kelvano {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/LevelAssets.h"
-#include "shop/TypeObjectEnum.h"
+#include "profile/TypeObjectEnum.h"
 
 namespace kelvano {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/AdmobRewardedAds.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Random.h"
 #include "platform/services/Services.h"

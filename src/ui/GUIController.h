@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GUIScreen.h"

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "ads/AdmobStaticData.h"
 #include "ads/AdsTestSupport.h"
+#include "profile/AdmobStaticData.h"
 
 namespace ads_test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdmobRewardedAds.h"
-#include "app/GameManager.h"
-#include "app/RuntimeConsoleConfig.h"
+#include "core/GameManager.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdmobRewardedAds.h"
+#include "game/ScreenFail.h"
 #include "screens/ScreensTestSupport.h"
-#include "ui/ScreenFail.h"
 
 namespace ads_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
-#include "game/PlayerBot.h"
+#include "core/GameManager.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiLayerImpl.h"

@@ -9,13 +9,13 @@
 
 #include "analytics/GameRun.h"
 #include "game/KelvanoGame.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenWin.h"
 #include "platform/services/DesktopAnalyticsSdk.h"
 #include "platform/services/DesktopAppEventsSdk.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
 #include "services/FirebaseAnalytics.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "analytics/GameRun.h"
+#include "game/ScreenMenu.h"
 #include "platform/World.h"
 #include "platform/sdl/SdlBackend.h"
 #include "services/TakeScreenshot.h"
-#include "ui/ScreenMenu.h"
 
 using namespace kelvano;
 using kelvano::GameManager;

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameManager.h"
-#include "app/IGame.h"
-#include "app/IMenu.h"
+#include "core/GameManager.h"
+#include "core/IGame.h"
+#include "core/IMenu.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"

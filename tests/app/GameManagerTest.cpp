@@ -1,4 +1,4 @@
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/IChangeState.h"
+#include "core/IChangeState.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 

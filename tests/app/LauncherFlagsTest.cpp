@@ -1,7 +1,7 @@
 // The command line refuses numbers it cannot use, with one readable line,
 // instead of freezing the clock, overflowing a conversion or silently
 // replaying another run.
-#include "app/Launcher.h"
+#include "launcher/Launcher.h"
 
 #include <gtest/gtest.h>
 

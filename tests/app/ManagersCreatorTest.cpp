@@ -6,8 +6,8 @@
 #include <string>
 
 #include "AppTestSupport.h"
-#include "app/GameManager.h"
-#include "app/RuntimeConsoleConfig.h"
+#include "core/GameManager.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "profile/DataManager.h"

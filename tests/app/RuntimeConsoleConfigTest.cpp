@@ -1,4 +1,4 @@
-#include "app/RuntimeConsoleConfig.h"
+#include "core/RuntimeConsoleConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 
 namespace apptest {
 namespace {

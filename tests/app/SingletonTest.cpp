@@ -1,11 +1,11 @@
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "AppTestSupport.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 
 namespace apptest {

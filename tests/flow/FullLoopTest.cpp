@@ -6,11 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
-#include "game/PlayerBot.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -20,9 +23,6 @@
 #include "profile/ProfileStorage.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

@@ -7,12 +7,16 @@
 #include <set>
 #include <string>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
-#include "game/PlayerBot.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenLevelMap.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -21,14 +25,10 @@
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
 #include "ui/CustomToast.h"
-#include "ui/ScreenFail.h"
+#include "ui/GUIController.h"
 #include "ui/ScreenFakeLoading.h"
-#include "ui/ScreenLevelMap.h"
-#include "ui/ScreenMenu.h"
 #include "ui/ScreenMessageExit.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

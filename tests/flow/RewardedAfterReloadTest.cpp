@@ -8,9 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include "ads/TestAdmobController.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
 #include "game/KelvanoGame.h"
-#include "game/PlayerBot.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -19,12 +23,8 @@
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
 #include "support/TestWorld.h"
-#include "ads/TestAdmobController.h"
 #include "ui/CustomToast.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

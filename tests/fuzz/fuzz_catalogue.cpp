@@ -1,6 +1,6 @@
 // The object catalogue.
 #include "fuzz/FuzzSupport.h"
-#include "shop/ObjectConfig.h"
+#include "profile/ObjectConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Init();

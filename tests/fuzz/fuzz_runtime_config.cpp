@@ -1,5 +1,5 @@
 // The developer switches shipped with the build.
-#include "app/RuntimeConsoleConfig.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,16 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsSettings.h"
-#include "app/RuntimeConsoleConfig.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "game/LevelAssets.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/services/DesktopAdsSdk.h"
 #include "platform/services/DesktopNotificationService.h"
 #include "profile/DefaultProfile.h"
+#include "profile/ObjectConfig.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileStorage.h"
 #include "profile/ProfileTestSupport.h"
-#include "shop/ObjectConfig.h"
 #include "shop/ShopConfig.h"
 #include "util/Base64.h"
 

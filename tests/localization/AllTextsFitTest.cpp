@@ -20,6 +20,7 @@
 
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "game/ScreenWin.h"
 #include "localization/LocalizationTable.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -34,11 +35,10 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/UiLayerImpl.h"
-#include "support/TestWorld.h"
 #include "profile/LevelProgress.h"
+#include "support/TestWorld.h"
 #include "ui/CustomToast.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {

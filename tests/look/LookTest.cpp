@@ -9,13 +9,13 @@
 #include "game/PartFigure.h"
 #include "game/ParticleBurst.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "look/LookImage.h"
-#include "play/PlayFixture.h"
 #include "platform/Tween.h"
+#include "play/PlayFixture.h"
 #include "shop/ScreenShopSkin.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

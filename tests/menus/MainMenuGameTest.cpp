@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ScreenMenu.h"
 #include "menus/MenuTestSupport.h"
 #include "ui/ScreenFakeLoading.h"
-#include "ui/ScreenMenu.h"
 #include "ui/ScreenTop.h"
 
 namespace menus_test {

@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "ads/AdmobController.h"
-#include "app/GameManager.h"
 #include "app/MainMenuGame.h"
-#include "app/RuntimeConsoleConfig.h"
 #include "app/scenes/MenuScreens.h"
 #include "app/scenes/ResultScreens.h"
 #include "app/scenes/SceneBuilders.h"
 #include "app/scenes/Scenes.h"
-#include "app/scenes/UiBuild.h"
+#include "core/GameManager.h"
+#include "core/RuntimeConsoleConfig.h"
 #include "game/KelvanoGame.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
@@ -30,6 +29,7 @@
 #include "profile/DefaultProfile.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
+#include "ui/UiBuild.h"
 
 namespace menus_test {
 

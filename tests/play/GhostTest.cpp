@@ -9,11 +9,11 @@
 #include "game/FigureObject.h"
 #include "game/GhostLook.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenWin.h"
 #include "platform/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "play/PlayFixture.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

@@ -3,12 +3,12 @@
 // on the scripted finger.
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
-#include "game/PlayerBot.h"
 #include "platform/Application.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"

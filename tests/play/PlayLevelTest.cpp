@@ -1,10 +1,10 @@
 #include "game/InputsController.h"
-#include "platform/Tween.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenWin.h"
+#include "platform/Tween.h"
 #include "play/PlayFixture.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

@@ -9,10 +9,10 @@
 #include "game/BubbleItemPart.h"
 #include "game/FigureObject.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenWin.h"
 #include "platform/Tween.h"
 #include "play/PlayFixture.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenWin.h"
 
 using namespace kelvano;
 

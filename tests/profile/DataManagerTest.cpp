@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "ads/AdmobStaticData.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 #include "platform/services/ScopedFakeServices.h"
+#include "profile/AdmobStaticData.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileTestSupport.h"
 #include "support/TestWorld.h"

@@ -2,8 +2,8 @@
 
 #include "platform/Assets.h"
 #include "profile/DefaultProfile.h"
+#include "profile/ObjectConfig.h"
 #include "profile/ProfileTestSupport.h"
-#include "shop/ObjectConfig.h"
 
 namespace kelvano {
 namespace {

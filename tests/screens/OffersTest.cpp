@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
+#include "game/ScreenExtraLife.h"
+#include "game/ScreenExtraTime.h"
+#include "game/ScreenFail.h"
 #include "platform/Time.h"
-#include "ui/ScreenExtraLife.h"
-#include "ui/ScreenExtraTime.h"
-#include "ui/ScreenFail.h"
 
 namespace screens_test {
 namespace {

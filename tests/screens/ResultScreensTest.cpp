@@ -3,10 +3,10 @@
 
 #include "ScreensTestSupport.h"
 #include "ads/AdmobRewardedAds.h"
-#include "app/StateGameEnum.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenWin.h"
+#include "core/StateGameEnum.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 
 namespace screens_test {
 namespace {

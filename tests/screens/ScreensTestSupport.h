@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "app/scenes/ResultScreens.h"
-#include "app/scenes/UiBuild.h"
+#include "core/GameManager.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -23,6 +22,7 @@
 #include "profile/DataManager.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
+#include "ui/UiBuild.h"
 #include "util/StringParser.h"
 
 namespace screens_test {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "ScreensTestSupport.h"
+#include "game/ScreenExtraLife.h"
+#include "game/ScreenExtraTime.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "platform/ui/UiLayerImpl.h"
-#include "ui/ScreenExtraLife.h"
-#include "ui/ScreenExtraTime.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenTop.h"
 #include "ui/CustomToast.h"
-#include "ui/ScreenWin.h"
+#include "ui/ScreenTop.h"
 
 namespace screens_test {
 namespace {

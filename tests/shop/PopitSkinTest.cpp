@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/LevelAssets.h"
-#include "shop/ObjectConfig.h"
+#include "profile/ObjectConfig.h"
 #include "shop/PopitSkin.h"
 
 namespace {

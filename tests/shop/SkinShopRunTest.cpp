@@ -8,15 +8,16 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/GameManager.h"
+#include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
+#include "core/GameManager.h"
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/FigureObject.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
-#include "game/PlayerBot.h"
+#include "game/ScreenMenu.h"
 #include "look/LookImage.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
@@ -30,7 +31,6 @@
 #include "shop/SkinCollection.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenMenu.h"
 
 using namespace kelvano;
 

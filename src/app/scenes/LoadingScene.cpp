@@ -3,11 +3,11 @@
 #include "app/ScreenLoadingScene.h"
 #include "app/scenes/MenuScreens.h"
 #include "app/scenes/SceneBuilders.h"
-#include "app/scenes/UiBuild.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Scene.h"
 #include "platform/ui/Ui.h"
 #include "ui/ScreenFakeLoading.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 

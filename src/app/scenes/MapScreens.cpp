@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/scenes/GameContent.h"
-#include "app/scenes/UiBuild.h"
+#include "game/ScreenLevelMap.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "ui/LevelMapNode.h"
-#include "ui/ScreenLevelMap.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {

@@ -5,10 +5,10 @@
 // loading scene share with them.
 #include <vector>
 
-#include "app/scenes/UiBuild.h"
 #include "platform/Object.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 

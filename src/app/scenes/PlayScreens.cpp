@@ -1,9 +1,9 @@
 #include "app/scenes/PlayScreens.h"
 
-#include "app/scenes/UiBuild.h"
 #include "game/ScreenGame.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/scenes/SceneBuilders.h"
-#include "app/scenes/UiBuild.h"
 #include "localization/DTextSource.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -13,6 +12,7 @@
 #include "policy/PolicyManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {

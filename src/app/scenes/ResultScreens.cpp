@@ -3,16 +3,16 @@
 #include <type_traits>
 
 #include "app/scenes/MenuScreens.h"
-#include "app/scenes/UiBuild.h"
+#include "game/ScreenExtraLife.h"
+#include "game/ScreenExtraTime.h"
+#include "game/ScreenFail.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "ui/CustomToast.h"
-#include "ui/ScreenExtraLife.h"
-#include "ui/ScreenExtraTime.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenMenu.h"
 #include "ui/ScreenTop.h"
-#include "ui/ScreenWin.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {

@@ -1,12 +1,9 @@
 #pragma once
 // The build list: every scene of the game with the builder that makes it from
 // the assets.
-namespace kelvano {
+#include "core/SceneNames.h"
 
-// Names of the scenes, in build order.
-inline constexpr const char* kPolicyScene = "policy";
-inline constexpr const char* kGameScene = "game_universal";
-inline constexpr const char* kLoadingScene = "loading";
+namespace kelvano {
 
 void RegisterScenes();
 

@@ -1,6 +1,6 @@
-#include "ads/AdmobStaticData.h"
+#include "profile/AdmobStaticData.h"
 
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "profile/DataManager.h"
 
 namespace kelvano {

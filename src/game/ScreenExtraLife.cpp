@@ -1,10 +1,10 @@
-#include "ui/ScreenExtraLife.h"
+#include "game/ScreenExtraLife.h"
 
 #include <string>
 
+#include "game/ScreenFail.h"
 #include "platform/services/Services.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenFail.h"
 
 namespace kelvano {
 

@@ -1,10 +1,10 @@
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 
 #include <algorithm>
 
-#include "app/IGame.h"
-#include "app/IMenu.h"
-#include "app/scenes/Scenes.h"
+#include "core/IGame.h"
+#include "core/IMenu.h"
+#include "core/SceneNames.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -3,8 +3,8 @@
 // label that says how much time is offered.
 #include <string>
 
+#include "game/ScreenExtraLife.h"
 #include "platform/ui/Text.h"
-#include "ui/ScreenExtraLife.h"
 
 namespace kelvano {
 

@@ -1,4 +1,4 @@
-#include "shop/ObjectConfig.h"
+#include "profile/ObjectConfig.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>

@@ -1,7 +1,7 @@
-#include "ui/ScreenFail.h"
+#include "game/ScreenFail.h"
 
 #include "ads/AdmobRewardedAds.h"
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"

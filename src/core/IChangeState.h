@@ -1,5 +1,5 @@
 #pragma once
-#include "app/StateGameEnum.h"
+#include "core/StateGameEnum.h"
 
 namespace kelvano {
 

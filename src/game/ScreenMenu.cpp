@@ -1,9 +1,9 @@
-#include "ui/ScreenMenu.h"
+#include "game/ScreenMenu.h"
 
 #include "game/KelvanoGame.h"
+#include "game/ScreenLevelMap.h"
 #include "platform/services/Services.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenLevelMap.h"
 
 namespace kelvano {
 

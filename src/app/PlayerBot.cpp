@@ -1,9 +1,9 @@
-#include "game/PlayerBot.h"
+#include "app/PlayerBot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/scenes/Scenes.h"
+#include "core/SceneNames.h"
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/BubblePopitModel.h"
@@ -13,7 +13,11 @@
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
 #include "game/PartFigure.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenLevelMap.h"
+#include "game/ScreenMenu.h"
+#include "game/ScreenWin.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -21,13 +25,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "policy/PolicyView.h"
-#include "ui/GUIController.h"
 #include "profile/DataManager.h"
+#include "ui/GUIController.h"
 #include "ui/LevelMapNode.h"
-#include "ui/ScreenFail.h"
-#include "ui/ScreenLevelMap.h"
-#include "ui/ScreenMenu.h"
-#include "ui/ScreenWin.h"
 
 namespace kelvano {
 namespace {

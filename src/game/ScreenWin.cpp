@@ -1,6 +1,6 @@
-#include "ui/ScreenWin.h"
+#include "game/ScreenWin.h"
 
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shop/TypeObjectEnum.h"
+#include "profile/TypeObjectEnum.h"
 
 namespace kelvano {
 

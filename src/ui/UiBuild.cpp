@@ -1,4 +1,4 @@
-#include "app/scenes/UiBuild.h"
+#include "ui/UiBuild.h"
 
 namespace kelvano::ui {
 

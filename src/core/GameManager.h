@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/IChangeState.h"
-#include "app/RuntimeConsoleConfig.h"
-#include "app/Singleton.h"
-#include "app/StateGameEnum.h"
+#include "core/IChangeState.h"
+#include "core/RuntimeConsoleConfig.h"
+#include "core/Singleton.h"
+#include "core/StateGameEnum.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"

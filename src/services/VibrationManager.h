@@ -2,7 +2,7 @@
 // The game's only way to the haptics service. Every trigger is silent while
 // the player has vibration switched off in the settings; otherwise it finds or
 // makes the manager (which readies the haptic engine) and pulses.
-#include "app/Singleton.h"
+#include "core/Singleton.h"
 #include "platform/services/HapticsService.h"
 
 namespace kelvano {

@@ -1,4 +1,4 @@
-#include "app/Launcher.h"
+#include "launcher/Launcher.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>

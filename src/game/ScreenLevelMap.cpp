@@ -1,12 +1,13 @@
-#include "ui/ScreenLevelMap.h"
+#include "game/ScreenLevelMap.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "app/GameManager.h"
+#include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/ScreenMenu.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -17,7 +18,6 @@
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
-#include "ui/ScreenMenu.h"
 #include "util/StringParser.h"
 
 namespace kelvano {

@@ -1,4 +1,4 @@
-#include "app/RuntimeConsoleConfig.h"
+#include "core/RuntimeConsoleConfig.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "ui/ScreenExtraTime.h"
+#include "game/ScreenExtraTime.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "app/VibrationManager.h"
+#include "services/VibrationManager.h"
 
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
