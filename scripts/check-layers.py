@@ -17,8 +17,7 @@ import os
 import re
 import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-SRC = os.path.join(ROOT, "src")
+SRC = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -37,30 +36,30 @@ def top_folder(rel):
     return head if rest else "."
 
 
-def resolve(including, target):
+def resolve(src, including, target):
     """The file of src/ an include names (relative to src/), or None when it is not in src/."""
-    for base in (os.path.dirname(os.path.join(SRC, including)), SRC):
+    for base in (os.path.dirname(os.path.join(src, including)), src):
         path = os.path.normpath(os.path.join(base, target))
         if os.path.isfile(path):
-            rel = os.path.relpath(path, SRC)
+            rel = os.path.relpath(path, src)
             return None if rel.startswith("..") else rel.replace(os.sep, "/")
     return None
 
 
-def read_includes():
+def read_includes(src):
     """Every include of src/ that names a file of src/: (file, line number, text, included file)."""
     found = []
-    for folder, dirs, files in os.walk(SRC):
+    for folder, dirs, files in os.walk(src):
         dirs.sort()
         for name in sorted(files):
             if not name.endswith(SOURCE_EXTENSIONS):
                 continue
-            rel = os.path.relpath(os.path.join(folder, name), SRC).replace(os.sep, "/")
+            rel = os.path.relpath(os.path.join(folder, name), src).replace(os.sep, "/")
             with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
                     if m:
-                        target = resolve(rel, m.group(1))
+                        target = resolve(src, rel, m.group(1))
                         if target:
                             found.append((rel, number, line.strip(), target))
     return found
@@ -119,13 +118,14 @@ def shortest_cycle(start, members, edges):
     return None
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--src", default=SRC, help="the source folder to check (default: this clone's src/)")
     parser.add_argument("--graph", action="store_true", help="print the folder graph")
     parser.add_argument("--all", action="store_true", help="name every include line of a cycle, not the first few")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
 
-    includes = read_includes()
+    includes = read_includes(args.src)
     lines = collections.defaultdict(list)  # (from, to) -> include lines
     nodes = set()
     for rel, number, text, target in includes:
@@ -145,6 +145,20 @@ def main():
         pairs = sorted({tuple(sorted(p)) for p in lines if (p[1], p[0]) in lines})
         print(f"pairs that include each other: {len(pairs)}"
               + ("" if not pairs else ": " + ", ".join(f"{a}<->{b}" for a, b in pairs)), file=out)
+        if not components:
+            # Each folder on the first level above everything it includes.
+            level = {}
+
+            def depth(v):
+                if v not in level:
+                    level[v] = 1 + max((depth(w) for w in edges[v]), default=-1)
+                return level[v]
+
+            for v in nodes:
+                depth(v)
+            print("layers, top first:", file=out)
+            for n in sorted(set(level.values()), reverse=True):
+                print(f"  {n}: " + ", ".join(sorted(v for v in nodes if level[v] == n)), file=out)
 
     failures = []
     components = strongly_connected(nodes, edges)

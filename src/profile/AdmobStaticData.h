@@ -1,7 +1,7 @@
 #pragma once
 // Whether advertisements are off, and the relay that tells the advertising
 // side the moment the player turns them off.
-#include "profile/ListenerList.h"
+#include "core/ListenerList.h"
 
 namespace kelvano {
 

@@ -18,13 +18,13 @@
 #include <optional>
 #include <string>
 
+#include "core/ListenerList.h"
 #include "core/Singleton.h"
 #include "platform/Routine.h"
 #include "profile/DefaultProfile.h"
 #include "profile/GameData.h"
 #include "profile/ILanguageListener.h"
 #include "profile/IMoneyListener.h"
-#include "profile/ListenerList.h"
 #include "profile/ProfileStorage.h"
 #include "profile/TypeLanguageEnum.h"
 #include "profile/TypeObjectEnum.h"
