@@ -165,10 +165,13 @@ def main(argv=None):
     for members in components:
         failures.append(f"cycle among {len(members)} folders: {', '.join(members)}")
         shown = 3 if not args.all else None
-        # One shortest cycle through each folder of the component, each named once.
+        # Every pair of folders that include each other, then a shortest cycle
+        # through each folder that is in no such pair, each named once.
+        cycles = [[a, b, a] for a in members for b in members if a < b and b in edges[a] and a in edges[b]]
+        paired = {v for cycle in cycles for v in cycle}
+        cycles += [shortest_cycle(v, set(members), edges) for v in members if v not in paired]
         seen = set()
-        for start in members:
-            cycle = shortest_cycle(start, set(members), edges)
+        for cycle in cycles:
             key = frozenset(zip(cycle, cycle[1:]))
             if key in seen:
                 continue
