@@ -1,7 +1,5 @@
 #include "game/InputsController.h"
 
-#include <cmath>
-
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "platform/Input.h"
@@ -13,74 +11,53 @@ LevelController* Level() { return KelvanoGame::Instance().LevelController(); }
 }  // namespace
 
 void InputsController::Init() {
-  _waitSpeedTutor = false;
+  _gestures.Restart();
   _isEnableInput = true;
-  _timer = 0;
 }
 
 void InputsController::DisableInput() { _isEnableInput = false; }
 
 void InputsController::ResetInput() {
-  activeInput = false;
-  _timer = 0;
+  _gestures.Forget();
   if (LevelController* level = Level()) level->SpeedFigure(false);
 }
 
 void InputsController::ShowTutor(std::function<void()> onEndTutorAction) {
-  _waitSpeedTutor = true;
+  _gestures.WaitForTutorHold();
   _isEnableInput = true;
   OnEndTutorAction = std::move(onEndTutorAction);
 }
 
 void InputsController::Update() {
   if (!_isEnableInput) return;
+  _gestures.SetLongPress(_timeSpeeding);
   const glm::vec2 pointer = engine::Input::MousePosition();
+  // One event at a time, each answer carried out before the next event is fed:
+  // the tutorial's action may change what the release of the same frame means.
+  if (engine::Input::GetMouseButtonDown(0)) _gestures.Press(pointer);
+  if (engine::Input::GetMouseButton(0)) Carry(_gestures.Hold(pointer, engine::Time::deltaTime()));
+  if (engine::Input::GetMouseButtonUp(0)) Carry(_gestures.Release());
+}
 
-  if (engine::Input::GetMouseButtonDown(0)) {
-    currentPos = pointer;
-    activeInput = true;
-  }
-
-  if (engine::Input::GetMouseButton(0) && activeInput) {
-    const float dx = pointer.x - currentPos.x;
-    const float dy = pointer.y - currentPos.y;
-    if (!_waitSpeedTutor) {
-      // Down by more than 20 px and at least as far down as sideways, either
-      // way: a straight drag down is the most natural swipe there is.
-      const bool swipeDown = dy < -20 && -dy >= std::abs(dx);
-      if (swipeDown) {
-        if (LevelController* level = Level()) level->SpeedFigure();
-        activeInput = false;
-      }
-    }
-    if (_timer >= _timeSpeeding) {
-      if (_waitSpeedTutor) {
-        _waitSpeedTutor = false;
-        _isEnableInput = false;
-        if (OnEndTutorAction) {
-          auto action = std::move(OnEndTutorAction);
-          OnEndTutorAction = nullptr;
-          action();
-        }
-      }
-      if (LevelController* level = Level()) level->SpeedFigure(true);
-    } else {
-      _timer += engine::Time::deltaTime();
+void InputsController::Carry(const GestureAnswer& answer) {
+  if (answer.fastFall)
+    if (LevelController* level = Level()) level->SpeedFigure();
+  if (answer.tutorHoldDone) {
+    // The tutorial's long press switches touch off until the falling model
+    // switches it on again with the next copy, so its release goes unseen.
+    _isEnableInput = false;
+    if (OnEndTutorAction) {
+      auto action = std::move(OnEndTutorAction);
+      OnEndTutorAction = nullptr;
+      action();
     }
   }
-
-  if (engine::Input::GetMouseButtonUp(0) && activeInput) {
-    if (!_waitSpeedTutor) {
-      if (LevelController* level = Level()) {
-        if (_timer >= _timeSpeeding)
-          level->SpeedFigure(false);
-        else
-          level->RotateFallFigure();
-      }
-    }
-    _timer = 0;
-    activeInput = false;
-  }
+  if (answer.secondSpeed)
+    if (LevelController* level = Level()) level->SpeedFigure(true);
+  if (answer.endSecondSpeed)
+    if (LevelController* level = Level()) level->SpeedFigure(false);
+  if (answer.rotate)
+    if (LevelController* level = Level()) level->RotateFallFigure();
 }
 
 }  // namespace kelvano

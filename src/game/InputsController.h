@@ -2,10 +2,13 @@
 // Turns presses on the play area into the three touch commands of the falling
 // phase: a tap rotates, a downward swipe falls fast, a long press falls at the
 // second speed while the finger stays down. Also carries the tutorial's wait
-// for the first long press.
+// for the first long press. Which press is which is the gesture classifier's
+// to say (TouchGestures.h); this component feeds it the pointer and sends the
+// commands it answers to the level controller.
 #include <functional>
 #include <glm/glm.hpp>
 
+#include "game/TouchGestures.h"
 #include "platform/Object.h"
 
 namespace kelvano {
@@ -22,15 +25,14 @@ class InputsController : public engine::Component {
   void Update() override;
 
   bool IsEnableInput() const { return _isEnableInput; }
-  bool WaitSpeedTutor() const { return _waitSpeedTutor; }
-  float Timer() const { return _timer; }
+  bool WaitSpeedTutor() const { return _gestures.WaitingForTutorHold(); }
+  float Timer() const { return _gestures.HoldTime(); }
 
  private:
+  void Carry(const GestureAnswer& answer);
+
   bool _isEnableInput = false;
-  float _timer = 0;
-  glm::vec2 currentPos{0, 0};
-  bool activeInput = false;
-  bool _waitSpeedTutor = false;
+  TouchGestures _gestures;
   std::function<void()> OnEndTutorAction;
 };
 

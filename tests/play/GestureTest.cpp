@@ -1,5 +1,6 @@
-// The touch commands of the falling phase, on the real play scene: each stroke
-// of the gesture table and what it does to the falling copy.
+// The touch commands of the falling phase end to end, on the real play scene:
+// what a stroke, a long press and a press after a swipe do to the falling copy.
+// The whole gesture table runs on the classifier alone (tests/game).
 #include "game/FigureObject.h"
 #include "game/InputsController.h"
 #include "play/PlayFixture.h"
@@ -58,20 +59,8 @@ TEST_P(GestureTest, AStrokeRotatesOrFallsFastAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Strokes, GestureTest,
     ::testing::Values(Stroke{"StraightDown", {0, -30}, Expect::FastFall},
-                      Stroke{"StraightDownLeaningRight", {1, -30}, Expect::FastFall},
-                      Stroke{"StraightDownLeaningLeft", {-1, -30}, Expect::FastFall},
-                      Stroke{"LongStraightDown", {0, -300}, Expect::FastFall},
-                      Stroke{"DiagonalDownRight", {30, -30}, Expect::FastFall},
                       Stroke{"DiagonalDownLeft", {-30, -30}, Expect::FastFall},
-                      Stroke{"FarLeftAndSteeplyDown", {-25, -60}, Expect::FastFall},
-                      Stroke{"FarRightAndSteeplyDown", {40, -45}, Expect::FastFall},
-                      Stroke{"DownOnlyTwentyPixels", {0, -20}, Expect::Rotate},
                       Stroke{"MoreSidewaysThanDownRight", {31, -30}, Expect::Rotate},
-                      Stroke{"MoreSidewaysThanDownLeft", {-31, -30}, Expect::Rotate},
-                      Stroke{"RightAndALittleDown", {25, -10}, Expect::Rotate},
-                      Stroke{"Left", {-40, 0}, Expect::Rotate},
-                      Stroke{"Up", {0, 30}, Expect::Rotate},
-                      Stroke{"UpAndRight", {30, 40}, Expect::Rotate},
                       Stroke{"StillTap", {0, 0}, Expect::Rotate}),
     [](const ::testing::TestParamInfo<Stroke>& info) { return std::string(info.param.name); });
 
