@@ -5,7 +5,6 @@
 //
 // Board: x right, y up, one unit per square, square (0, 0) at the world origin.
 #include <array>
-#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -20,8 +19,8 @@ struct BoardSquare {
   int y = 0;
 };
 
-BoardSquare SquareOf(const glm::vec3& world);                 // x and y truncated toward zero (-0.5 gives 0), kept in int range
-bool SameVector(const glm::vec3& a, const glm::vec3& b);      // the engine's equality: squared distance below 9.99999944e-11
+BoardSquare SquareOf(const glm::vec3& world);             // x and y truncated toward zero (-0.5 gives 0)
+bool SameVector(const glm::vec3& a, const glm::vec3& b);  // the engine's equality: squared distance below 9.99999944e-11
 
 // ---- The board test ---------------------------------------------------------------
 // Occupancy of the squares, column by column: square (x, y) is taken[x * row + y].
@@ -30,12 +29,14 @@ struct BoardGrid {
   int row = 0;
   std::vector<bool> taken;
 
-  void Clear(int columns, int rows);                          // all free; a size below zero counts as zero
+  void Clear(int columns, int rows);  // all free; a size below zero counts as zero
 };
 
+// One cell of the test, in registration order: a cell off the sides or the bottom
+// or on a taken square fails the test, one above the top row passes it at once.
 enum class CellVerdict { Next, Fail, Pass };
-CellVerdict TestCell(BoardGrid& grid, const glm::vec3& world); // one cell, in registration order: off the sides or the bottom or on a taken square fails, above the top row passes the whole test
-bool BoardAccepts(const std::vector<glm::vec3>& cells, int column, int row);  // the test over every cell in order
+CellVerdict TestCell(BoardGrid& grid, const glm::vec3& world);
+bool BoardAccepts(const std::vector<glm::vec3>& cells, int column, int row);  // the test over every cell
 
 // ---- Rotation -------------------------------------------------------------------
 constexpr int kFirstSpins = 2;                                // a fresh copy turns 2 to 9 times at the spawn point
@@ -61,18 +62,19 @@ struct FigureTurn {
   glm::vec3 movingHelper{0.0f};                               // the kick the last standing turn added to the position
 };
 
-// Next state with the wall kicks tried in list order, after taking the earlier kick off; leaves body and turn
-// exactly as they were when no place fits.
+// The next state, the earlier kick taken off, then the wall kicks in list order;
+// body and turn are left exactly as they were when no place fits.
 void RotateLeft(FigureBody& body, FigureTurn& turn, const std::array<AngelFigure, 4>& layouts,
                 const std::vector<glm::vec3>& kicks);
-void SetAngel(FigureBody& body, FigureTurn& turn, const std::array<AngelFigure, 4>& layouts,
-              AngelTypeEnum angel);                           // forced state: its layout, no board test, no move
+// A forced state: its layout, no board test, no move.
+void SetAngel(FigureBody& body, FigureTurn& turn, const std::array<AngelFigure, 4>& layouts, AngelTypeEnum angel);
 
 // ---- Falling and landing ----------------------------------------------------------
 constexpr glm::vec3 kFallStep{0.0f, -1.0f, 0.0f};             // one fall step
 
 enum class MoveResult { Moved, Refused, Landed };
-MoveResult MoveFigure(FigureBody& body, const glm::vec3& offset);  // stands when it fits; a blocked fall step is a landing, any other blocked move is refused
+// Stands when it fits; a blocked fall step is a landing, any other blocked move is refused.
+MoveResult MoveFigure(FigureBody& body, const glm::vec3& offset);
 
 // The landing test: every cell within the vector equality of some ghost cell (world positions).
 bool CoversGhost(const std::vector<glm::vec3>& cells, const std::vector<glm::vec3>& ghost);
@@ -83,8 +85,8 @@ constexpr float kTutorCountdown = 4;                          // fall steps coun
 constexpr float kTutorResume = 2;                             // and before the second, once the rotate button answered
 
 // ---- The level cycle --------------------------------------------------------------
-// Which level list entry a level counter plays: the list in order, then the levels from minRandom on, again and
-// again. -1 for an empty list.
+// Which level list entry a level counter plays: the list in order, then the
+// levels from minRandom on, again and again. -1 for an empty list.
 int LevelIndexFor(int lastLevel, int levelCount, int minRandom);
 
 }  // namespace kelvano
