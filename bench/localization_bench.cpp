@@ -1,12 +1,11 @@
 // Building the game's text table from its XML, and one lookup by key.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "localization/LocalizationTable.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 
 namespace {
@@ -16,12 +15,8 @@ using kelvano::LocalizationTable;
 const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
 
 const std::string& ShippedTable() {
-  static const std::string text = [] {
-    std::ifstream in(std::string(KELVANO_SOURCE_ASSETS) + "/Localization.xml", std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }();
+  static const std::string text =
+      engine::Assets::ReadFile(std::string(KELVANO_SOURCE_ASSETS) + "/Localization.xml").value_or("");
   return text;
 }
 

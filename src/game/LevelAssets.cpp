@@ -1,9 +1,6 @@
 #include "game/LevelAssets.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -265,17 +262,6 @@ std::string FolderOf(const std::string& name) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
-}
-
 }  // namespace
 
 std::string_view ToString(TypeFigureEnum type) {
@@ -321,7 +307,7 @@ TextSource AssetTextSource() {
   return [](const std::string& name) { return engine::Assets::TryReadText(name); };
 }
 
-TextSource FileTextSource() { return ReadFile; }
+TextSource FileTextSource() { return engine::Assets::ReadFile; }
 
 std::optional<FigureSet> LoadFigureSet(const std::string& name, const TextSource& source,
                                        std::vector<std::string>* problems) {

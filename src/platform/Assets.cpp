@@ -1,22 +1,12 @@
 #include "platform/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 namespace engine {
 namespace {
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
-}
-
 std::string DefaultRoot() {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -26,7 +16,7 @@ std::string DefaultRoot() {
 
 struct AssetState {
   std::string root = DefaultRoot();
-  Assets::Reader reader = ReadFile;
+  Assets::Reader reader = Assets::ReadFile;
 };
 AssetState& State() {
   static AssetState s;
@@ -37,6 +27,12 @@ AssetState& State() {
 void Assets::SetRoot(std::string root) { State().root = std::move(root); }
 const std::string& Assets::Root() { return State().root; }
 void Assets::SetReader(Reader reader) { State().reader = reader ? std::move(reader) : Reader(ReadFile); }
+
+std::optional<std::string> Assets::ReadFile(const std::string& path) {
+  std::string text, error;
+  if (FileSystem::Real().ReadFile(path, text, error) != FileSystem::ReadStatus::Ok) return std::nullopt;
+  return text;
+}
 
 std::string Assets::PathOf(const std::string& name) { return State().root + "/" + name; }
 

@@ -17,6 +17,10 @@ class Assets {
   static void SetRoot(std::string root);
   static const std::string& Root();
   static void SetReader(Reader reader);
+  // The reader in place until one is set: the whole regular file at `path` on
+  // the disk, nothing when it cannot be read. Tools read authored files by
+  // path with it too.
+  static std::optional<std::string> ReadFile(const std::string& path);
 
   // Logs "Asset not found: <name>" when missing.
   static std::optional<std::string> ReadText(const std::string& name);

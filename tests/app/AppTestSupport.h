@@ -3,11 +3,9 @@
 // components that stand for the game scene's menu and play driver.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "core/GameManager.h"
@@ -75,11 +73,7 @@ class AppTest : public ::testing::Test {
     engine::Assets::SetReader([this](const std::string& path) -> std::optional<std::string> {
       auto it = overrides_.find(path.substr(path.rfind('/') + 1));
       if (it != overrides_.end()) return it->second;
-      std::ifstream in(path, std::ios::binary);
-      if (!in) return std::nullopt;
-      std::ostringstream out;
-      out << in.rdbuf();
-      return out.str();
+      return engine::Assets::ReadFile(path);
     });
   }
 

@@ -5,20 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/Assets.h"
+
 namespace level_tests {
-namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
 
 const kelvano::FigureSet& ShippedFigures() {
   static const kelvano::FigureSet figures = [] {
@@ -76,8 +69,8 @@ ToolRun RunLevelcheck(const std::string& args) {
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
+  run.out = engine::Assets::ReadFile(out).value_or("");
+  run.err = engine::Assets::ReadFile(err).value_or("");
   std::remove(out.c_str());
   std::remove(err.c_str());
   return run;

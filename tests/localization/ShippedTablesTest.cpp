@@ -2,15 +2,14 @@
 // every language of the table, and no text is empty.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "localization/LocalizationTable.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 
 namespace kelvano {
@@ -19,10 +18,7 @@ namespace {
 const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
 
 std::string ReadSource(const std::string& name) {
-  std::ifstream in(std::string(KELVANO_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return engine::Assets::ReadFile(std::string(KELVANO_SOURCE_DIR) + "/assets/" + name).value_or("");
 }
 
 struct Shipped {
