@@ -1,7 +1,5 @@
 #include "core/GameManager.h"
 
-#include <algorithm>
-
 #include "core/IGame.h"
 #include "core/IMenu.h"
 #include "core/SceneNames.h"
@@ -15,7 +13,7 @@ namespace kelvano {
 void GameManager::Awake() {
   engine::GameObject::DontDestroyOnLoad(&gameObject());
   _idMusic = engine::kNoSound;
-  _changeStatesListeners.clear();
+  _changeStatesListeners.Clear();
 }
 
 // Runs once per process: the manager is made once and survives the reloads.
@@ -44,16 +42,7 @@ void GameManager::Init(bool isDebug, StateGameEnum debugGameState, const engine:
 
 void GameManager::SetStateGame(StateGameEnum stateGame) {
   _currentStateGame = stateGame;
-  if (_changeStatesListeners.empty()) return;
-  // A listener may add or remove listeners while it is told.
-  const std::vector<StateListener> snapshot = _changeStatesListeners;
-  for (const StateListener& entry : snapshot) {
-    if (!entry.Alive()) continue;
-    bool stillRegistered = std::any_of(_changeStatesListeners.begin(), _changeStatesListeners.end(),
-                                       [&](const StateListener& s) { return s.listener == entry.listener; });
-    if (stillRegistered) entry.listener->OnChangeState(stateGame);
-  }
-  std::erase_if(_changeStatesListeners, [](const StateListener& s) { return !s.Alive(); });
+  _changeStatesListeners.Notify([stateGame](IChangeState& listener) { listener.OnChangeState(stateGame); });
 }
 
 void GameManager::StartGame(StateGameEnum gameState) {
@@ -81,17 +70,9 @@ void GameManager::LoadMenu() {
 
 void GameManager::ClearCurrentMainGame() { SetStateGame(StateGameEnum::Menu); }
 
-void GameManager::AddStateListener(IChangeState* listener) {
-  if (!listener) return;
-  auto same = [listener](const StateListener& s) { return s.listener == listener; };
-  if (std::any_of(_changeStatesListeners.begin(), _changeStatesListeners.end(), same)) return;
-  auto* object = dynamic_cast<engine::Object*>(listener);
-  _changeStatesListeners.push_back({listener, engine::Ref<engine::Object>(object), object != nullptr});
-}
+void GameManager::AddStateListener(IChangeState* listener) { _changeStatesListeners.Add(listener); }
 
-void GameManager::RemoveProgressListener(IChangeState* listener) {
-  std::erase_if(_changeStatesListeners, [listener](const StateListener& s) { return s.listener == listener; });
-}
+void GameManager::RemoveProgressListener(IChangeState* listener) { _changeStatesListeners.Remove(listener); }
 
 const RuntimeConsoleConfig& GameManager::RuntimeConfig() {
   // Read the asset at most once: a broken one reports itself a single time.

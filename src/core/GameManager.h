@@ -2,9 +2,9 @@
 // The app-wide owner of the game state and of the scene changes. Made by the
 // bootstrap, survives every scene change.
 #include <optional>
-#include <vector>
 
 #include "core/IChangeState.h"
+#include "core/ListenerList.h"
 #include "core/RuntimeConsoleConfig.h"
 #include "core/Singleton.h"
 #include "core/StateGameEnum.h"
@@ -56,15 +56,6 @@ class GameManager : public Singleton<GameManager> {
   bool NeedSkipMenu = false;
 
  private:
-  struct StateListener {
-    IChangeState* listener;
-    // Set when the listener is an engine object, so one destroyed without
-    // unregistering is skipped instead of called.
-    engine::Ref<engine::Object> life;
-    bool tracked;
-    bool Alive() const { return !tracked || life.IsAlive(); }
-  };
-
   engine::Routine DefferGameStart();
   engine::Routine DefferRestoreMenu();
   engine::Routine DefferActivateGameOnSceneGame();
@@ -75,7 +66,7 @@ class GameManager : public Singleton<GameManager> {
 
   bool _isDebug = true;
   StateGameEnum _currentStateGame = StateGameEnum::Menu;
-  std::vector<StateListener> _changeStatesListeners;
+  ListenerList<IChangeState> _changeStatesListeners;
   std::optional<RuntimeConsoleConfig> _runtimeConsoleConfig;
   bool _runtimeConfigLoadTried = false;
   int _idMusic = engine::kNoSound;

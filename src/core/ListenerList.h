@@ -1,7 +1,7 @@
 #pragma once
-// The listener lists of the app-wide stores (money, language, ads disabled):
-// non-owning, no duplicates, removal of an absent entry is fine, notified in
-// registration order.
+// The listener lists of the app-wide stores and of the game manager (money,
+// language, ads disabled, game state): non-owning, no duplicates, removal of an
+// absent entry is fine, notified in registration order.
 //
 // A listener that is also an engine object (a scene component) is held with a
 // weak handle, so one destroyed without unregistering is skipped and dropped
