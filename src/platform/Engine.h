@@ -50,7 +50,6 @@ class Engine {
 
   // One frame with the given real-time delta (a headless run passes its step).
   void Step(float realDelta);
-  void StepHeadless() { Step(options_.step); }
   // Runs frames until quit; paces to the target frame rate unless headless.
   // `frameHook` runs after every frame (autoplay, capture); return false to stop.
   void Run(const std::function<bool()>& frameHook = {});
@@ -59,8 +58,6 @@ class Engine {
   // then calls NotifyQuit.
   bool Tick(const std::function<bool()>& frameHook = {});
 
-  // The last render list (built in phase 8 when rendering is on).
-  const RenderList& LastFrame() const { return presented_; }
   // Builds a render list of the current state now, whatever `render` says.
   void BuildFrame(RenderList& list);
   const EngineOptions& Options() const { return options_; }

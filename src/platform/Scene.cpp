@@ -12,8 +12,9 @@ struct BuildEntry {
 struct SceneState {
   std::vector<BuildEntry> build;
   Signal<Scene&> loaded;
-  int asyncFrames = 10;
 };
+// Frames a background load takes (each frame raises progress evenly).
+constexpr int kAsyncLoadFrames = 10;
 SceneState& S() {
   static SceneState s;
   return s;
@@ -75,7 +76,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName = S().build[buildIndex].name;
   op->buildIndex = buildIndex;
-  op->framesLeft = std::max(1, S().asyncFrames);
+  op->framesLeft = kAsyncLoadFrames;
   Engine::Current()->RequestLoad(buildIndex, op);
   return op;
 }
@@ -87,14 +88,11 @@ Scene* SceneManager::GetActiveScene() {
 
 Signal<Scene&>& SceneManager::sceneLoaded() { return S().loaded; }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { S().asyncFrames = std::max(1, frames); }
-
 // Used by the engine: the builder and name of a build entry.
 const SceneManager::Builder* BuildListBuilder(int index, std::string* name) {
   if (index < 0 || index >= static_cast<int>(S().build.size())) return nullptr;
   if (name) *name = S().build[index].name;
   return &S().build[index].builder;
 }
-int AsyncLoadFrames() { return S().asyncFrames; }
 
 }  // namespace engine

@@ -57,9 +57,6 @@ class SceneManager {
 
   // Raised once per load, after the new scene's objects were made.
   static Signal<Scene&>& sceneLoaded();
-
-  // Frames a background load takes (each frame raises progress evenly).
-  static void SetAsyncLoadFrames(int frames);
 };
 
 }  // namespace engine
