@@ -25,13 +25,6 @@ namespace {
 // will not end: the bot is stuck, and waiting longer only hides it.
 constexpr long long kStuckFrames = 60LL * 240;
 
-template <class T>
-T* ShownScreen() {
-  if (!GUIController::IsAwake()) return nullptr;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed() ? s : nullptr;
-}
-
 std::string ActiveSceneName() {
   engine::Scene* scene = engine::SceneManager::GetActiveScene();
   return scene ? scene->name() : std::string();

@@ -82,13 +82,6 @@ class Shooter {
 
 GUIController& Gui() { return GUIController::Instance(); }
 
-template <class T>
-bool Shown() {
-  if (!GUIController::IsAwake()) return false;
-  T* s = Gui().FoundScreen<T>();
-  return s && s->IsShowed();
-}
-
 bool InScene(const char* name) {
   engine::Scene* s = engine::SceneManager::GetActiveScene();
   return s && s->name() == name;
@@ -134,17 +127,17 @@ void MenuScreens(Shooter& shots) {
   shots.Frames(4);
   shots.Shot("ScreenLoadingScene");
 
-  if (!shots.Until([] { return InScene(kGameScene) && Shown<ScreenFakeLoading>(); }, "the loading bar")) return;
+  if (!shots.Until([] { return InScene(kGameScene) && ShownScreen<ScreenFakeLoading>(); }, "the loading bar")) return;
   shots.Frames(20);
   shots.Shot("ScreenFakeLoading");
-  if (!shots.Until([] { return Shown<ScreenMenu>(); }, "the menu")) return;
+  if (!shots.Until([] { return ShownScreen<ScreenMenu>(); }, "the menu")) return;
   shots.Frames(kSettleFrames);
   shots.Shot("ScreenMenu");
 
   // The coin bar alone, without the menu panel under it.
   if (ScreenMenu* menu = Gui().FoundScreen<ScreenMenu>()) Gui().HideScreen(menu);
   shots.Frames(kSettleFrames);
-  if (Shown<ScreenTop>())
+  if (ShownScreen<ScreenTop>())
     shots.Shot("ScreenTop");
   else
     Over<ScreenTop>(shots, "ScreenTop");
@@ -173,13 +166,13 @@ void PlayScreens(Shooter& shots) {
   game.Play();
   // Long enough for the first copy to have dropped a few squares.
   shots.Frames(150);
-  if (!Shown<ScreenGame>()) return shots.Missing("ScreenGame");
+  if (!ShownScreen<ScreenGame>()) return shots.Missing("ScreenGame");
   shots.Shot("ScreenGame");
 
   // A wrong landing ends the play; the fall stops, and the screens that follow
   // an ended play can be shown one by one over the same board.
   game.EndGame(false);
-  if (!shots.Until([] { return Shown<ScreenFail>(); }, "the fail screen")) return;
+  if (!shots.Until([] { return ShownScreen<ScreenFail>(); }, "the fail screen")) return;
   shots.Frames(kSettleFrames);
   shots.Shot("ScreenFail");
   Gui().HideAll();

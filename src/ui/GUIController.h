@@ -73,4 +73,13 @@ class GUIController : public Singleton<GUIController> {
   std::vector<engine::Ref<GUIScreen>> screenStack;  // back() is the top
 };
 
+// The screen of class T while it is shown; null while it is hidden, when there
+// is none, and between scenes when no controller is awake.
+template <class T>
+T* ShownScreen() {
+  if (!GUIController::IsAwake()) return nullptr;
+  T* s = GUIController::Instance().FoundScreen<T>();
+  return s && s->IsShowed() ? s : nullptr;
+}
+
 }  // namespace kelvano

@@ -5,20 +5,9 @@ namespace kelvano::ui {
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, position, size}; }
 Place Fill(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}}; }
 
-engine::GameObject& Node(engine::GameObject& parent, const std::string& name, const Place& p) {
-  engine::GameObject& o = engine::GameObject::Create(name, &parent);
-  auto& rt = o.AddComponent<engine::RectTransform>();
-  rt.anchorMin = p.anchorMin;
-  rt.anchorMax = p.anchorMax;
-  rt.pivot = p.pivot;
-  rt.anchoredPosition = p.position;
-  rt.sizeDelta = p.size;
-  return o;
-}
-
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,
                      float cornerRadius) {
-  engine::Image& img = Node(parent, name, place).AddComponent<engine::Image>();
+  engine::Image& img = UiNode(parent, name, place).AddComponent<engine::Image>();
   img.color = color;
   img.shape = cornerRadius > 0 ? engine::ShapeKind::RoundedRect : engine::ShapeKind::Rect;
   img.cornerRadius = cornerRadius;
@@ -27,17 +16,12 @@ engine::Image& Panel(engine::GameObject& parent, const std::string& name, const 
 
 engine::Text& Label(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
                     float fontSize, engine::Color color, bool bold) {
-  engine::Text& t = Node(parent, name, place).AddComponent<engine::Text>();
-  t.SetText(text);
-  t.fontSize = fontSize;
-  t.color = color;
-  t.bold = bold;
-  return t;
+  return engine::UiLabel(parent, name, place, text, fontSize, color, bold);
 }
 
 engine::Image& Icon(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& icon,
                     engine::Color color) {
-  engine::Image& img = Node(parent, name, place).AddComponent<engine::Image>();
+  engine::Image& img = UiNode(parent, name, place).AddComponent<engine::Image>();
   img.sprite = icon;
   img.color = color;
   img.preserveAspect = true;

@@ -5,6 +5,7 @@
 
 #include "platform/Object.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiNode.h"
 
 namespace kelvano::ui {
 
@@ -26,20 +27,14 @@ inline constexpr engine::Color kPopColors[] = {
 };
 }  // namespace palette
 
-struct Place {
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 position{0, 0};
-  glm::vec2 size{100, 100};
-};
+using Place = engine::UiPlacement;
 
 // Anchored at one point of the parent (0..1 each way).
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // Filling the parent, less a margin on every side.
 Place Fill(float margin = 0);
 
-engine::GameObject& Node(engine::GameObject& parent, const std::string& name, const Place& place);
+using engine::UiNode;
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,
                      float cornerRadius = 32);
 engine::Text& Label(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,

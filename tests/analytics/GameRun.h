@@ -41,13 +41,6 @@ class GameRun {
     return false;
   }
 
-  template <class T>
-  static bool Shown() {
-    if (!kelvano::GUIController::IsAwake()) return false;
-    T* s = kelvano::GUIController::Instance().FoundScreen<T>();
-    return s && s->IsShowed();
-  }
-
   testing_support::TestWorld world;
   kelvano::PlayerBot bot;
 };

@@ -67,9 +67,9 @@ TEST_F(LevelAnalyticsTest, FailRestartAndWinOfTheFirstLevelReachTheFileInOrder) 
   ASSERT_EQ(DataManager::Instance().LastLevel(), 0);
 
   run.bot.SetPlan(PlayerBot::Plan::MissFirstCopy);
-  ASSERT_TRUE(run.Until([] { return analytics_test::GameRun::Shown<ScreenFail>(); })) << "the level never failed";
+  ASSERT_TRUE(run.Until([] { return ShownScreen<ScreenFail>(); })) << "the level never failed";
   run.bot.SetPlan(PlayerBot::Plan::Win);
-  ASSERT_TRUE(run.Until([] { return analytics_test::GameRun::Shown<ScreenWin>(); })) << "the restart was never won";
+  ASSERT_TRUE(run.Until([] { return ShownScreen<ScreenWin>(); })) << "the restart was never won";
   run.world.Step(2);  // the win screen's show hook
   EXPECT_EQ(DataManager::Instance().LastLevel(), 1);
 

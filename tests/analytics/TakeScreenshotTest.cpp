@@ -96,7 +96,7 @@ TEST_F(TakeScreenshotTest, TheCountGoesOnAcrossLevels) {
   const engine::Camera* firstCamera = engine::Camera::main();
 
   // The bot wins it; the next level comes with a new game scene and a new camera.
-  ASSERT_TRUE(run.Until([] { return analytics_test::GameRun::Shown<ScreenMenu>(); }));
+  ASSERT_TRUE(run.Until([] { return ShownScreen<ScreenMenu>(); }));
   ASSERT_NE(engine::Camera::main(), firstCamera);
   Press();
   Press();

@@ -28,13 +28,6 @@ using namespace kelvano;
 
 namespace {
 
-template <class T>
-bool Shown() {
-  if (!GUIController::IsAwake()) return false;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed();
-}
-
 std::string SceneName() { return engine::SceneManager::GetActiveScene()->name(); }
 StateGameEnum State() { return GameManager::Instance().CurrentStateGame(); }
 
@@ -74,19 +67,19 @@ TEST_F(FullLoopTest, FromFirstLaunchThroughAWinAFailAndARestart) {
   // First launch: the first level is not passed, so play starts without the menu.
   ASSERT_TRUE(Until([] { return KelvanoGame::IsAwake() && State() == StateGameEnum::Game; }));
   EXPECT_TRUE(GameManager::Instance().NeedSkipMenu);
-  EXPECT_FALSE(Shown<ScreenMenu>());
+  EXPECT_FALSE(ShownScreen<ScreenMenu>());
   EXPECT_EQ(engine::PlayerPrefs::GetInt("IS_FIRST_MENU", 0), 1) << "the very first menu marks itself";
   EXPECT_EQ(profile.LastLevel(), 0);
 
   // The tutorial, played to a win: the win screen advances the counter at once.
-  ASSERT_TRUE(Until([] { return Shown<ScreenWin>(); }));
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenWin>(); }));
   world.Step();  // its show hook runs a frame after it appears
   EXPECT_EQ(profile.LastLevel(), 1);
   EXPECT_EQ(profile.Money(), 0) << "the reward is paid on the next-level button";
 
   // Next level: through "loading" back to the game scene, where the menu panel
   // waits because the first level is passed.
-  ASSERT_TRUE(Until([] { return Shown<ScreenMenu>(); }));
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenMenu>(); }));
   EXPECT_EQ(profile.Money(), 10) << "the first level's reward";
   EXPECT_FALSE(GameManager::Instance().NeedSkipMenu);
   EXPECT_EQ(State(), StateGameEnum::Menu);
@@ -97,15 +90,15 @@ TEST_F(FullLoopTest, FromFirstLaunchThroughAWinAFailAndARestart) {
   // Play, and drop the first copy on purpose the wrong way round.
   bot.SetPlan(PlayerBot::Plan::MissFirstCopy);
   ASSERT_TRUE(Until([] { return State() == StateGameEnum::Game; }));
-  EXPECT_FALSE(Shown<ScreenMenu>());
-  ASSERT_TRUE(Until([] { return Shown<ScreenFail>(); }));
+  EXPECT_FALSE(ShownScreen<ScreenMenu>());
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenFail>(); }));
   EXPECT_TRUE(KelvanoGame::Instance().IsEndGame());
   EXPECT_EQ(profile.LastLevel(), 1) << "a failed level does not advance";
 
   // Restart: through "loading" again, straight into play this time.
   bot.SetPlan(PlayerBot::Plan::Win);
   const size_t before = scenes.size();
-  ASSERT_TRUE(Until([&] { return scenes.size() > before + 1 && State() == StateGameEnum::Game && Shown<ScreenGame>(); }));
+  ASSERT_TRUE(Until([&] { return scenes.size() > before + 1 && State() == StateGameEnum::Game && ShownScreen<ScreenGame>(); }));
   EXPECT_TRUE(GameManager::Instance().NeedSkipMenu);
   EXPECT_EQ(scenes[before], kLoadingScene);
   EXPECT_FALSE(KelvanoGame::Instance().IsEndGame());

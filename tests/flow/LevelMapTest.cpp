@@ -36,13 +36,6 @@ namespace {
 
 constexpr int kListSize = 22;  // the shipped level list
 
-template <class T>
-T* Shown() {
-  if (!GUIController::IsAwake()) return nullptr;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed() ? s : nullptr;
-}
-
 glm::vec2 Centre(engine::GameObject& o) {
   const glm::vec2 size = engine::Engine::Current()->ScreenSize();
   engine::UiRect r = engine::RectTransform::Of(o).GetScreenRect(size);
@@ -87,7 +80,7 @@ class MapFlow : public ::testing::Test {
     DataManager::Instance().SetMoney(coins);
     GameManager::Instance().NeedSkipMenu = false;
     GameManager::Instance().LoadMenu();
-    ASSERT_TRUE(world->StepUntil([] { return Shown<ScreenMenu>() && !Shown<ScreenFakeLoading>(); }, 600));
+    ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 600));
     world->StepSeconds(0.5f);
   }
 
@@ -106,20 +99,20 @@ class MapFlow : public ::testing::Test {
     for (int i = 0; i <= misses; ++i) {
       if (!Bot(Playing)) return nullptr;
       bot->SetPlan(i < misses ? PlayerBot::Plan::MissFirstCopy : PlayerBot::Plan::Win);
-      if (!Bot([&] { return i < misses ? Shown<ScreenFail>() != nullptr : Shown<ScreenWin>() != nullptr; }))
+      if (!Bot([&] { return i < misses ? ShownScreen<ScreenFail>() != nullptr : ShownScreen<ScreenWin>() != nullptr; }))
         return nullptr;
     }
-    ScreenWin* win = Shown<ScreenWin>();
+    ScreenWin* win = ShownScreen<ScreenWin>();
     world->Step();  // the show hook runs a frame later
     return win;
   }
 
   ScreenLevelMap& OpenMapByTouch() {
-    ScreenMenu* menu = Shown<ScreenMenu>();
+    ScreenMenu* menu = ShownScreen<ScreenMenu>();
     EXPECT_NE(menu, nullptr);
     world->Tap(Centre(menu->_mapButton->gameObject()));
     world->StepSeconds(0.4f);
-    ScreenLevelMap* map = Shown<ScreenLevelMap>();
+    ScreenLevelMap* map = ShownScreen<ScreenLevelMap>();
     EXPECT_NE(map, nullptr) << "the menu's map button opens the map";
     return *map;
   }
@@ -191,11 +184,11 @@ TEST_F(MapFlow, AttemptsSurviveTheReloadsAndARestartFromThePlayScreenCountsToo) 
   ASSERT_TRUE(Bot(Playing));
   EXPECT_EQ(LevelProgress::Attempts(2), 1);
   // The play screen's button: back to the menu, then play again.
-  ScreenGame* game = Shown<ScreenGame>();
+  ScreenGame* game = ShownScreen<ScreenGame>();
   ASSERT_NE(game, nullptr);
   world->StepSeconds(0.5f);  // the menu has faded out
   world->Tap(Centre(game->_restartButton->gameObject()));
-  ASSERT_TRUE(Bot([] { return Shown<ScreenMenu>() != nullptr; }, 600));
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenMenu>() != nullptr; }, 600));
   ScreenWin* win = PlayToWin(0);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Stars(), 2) << "the second play of the level";
@@ -238,7 +231,7 @@ TEST_F(MapFlow, ASkippedReplayGoesBackToTheMenuWithTheCounterWhereItWas) {
   world->Step();
   ad->EarnReward();
   ad->Close();
-  ASSERT_TRUE(world->StepUntil([] { return Shown<ScreenMenu>() != nullptr; }, 600));
+  ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() != nullptr; }, 600));
   EXPECT_FALSE(LevelProgress::IsReplaying());
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
   EXPECT_EQ(LevelProgress::BestStars(1), 0);
@@ -301,7 +294,7 @@ TEST_P(MapStates, PlayedNextAndLockedLevelsForACounter) {
   look();
   EXPECT_EQ(static_cast<int>(seen.size()), c.entries) << "every stop was seen on the way";
   EXPECT_EQ(map.NodeOf(c.entries), nullptr) << "nothing past the end";
-  EXPECT_TRUE(Shown<ScreenLevelMap>()) << "dragging chooses nothing";
+  EXPECT_TRUE(ShownScreen<ScreenLevelMap>()) << "dragging chooses nothing";
   EXPECT_EQ(DataManager::Instance().LastLevel(), c.counter);
 }
 
@@ -338,16 +331,16 @@ TEST_F(MapFlow, ATapOnALockedLevelOnlySaysSoAndTheBackKeyClosesTheMap) {
   ASSERT_NE(locked, nullptr);
   world->Tap(Centre(locked->_bubbleImage->gameObject()));
   world->Step(3);
-  EXPECT_TRUE(Shown<ScreenLevelMap>());
+  EXPECT_TRUE(ShownScreen<ScreenLevelMap>());
   CustomToast* toast = world->engine().FindObjectOfType<CustomToast>();
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->text->text(), "Pass level 5 to get here");
 
   world->PressKey(engine::Key::Escape);
   world->StepSeconds(0.5f);
-  EXPECT_FALSE(Shown<ScreenLevelMap>());
-  EXPECT_TRUE(Shown<ScreenMenu>());
-  EXPECT_FALSE(Shown<ScreenMessageExit>()) << "the back key leaves the map, not the game";
+  EXPECT_FALSE(ShownScreen<ScreenLevelMap>());
+  EXPECT_TRUE(ShownScreen<ScreenMenu>());
+  EXPECT_FALSE(ShownScreen<ScreenMessageExit>()) << "the back key leaves the map, not the game";
 }
 
 TEST_F(MapFlow, TheNextLevelsStopPlaysAsThePlayButtonDoes) {
@@ -356,8 +349,8 @@ TEST_F(MapFlow, TheNextLevelsStopPlaysAsThePlayButtonDoes) {
   world->Tap(Centre(map.NodeOf(3)->_bubbleImage->gameObject()));
   world->Step(2);
   EXPECT_TRUE(Playing());
-  EXPECT_FALSE(Shown<ScreenMenu>());
-  EXPECT_FALSE(Shown<ScreenLevelMap>());
+  EXPECT_FALSE(ShownScreen<ScreenMenu>());
+  EXPECT_FALSE(ShownScreen<ScreenLevelMap>());
   EXPECT_FALSE(LevelProgress::IsReplaying());
   EXPECT_EQ(KelvanoGame::Instance().LevelController()->LevelIndex(), 3);
 }
@@ -382,7 +375,7 @@ TEST_F(MapFlow, AQuickDragGlidesOnAndAPressEndingADragChoosesNothing) {
   world->PointerUp();
   world->StepSeconds(1.5f);
   EXPECT_LT(map.ScrollPosition(), released) << "a quick drag glides on after the finger has gone";
-  EXPECT_TRUE(Shown<ScreenLevelMap>());
+  EXPECT_TRUE(ShownScreen<ScreenLevelMap>());
   EXPECT_FALSE(LevelProgress::IsReplaying());
 }
 
@@ -397,7 +390,7 @@ TEST_F(MapFlow, AReplayPaysNothingAndLeavesTheCounterAndTheCoins) {
   EXPECT_TRUE(LevelProgress::IsReplaying());
   EXPECT_EQ(KelvanoGame::Instance().LevelController()->LevelIndex(), 1) << "the second level of the list";
   world->Step(2);
-  EXPECT_EQ(Shown<ScreenGame>()->_levelText->text(), "Level 2");
+  EXPECT_EQ(ShownScreen<ScreenGame>()->_levelText->text(), "Level 2");
 
   ScreenWin* win = PlayToWin(0);
   ASSERT_NE(win, nullptr);
@@ -412,7 +405,7 @@ TEST_F(MapFlow, AReplayPaysNothingAndLeavesTheCounterAndTheCoins) {
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "the win screen of a replay moves no counter";
 
   // Its button goes back to the menu, where play is the counter's level again.
-  ASSERT_TRUE(Bot([] { return Shown<ScreenMenu>() != nullptr; }, 600));
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenMenu>() != nullptr; }, 600));
   world->StepSeconds(1.5f);
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
   EXPECT_EQ(DataManager::Instance().Money(), 120);
@@ -426,7 +419,7 @@ TEST_F(MapFlow, BestStarsOutliveTheProgramAndAWorseReplayKeepsThem) {
   ScreenWin* win = PlayToWin(1);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Stars(), 2);
-  ASSERT_TRUE(Bot([] { return Shown<ScreenMenu>() != nullptr; }, 600));
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenMenu>() != nullptr; }, 600));
 
   // A new run of the program over the same data folder.
   Start();

@@ -30,13 +30,6 @@ using namespace kelvano;
 
 namespace {
 
-template <class T>
-bool Shown() {
-  if (!GUIController::IsAwake()) return false;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed();
-}
-
 engine::DesktopAdsConfig EveryAdFilled() {
   engine::DesktopAdsConfig config;
   config.loadDelaySeconds = 0;
@@ -91,21 +84,21 @@ TEST_F(RewardedAfterReloadTest, SkipOnTheSecondLevelPlaysTheVideoAndTheDevelopme
   engine::SceneManager::LoadScene(kGameScene);
   DataManager& profile = DataManager::Instance();
 
-  ASSERT_TRUE(Until([] { return Shown<ScreenWin>(); }));
-  ASSERT_TRUE(Until([] { return Shown<ScreenMenu>(); }));
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenWin>(); }));
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenMenu>(); }));
   EXPECT_EQ(profile.LastLevel(), 1);
   EXPECT_GE(gameScenes, 2) << "the second level is played in a reloaded game scene";
 
   bot.SetPlan(PlayerBot::Plan::MissFirstCopy);
   bot.SetAfterFail(PlayerBot::AfterFail::Skip);
-  ASSERT_TRUE(Until([] { return Shown<ScreenFail>(); }));
+  ASSERT_TRUE(Until([] { return ShownScreen<ScreenFail>(); }));
   adViewFrames = 0;
   const int scenesBefore = gameScenes;
   ASSERT_TRUE(Until([&] { return profile.LastLevel() == 2; }));
   EXPECT_GT(adViewFrames, 60) << "the video was on screen for its second";
   EXPECT_GT(bot.AdsClosed(), 0);
   EXPECT_FALSE(sawFailedToast);
-  ASSERT_TRUE(Until([&] { return gameScenes > scenesBefore && Shown<ScreenMenu>(); }));
+  ASSERT_TRUE(Until([&] { return gameScenes > scenesBefore && ShownScreen<ScreenMenu>(); }));
 
   // A third game scene: the panel rides on the ad controller's object.
   bot.SetPlan(PlayerBot::Plan::Win);

@@ -24,13 +24,6 @@ namespace {
 
 constexpr glm::vec2 kFrame{720, 1280};
 
-template <class T>
-T* ShownScreen() {
-  if (!GUIController::IsAwake()) return nullptr;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed() ? s : nullptr;
-}
-
 struct Span {
   float lo = 1e9f, hi = -1e9f;
 };

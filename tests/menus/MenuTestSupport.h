@@ -135,15 +135,7 @@ class MenuTest : public ::testing::Test {
       menu._startSliderValue = options_.startSliderValue;
     }
 
-    GameObject& canvasObject = GameObject::Create("Canvas", nullptr, false);
-    auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
-    canvasObject.AddComponent<engine::Canvas>();
-    GameObject& root = kelvano::ui::Node(canvasObject, "Screens", kelvano::ui::Fill());
-    auto& gui = canvasObject.AddComponent<GUIController>();
-    gui.CanvasRect = &canvasRect;
-    gui.screensRoot = &root;
-    gui.screenTemplates = options_.screens;
-    canvasObject.SetActive(true);
+    kelvano::BuildScreenCanvas(options_.screens).gameObject().SetActive(true);
   }
 
   testing_support::TempDir dir_;

@@ -11,12 +11,6 @@ using namespace kelvano;
 namespace play_test {
 namespace {
 
-GUIScreen* Shown(GUIScreen* s) { return s && s->IsShowed() ? s : nullptr; }
-template <class T>
-T* ShownScreen() {
-  return static_cast<T*>(Shown(GUIController::Instance().FoundScreen<T>()));
-}
-
 TEST_F(PlayFixture, TheFirstLevelIsWonByDoingWhatTheTutorialAsks) {
   StartLevel(0);
   InputsController& input = *Game().InputController();

@@ -7,6 +7,7 @@
 #include "ui/AppearObject.h"
 #include "ui/CustomToast.h"
 #include "ui/CustomToastService.h"
+#include "ui/UiBuild.h"
 
 namespace screens_test {
 namespace {
@@ -24,9 +25,9 @@ class AppearObjectTest : public ScreensTest {
     world().Step();
     GameObject& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    GameObject& panel = kelvano::ui::Node(canvas, "Panel", kelvano::ui::At({0.5f, 0.5f}, kHidden, {400, 300}));
+    GameObject& panel = engine::UiNode(canvas, "Panel", kelvano::ui::At({0.5f, 0.5f}, kHidden, {400, 300}));
     group = &panel.AddComponent<engine::CanvasGroup>();
-    kelvano::ui::Node(canvas, "Other", kelvano::ui::Fill());
+    engine::UiNode(canvas, "Other", kelvano::ui::Fill());
     appear = &panel.AddComponent<AppearObject>();
     appear->_canvasGroup = group;
     appear->_showLocalPosition = kShown;
@@ -129,7 +130,7 @@ TEST_F(AppearObjectTest, InitSetsTheDuration) {
 
 TEST_F(AppearObjectTest, FirstAppearTakesTheGroupOfItsOwnObject) {
   GameObject& canvas = *appear->gameObject().Parent();
-  GameObject& bare = kelvano::ui::Node(canvas, "Bare", kelvano::ui::At({0.5f, 0.5f}, kHidden, {100, 100}));
+  GameObject& bare = engine::UiNode(canvas, "Bare", kelvano::ui::At({0.5f, 0.5f}, kHidden, {100, 100}));
   auto& ownGroup = bare.AddComponent<engine::CanvasGroup>();
   ownGroup.alpha = 0;
   auto& other = bare.AddComponent<AppearObject>();

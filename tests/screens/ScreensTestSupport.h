@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scenes/ResultScreens.h"
+#include "app/scenes/SceneBuilders.h"
 #include "core/GameManager.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
@@ -22,7 +23,6 @@
 #include "profile/DataManager.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
-#include "ui/UiBuild.h"
 #include "util/StringParser.h"
 
 namespace screens_test {
@@ -60,14 +60,7 @@ class ScreensTest : public ::testing::Test {
   void BuildScene(std::vector<std::string> templates = ScreenTemplateNames(), bool withToast = true) {
     engine::SceneManager::AddToBuild("loading", [](engine::Scene&) {});
     world_->LoadScene("game", [templates, withToast](engine::Scene&) {
-      GameObject& canvasObject = GameObject::Create("Canvas", nullptr, false);
-      auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
-      canvasObject.AddComponent<engine::Canvas>();
-      GameObject& root = kelvano::ui::Node(canvasObject, "Screens", kelvano::ui::Fill());
-      auto& gui = canvasObject.AddComponent<GUIController>();
-      gui.CanvasRect = &canvasRect;
-      gui.screensRoot = &root;
-      gui.screenTemplates = templates;
+      GameObject& canvasObject = kelvano::BuildScreenCanvas(templates).gameObject();
       if (withToast) engine::Templates::Instantiate("CustomToast", &canvasObject);
       canvasObject.SetActive(true);
     });

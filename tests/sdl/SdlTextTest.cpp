@@ -167,7 +167,7 @@ TEST_F(SdlTextTest, BoldSpansAreMeasuredAndDrawnBold) {
 class LinkEdgeTest : public ui_test::UiWorld {};
 
 TEST_F(LinkEdgeTest, EveryPixelOfTheLinkAsDrawnIsTappable) {
-  engine::GameObject& o = ui_test::MakeUi(canvasObject(), "main", {.size = {430, 300}});
+  engine::GameObject& o = engine::UiNode(canvasObject(), "main", {.size = {430, 300}});
   auto& label = o.AddComponent<engine::RichText>();
   label.fontSize = 40;
   label.color = Color(1, 1, 1, 1);

@@ -38,13 +38,6 @@ namespace {
 
 constexpr glm::vec2 kFrame{720, 1280};
 
-template <class T>
-T* ShownScreen() {
-  if (!GUIController::IsAwake()) return nullptr;
-  T* s = GUIController::Instance().FoundScreen<T>();
-  return s && s->IsShowed() ? s : nullptr;
-}
-
 glm::vec2 CentreOf(engine::GameObject& object) { return engine::RectTransform::Of(object).GetScreenRect().center(); }
 
 class SkinShopRunTest : public ::testing::Test {

@@ -7,7 +7,6 @@
 
 using namespace engine;
 using ui_test::MakeImage;
-using ui_test::MakeUi;
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST(UiEventTest, ChangesDuringInvokeTakeEffectNextTime) {
 class ToggleTest : public ui_test::UiWorld {
  protected:
   ToggleTest() {
-    GameObject& o = MakeUi(canvasObject(), "sound", {.size = {200, 100}});
+    GameObject& o = UiNode(canvasObject(), "sound", {.size = {200, 100}});
     o.AddComponent<Image>();
     toggle_ = &o.AddComponent<Toggle>();
     check_ = &MakeImage(o, "check", ui_test::Stretch());
@@ -101,7 +100,7 @@ TEST_F(ToggleTest, SilentSetStillShowsTheNewState) {
 
 TEST_F(ToggleTest, HandlersMayRebindOtherControls) {
   // The settings dialog: a switch handler writing a value, a button closing.
-  Button& close = MakeUi(canvasObject(), "close", {.position = {0, -300}, .size = {100, 100}}).AddComponent<Button>();
+  Button& close = UiNode(canvasObject(), "close", {.position = {0, -300}, .size = {100, 100}}).AddComponent<Button>();
   close.gameObject().AddComponent<Image>();
   std::vector<std::string> log;
   close.onClick.AddListener([&] { log.push_back("old"); });

@@ -7,7 +7,6 @@
 using namespace engine;
 using ui_test::CanvasBounds;
 using ui_test::ExpectRectNear;
-using ui_test::MakeUi;
 using ui_test::Placement;
 
 namespace {
@@ -39,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
 // A 400 x 300 panel in the middle of a 720 x 1280 canvas spans (160, 490)-(560, 790).
 class RectLayoutTest : public ui_test::UiWorld {
  protected:
-  RectLayoutTest() { panel_ = &MakeUi(canvasObject(), "panel", {.size = {400, 300}}); }
+  RectLayoutTest() { panel_ = &UiNode(canvasObject(), "panel", {.size = {400, 300}}); }
   GameObject& panel() { return *panel_; }
 
  private:
@@ -64,7 +63,7 @@ TEST_F(RectLayoutTest, AnchorsPivotPositionAndSizeDeltaGiveTheRectangle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject& o = MakeUi(panel(), c.name, c.placement);
+    GameObject& o = UiNode(panel(), c.name, c.placement);
     ExpectRectNear(CanvasBounds(o, screen()), c.min, c.size);
     UiRect local = o.GetComponent<RectTransform>()->rect(screen());
     EXPECT_NEAR(local.min.x, -c.placement.pivot.x * c.size.x, 1e-3f);
@@ -73,8 +72,8 @@ TEST_F(RectLayoutTest, AnchorsPivotPositionAndSizeDeltaGiveTheRectangle) {
 }
 
 TEST_F(RectLayoutTest, NestedRectanglesFollowTheirParents) {
-  GameObject& child = MakeUi(panel(), "child", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
-  GameObject& grandchild = MakeUi(child, "grandchild", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}});
+  GameObject& child = UiNode(panel(), "child", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
+  GameObject& grandchild = UiNode(child, "grandchild", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}});
   ExpectRectNear(CanvasBounds(grandchild, screen()), {175, 515}, {90, 40});
 
   panel().GetComponent<RectTransform>()->anchoredPosition = {100, -200};
@@ -82,11 +81,11 @@ TEST_F(RectLayoutTest, NestedRectanglesFollowTheirParents) {
 }
 
 TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
-  GameObject& corner = MakeUi(panel(), "corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
+  GameObject& corner = UiNode(panel(), "corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
   corner.transform().SetLocalScale({2, 0.5f, 1});
   ExpectRectNear(CanvasBounds(corner, screen()), {170, 510}, {200, 25});
 
-  GameObject& centred = MakeUi(panel(), "centred", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 45}, {100, 50}});
+  GameObject& centred = UiNode(panel(), "centred", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 45}, {100, 50}});
   centred.transform().SetLocalScale({2, 2, 1});
   ExpectRectNear(CanvasBounds(centred, screen()), {120, 485}, {200, 100});
 
@@ -98,13 +97,13 @@ TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
 }
 
 TEST_F(RectLayoutTest, RotationTurnsTheRectangleAboutItsPivot) {
-  GameObject& bar = MakeUi(panel(), "bar", {.size = {200, 20}});
+  GameObject& bar = UiNode(panel(), "bar", {.size = {200, 20}});
   bar.transform().SetLocalEulerAngles({0, 0, 90});
   ExpectRectNear(CanvasBounds(bar, screen()), {350, 540}, {20, 200});
 }
 
 TEST_F(RectLayoutTest, OffsetsMoveEdgesWithoutMovingTheOthers) {
-  GameObject& o = MakeUi(panel(), "o", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  GameObject& o = UiNode(panel(), "o", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   auto& rt = *o.GetComponent<RectTransform>();
   rt.SetOffsetMin({0, 76.7f});  // a bottom banner's room
   ExpectRectNear(CanvasBounds(o, screen()), {160, 566.7f}, {400, 223.3f});
@@ -126,7 +125,7 @@ TEST_F(RectLayoutTest, ScreenRectIsInPixelsWithYUp) {
 
 TEST_F(RectLayoutTest, ObjectsWithoutRectTransformStretchOverTheirParent) {
   GameObject& plain = GameObject::Create("plain", &panel());
-  GameObject& inner = MakeUi(plain, "inner", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
+  GameObject& inner = UiNode(plain, "inner", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}});
   ExpectRectNear(CanvasBounds(inner, screen()), {160, 490}, {10, 10});
 }
 
@@ -136,7 +135,7 @@ class GridTest : public ui_test::UiWorld {
  protected:
   GridTest() {
     // 400 x 300 panel at (160, 490)-(560, 790); its top-left corner is (160, 790).
-    GameObject& panel = MakeUi(canvasObject(), "grid", {.size = {400, 300}});
+    GameObject& panel = UiNode(canvasObject(), "grid", {.size = {400, 300}});
     grid_ = &panel.AddComponent<GridLayoutGroup>();
     grid_->cellSize = {100, 80};
     grid_->spacing = {10, 6};
@@ -144,7 +143,7 @@ class GridTest : public ui_test::UiWorld {
     for (int i = 0; i < 5; ++i) {
       // Pivots differ on purpose: the cell, not the pivot, decides the rectangle.
       Placement p{.pivot = i % 2 ? glm::vec2(0.5f, 0.5f) : glm::vec2(0, 1)};
-      cells_.push_back(&MakeUi(panel, "cell" + std::to_string(i), p));
+      cells_.push_back(&UiNode(panel, "cell" + std::to_string(i), p));
     }
   }
   // Top-left of a cell in canvas units.

@@ -6,7 +6,6 @@
 
 using namespace engine;
 using ui_test::MakeImage;
-using ui_test::MakeUi;
 using ui_test::Placement;
 
 namespace {
@@ -68,7 +67,7 @@ TEST_F(RaycastTest, TopmostTakingGraphicWins) {
        kOverlap, "a"},
       {"label is no target by default",
        [](RaycastTest& t) {
-         MakeUi(t.panel_->gameObject(), "label", ui_test::Stretch()).AddComponent<Text>().SetText("Hi");
+         UiNode(t.panel_->gameObject(), "label", ui_test::Stretch()).AddComponent<Text>().SetText("Hi");
        },
        kOverlap, "b"},
       {"rotated graphic is hit in its turned rectangle",
@@ -126,9 +125,9 @@ class PressTest : public ui_test::UiWorld {
  protected:
   PressTest() {
     MakeImage(canvasObject(), "back", ui_test::Stretch());
-    lower_ = &MakeUi(canvasObject(), "lower", {.size = {300, 300}}).AddComponent<Button>();
+    lower_ = &UiNode(canvasObject(), "lower", {.size = {300, 300}}).AddComponent<Button>();
     lower_->gameObject().AddComponent<Image>();
-    upper_ = &MakeUi(canvasObject(), "upper", {.size = {200, 100}}).AddComponent<Button>();
+    upper_ = &UiNode(canvasObject(), "upper", {.size = {200, 100}}).AddComponent<Button>();
     upper_->gameObject().AddComponent<Image>();
     lower_->onClick.AddListener([this] { ++lowerClicks_; });
     upper_->onClick.AddListener([this] { ++upperClicks_; });
@@ -176,7 +175,7 @@ TEST_F(PressTest, BlockingAndInteractableFlagsDecideWhoGetsTheTap) {
 }
 
 TEST_F(PressTest, ButtonWithItsImageOnAChildTakesTheChildsPresses) {
-  GameObject& holder = MakeUi(canvasObject(), "holder", {.position = {0, -400}, .size = {200, 100}});
+  GameObject& holder = UiNode(canvasObject(), "holder", {.position = {0, -400}, .size = {200, 100}});
   Button& b = holder.AddComponent<Button>();
   MakeImage(holder, "face", ui_test::Stretch());
   int clicks = 0;

@@ -4,7 +4,6 @@
 
 using namespace engine;
 using ui_test::MakeImage;
-using ui_test::MakeUi;
 
 namespace {
 
@@ -47,13 +46,13 @@ TEST_F(RenderTest, DrawingOrderIsDepthFirstBySiblingAndCanvasesBySortingOrder) {
 }
 
 TEST_F(RenderTest, GroupAlphaMultipliesDownTheTree) {
-  GameObject& panel = MakeUi(canvasObject(), "panel", ui_test::Stretch());
+  GameObject& panel = UiNode(canvasObject(), "panel", ui_test::Stretch());
   panel.AddComponent<CanvasGroup>().alpha = 0.5f;
-  GameObject& inner = MakeUi(panel, "inner", ui_test::Stretch());
+  GameObject& inner = UiNode(panel, "inner", ui_test::Stretch());
   inner.AddComponent<CanvasGroup>().alpha = 0.5f;
   Image& img = inner.AddComponent<Image>();
   img.color = {1, 0, 0, 0.8f};
-  Text& label = MakeUi(inner, "label", ui_test::Stretch()).AddComponent<Text>();
+  Text& label = UiNode(inner, "label", ui_test::Stretch()).AddComponent<Text>();
   label.SetText("Hi");
   label.color = {1, 1, 1, 0.5f};
 
@@ -95,7 +94,7 @@ TEST_F(RenderTest, ImageShapesIconsAndFill) {
 
 TEST_F(RenderTest, LabelsScaleWithTheCanvasAndTheirObject) {
   SetScreen({1080, 1920});
-  GameObject& o = MakeUi(canvasObject(), "label", {.size = {400, 100}});
+  GameObject& o = UiNode(canvasObject(), "label", {.size = {400, 100}});
   Text& t = o.AddComponent<Text>();
   t.SetText("Play");
   t.fontSize = 40;
@@ -116,7 +115,7 @@ TEST_F(RenderTest, LabelsScaleWithTheCanvasAndTheirObject) {
 }
 
 TEST_F(RenderTest, PlainLabelsShowMarkupAsTyped) {
-  Text& t = MakeUi(canvasObject(), "label", {.size = {400, 100}}).AddComponent<Text>();
+  Text& t = UiNode(canvasObject(), "label", {.size = {400, 100}}).AddComponent<Text>();
   t.SetText("<#ff0000>x</color>");
   EXPECT_EQ(std::get<TextItem>(Frame().ui[0]).runs[0].text, "<#ff0000>x</color>");
   t.richText = true;

@@ -6,7 +6,6 @@
 #include "ui/UiTestSupport.h"
 
 using namespace engine;
-using ui_test::MakeUi;
 
 namespace {
 
@@ -151,7 +150,7 @@ TEST(TextLayoutTest, AlignsLinesAndTheBlock) {
 class FitTest : public ui_test::UiWorld {
  protected:
   FitTest() {
-    label_ = &MakeUi(canvasObject(), "label", {.size = {200, 60}}).AddComponent<Text>();
+    label_ = &UiNode(canvasObject(), "label", {.size = {200, 60}}).AddComponent<Text>();
     label_->fontSize = 20;
   }
   // A copy: the next frame replaces the list, and a test reads an item after drawing again.
@@ -216,7 +215,7 @@ TEST_F(FitTest, MoreLinesThanTheLabelHoldsShrinkTheTextUntilTheyFit) {
 class LinkTest : public ui_test::UiWorld {
  protected:
   LinkTest() {
-    GameObject& o = MakeUi(canvasObject(), "main", {.size = {600, 100}});
+    GameObject& o = UiNode(canvasObject(), "main", {.size = {600, 100}});
     label_ = &o.AddComponent<RichText>();
     label_->fontSize = 20;
     label_->alignment = TextAlign::Left;

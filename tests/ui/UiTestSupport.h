@@ -7,31 +7,15 @@
 #include "platform/Object.h"
 #include "platform/UiLayer.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiNode.h"
 #include "support/TestWorld.h"
 
 namespace ui_test {
 
-struct Placement {
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 position{0, 0};
-  glm::vec2 size{100, 100};
-};
-
-inline engine::GameObject& MakeUi(engine::GameObject& parent, const std::string& name, const Placement& p) {
-  engine::GameObject& o = engine::GameObject::Create(name, &parent);
-  auto& rt = o.AddComponent<engine::RectTransform>();
-  rt.anchorMin = p.anchorMin;
-  rt.anchorMax = p.anchorMax;
-  rt.pivot = p.pivot;
-  rt.anchoredPosition = p.position;
-  rt.sizeDelta = p.size;
-  return o;
-}
+using Placement = engine::UiPlacement;
 
 inline engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, const Placement& p) {
-  return MakeUi(parent, name, p).AddComponent<engine::Image>();
+  return engine::UiNode(parent, name, p).AddComponent<engine::Image>();
 }
 
 inline Placement Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }

@@ -126,10 +126,9 @@ CameraConstantWidth& BuildWorld(const GameContent& content, GameObject*& levelOb
 
 // Returns the backing drawn under the banner.
 AdmobBannerBack& BuildScreens() {
-  GameObject& canvasObject = GameObject::Create("Canvas", nullptr, false);
-  auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
-  canvasObject.AddComponent<engine::Canvas>();
-  GameObject& root = ui::Node(canvasObject, "Screens", ui::Fill());
+  GUIController& gui = BuildScreenCanvas(ScreenNames());
+  GameObject& canvasObject = gui.gameObject();
+  GameObject& root = *gui.screensRoot;
   // The screens end above the banner; a backing fills the banner's strip.
   engine::RectTransform::Of(root).pivot = {0.5f, 1};
   root.AddComponent<AdmobBannerOffset>();
@@ -137,10 +136,6 @@ AdmobBannerBack& BuildScreens() {
       ui::Panel(canvasObject, "BannerBack", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}}, ui::palette::kPanel, 0);
   auto& back = bannerBack.gameObject().AddComponent<AdmobBannerBack>();
   back._bannerBack = &bannerBack;
-  auto& gui = canvasObject.AddComponent<GUIController>();
-  gui.CanvasRect = &canvasRect;
-  gui.screensRoot = &root;
-  gui.screenTemplates = ScreenNames();
   // The toast view sits above every screen.
   engine::Templates::Instantiate("CustomToast", &canvasObject);
   canvasObject.SetActive(true);
@@ -148,6 +143,18 @@ AdmobBannerBack& BuildScreens() {
 }
 
 }  // namespace
+
+GUIController& BuildScreenCanvas(const std::vector<std::string>& screenTemplates) {
+  GameObject& canvasObject = GameObject::Create("Canvas", nullptr, false);
+  auto& canvasRect = canvasObject.AddComponent<engine::RectTransform>();
+  canvasObject.AddComponent<engine::Canvas>();
+  GameObject& root = engine::UiNode(canvasObject, "Screens", ui::Fill());
+  auto& gui = canvasObject.AddComponent<GUIController>();
+  gui.CanvasRect = &canvasRect;
+  gui.screensRoot = &root;
+  gui.screenTemplates = screenTemplates;
+  return gui;
+}
 
 void BuildGameScene(engine::Scene&) {
   const GameContent& content = GameContent::Get();

@@ -25,7 +25,7 @@ constexpr engine::Color kRing{1, 1, 1, 0.55f};
 constexpr engine::Color kStarOff{0.20f, 0.13f, 0.33f, 0.28f};
 
 LevelMapNode& BuildNode(GameObject& viewport, int index) {
-  GameObject& o = Node(viewport, "Stop" + std::to_string(index), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {kBubble, kBubble}});
+  GameObject& o = UiNode(viewport, "Stop" + std::to_string(index), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {kBubble, kBubble}});
   LevelMapNode& node = o.AddComponent<LevelMapNode>();
   // The path's dots first, so that the bubbles are drawn over them.
   for (int i = 0; i < kPathDots; ++i) {
@@ -72,7 +72,7 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
 
   // The path scrolls under the title bar, which is drawn after it and takes
   // the presses over it.
-  GameObject& view = Node(root, "Viewport", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kHeader / 2}, {0, -kHeader}});
+  GameObject& view = UiNode(root, "Viewport", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kHeader / 2}, {0, -kHeader}});
   engine::Image& viewBack = view.AddComponent<engine::Image>();
   viewBack.color = {0, 0, 0, 0};
   viewBack.raycastTarget = true;

@@ -65,7 +65,7 @@ engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place&
 // One settings row: an icon, its name and the switch.
 engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, const std::string& icon,
                            const char* key) {
-  GameObject& row = Node(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
+  GameObject& row = UiNode(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
   Icon(row, "Icon", At({0, 0.5f}, {45, 0}, {80, 80}), icon, palette::kPrimary);
   engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), Text(key), 44, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
@@ -174,7 +174,7 @@ ShopItem& ShopTile(GameObject& grid, int index) {
   selected.raycastTarget = false;
   const PopitSkin* skin = ScreenShopSkin::SkinOf(index);
   const PopitSkin& look = skin ? *skin : DefaultPopitSkin();
-  GameObject& preview = Node(o, "Preview", Fill(20));
+  GameObject& preview = UiNode(o, "Preview", Fill(20));
   const glm::vec2 places[] = {{0, 28}, {-36, -30}, {36, -30}};
   for (int i = 0; i < 3; ++i)
     PreviewBubble(preview, "Bubble" + std::to_string(i + 1), places[i], look.Raised(AuthoredLike(kPreviewColors[i])));
@@ -192,7 +192,7 @@ ShopItem& ShopTile(GameObject& grid, int index) {
 
 // Bursts of stars, playing while the shop lights them.
 GameObject& Fireworks(GameObject& root, const std::string& name, glm::vec2 anchor, glm::vec2 centre) {
-  GameObject& burst = Node(root, name, At(anchor, centre, {260, 260}));
+  GameObject& burst = UiNode(root, name, At(anchor, centre, {260, 260}));
   auto& stars = burst.AddComponent<kelvano::ParticleBurst>();
   stars._style = kelvano::ParticleBurst::Style::Fireworks;
   stars._count = 14;
@@ -223,7 +223,7 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
                               palette::kWhite, true);
 
-  GameObject& grid = Node(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
+  GameObject& grid = UiNode(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
   auto& layout = grid.AddComponent<engine::GridLayoutGroup>();
   layout.cellSize = {180, 180};
   layout.spacing = {30, 30};
@@ -281,7 +281,7 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
 }  // namespace
 
 std::vector<engine::Ref<engine::Image>> BuildBubbleRow(GameObject& parent, const Place& place, int count) {
-  GameObject& row = Node(parent, "Bubbles", place);
+  GameObject& row = UiNode(parent, "Bubbles", place);
   std::vector<engine::Ref<engine::Image>> bubbles;
   const float cell = place.size.x / static_cast<float>(count);
   const float side = std::min(cell, place.size.y) * 0.82f;
@@ -302,7 +302,7 @@ std::vector<engine::Ref<engine::Image>> BuildBubbleRow(GameObject& parent, const
 }
 
 engine::Button& AddMenuOpeners(GameObject& menuRoot) {
-  GameObject& strip = Node(menuRoot, "MenuOpeners", At({1, 1}, {-86, -234}, {112, 388}));
+  GameObject& strip = UiNode(menuRoot, "MenuOpeners", At({1, 1}, {-86, -234}, {112, 388}));
   engine::Button& settings =
       RoundButton(strip, "SettingsButton", At({0.5f, 1}, {0, -56}, {112, 112}), "gear", palette::kPrimary);
   engine::Button& shop = RoundButton(strip, "ShopButton", At({0.5f, 0.5f}, {0, 0}, {112, 112}), "bag", palette::kSun);

@@ -24,7 +24,7 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   engine::Button& restart = RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "home", palette::kPrimary);
 
   // First hint: press the rotate button.
-  engine::GameObject& tutorOne = Node(root, "TutorOne", Fill());
+  engine::GameObject& tutorOne = UiNode(root, "TutorOne", Fill());
   // The hints sit at the top, where they hide neither the copy nor its ghost.
   Panel(tutorOne, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
   Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_tap_rotate"), 42, palette::kInk, true);
@@ -35,7 +35,7 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
       RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "\u21BB", palette::kSun, true);
 
   // Second hint: hold the finger down.
-  engine::GameObject& tutorTwo = Node(root, "TutorTwo", Fill());
+  engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());
   Panel(tutorTwo, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
   Label(tutorTwo, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_hold_fall"), 42, palette::kInk, true);
   Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);

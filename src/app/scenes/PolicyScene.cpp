@@ -24,7 +24,7 @@ constexpr const char* kPolicyUrl = "https://lanternfoxplay.com/privacy-policy";
 
 engine::RichText& RichLabel(GameObject& parent, const std::string& name, const Place& place, float fontSize,
                             bool bold) {
-  engine::RichText& t = Node(parent, name, place).AddComponent<engine::RichText>();
+  engine::RichText& t = UiNode(parent, name, place).AddComponent<engine::RichText>();
   t.fontSize = fontSize;
   t.color = palette::kInk;
   t.bold = bold;
@@ -33,7 +33,7 @@ engine::RichText& RichLabel(GameObject& parent, const std::string& name, const P
 
 // One layout of the window; `size` is the panel's, the rest follows from it.
 PolicyWindow& BuildWindow(GameObject& parent, const std::string& name, glm::vec2 size) {
-  GameObject& root = Node(parent, name, Fill());
+  GameObject& root = UiNode(parent, name, Fill());
   root.SetActive(false);
   engine::Image& panel = Panel(root, "Window", At({0.5f, 0.5f}, {0, 0}, size), palette::kPanel, 48);
   panel.raycastTarget = true;
@@ -81,7 +81,7 @@ void BuildPolicyScene(engine::Scene&) {
   canvasObject.AddComponent<engine::RectTransform>();
   canvasObject.AddComponent<engine::Canvas>();
   Panel(canvasObject, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
-  GameObject& content = Node(canvasObject, "Content", Fill());
+  GameObject& content = UiNode(canvasObject, "Content", Fill());
   auto& fade = content.AddComponent<engine::CanvasGroup>();
   fade.alpha = 0;
   PolicyWindow& portrait = BuildWindow(content, "WindowPortrait", {620, 760});

@@ -137,7 +137,7 @@ GameObject& BuildScreenFail(GameObject* parent) {
   Badge(p, "close", palette::kWarn);
   engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -200}, {540, 150}), "", 54, palette::kWarn, true);
 
-  GameObject& buttons = Node(p, "Buttons", Fill());
+  GameObject& buttons = UiNode(p, "Buttons", Fill());
   auto& buttonGroup = buttons.AddComponent<engine::CanvasGroup>();
   engine::Button& restart = TextButton(buttons, "RestartButton", At({0.5f, 0}, {0, 270}, {440, 124}),
                                        Text("button_restart"), palette::kPrimary, 54);

@@ -22,6 +22,7 @@
 #include "platform/Time.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiNode.h"
 
 namespace engine {
 
@@ -222,28 +223,6 @@ using Core = DesktopAdsSdk::Core;
 constexpr int kBannerSortingOrder = 31000;  // above every screen of the game
 constexpr int kFullScreenSortingOrder = 32000;  // above the banner too
 
-GameObject& UiNode(GameObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                   glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-  GameObject& o = GameObject::Create(name, &parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.anchorMin = anchorMin;
-  rt.anchorMax = anchorMax;
-  rt.pivot = pivot;
-  rt.anchoredPosition = position;
-  rt.sizeDelta = size;
-  return o;
-}
-
-Text& UiLabel(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-              const std::string& text, float fontSize, Color color, bool bold = false) {
-  Text& t = UiNode(parent, name, anchor, anchor, position, size).AddComponent<Text>();
-  t.SetText(text);
-  t.fontSize = fontSize;
-  t.color = color;
-  t.bold = bold;
-  return t;
-}
-
 // A persistent root canvas of its own, so scene changes leave the ad alone.
 GameObject& RootCanvas(const std::string& name, int sortingOrder) {
   GameObject& o = GameObject::Create(name, nullptr, false);
@@ -384,23 +363,24 @@ class DesktopFullScreenAd : public Base, public std::enable_shared_from_this<Des
       return;
     }
     GameObject& root = RootCanvas("DesktopAdView", kFullScreenSortingOrder);
-    GameObject& back = UiNode(root, "Back", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& back = UiNode(root, "Back", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
     back.AddComponent<Image>().color = Color{0.06f, 0.06f, 0.09f, 0.97f};  // takes every press meant for the game
     auto& view = root.AddComponent<DesktopAdView>();
     view.rewarded = rewarded_;
     view.secondsLeft = seconds;
-    UiLabel(back, "Marker", {0.5f, 1.0f}, {0, -230}, {680, 80}, "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
-    UiLabel(back, "Kind", {0.5f, 0.5f}, {0, 120}, {680, 70}, rewarded_ ? "Rewarded video" : "Interstitial", 44,
+    UiLabel(back, "Marker", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .position = {0, -230}, .size = {680, 80}},
+            "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
+    UiLabel(back, "Kind", {.position = {0, 120}, .size = {680, 70}}, rewarded_ ? "Rewarded video" : "Interstitial", 44,
             Color{1, 1, 1, 1});
-    UiLabel(back, "Unit", {0.5f, 0.5f}, {0, 40}, {680, 50}, unitId_, 26, Color{0.7f, 0.7f, 0.75f, 1});
+    UiLabel(back, "Unit", {.position = {0, 40}, .size = {680, 50}}, unitId_, 26, Color{0.7f, 0.7f, 0.75f, 1});
     if (rewarded_)
-      view.countdown = &UiLabel(back, "Countdown", {0.5f, 0.5f}, {0, -60}, {680, 60},
+      view.countdown = &UiLabel(back, "Countdown", {.position = {0, -60}, .size = {680, 60}},
                                 "Reward in " + std::to_string(static_cast<int>(std::ceil(seconds))) + " s", 40,
                                 Color{1, 1, 1, 1});
-    GameObject& closeObject = UiNode(back, "Close", {1, 1}, {1, 1}, {-40, -40}, {160, 90}, {1, 1});
+    GameObject& closeObject = UiNode(back, "Close", {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {160, 90}});
     closeObject.AddComponent<Image>().color = Color{0.9f, 0.9f, 0.92f, 1};
     auto& close = closeObject.AddComponent<Button>();
-    view.closeLabel = &UiLabel(closeObject, "Label", {0.5f, 0.5f}, {0, 0}, {160, 90}, rewarded_ ? "Skip" : "Close", 34,
+    view.closeLabel = &UiLabel(closeObject, "Label", {.size = {160, 90}}, rewarded_ ? "Skip" : "Close", 34,
                                Color{0.1f, 0.1f, 0.12f, 1}, true);
     Ref<DesktopAdView> viewRef(&view);
     close.onClick.AddListener([viewRef] {
@@ -555,9 +535,9 @@ class DesktopBannerView final : public IBannerView, public std::enable_shared_fr
       const bool top = position_ == AdPosition::Top;
       const glm::vec2 edge = top ? glm::vec2{0, 1} : glm::vec2{0, 0};
       const glm::vec2 edgeMax = top ? glm::vec2{1, 1} : glm::vec2{1, 0};
-      GameObject& stripObject = UiNode(root, "Strip", edge, edgeMax, {0, 0}, {0, height}, {0.5f, top ? 1.0f : 0.0f});
+      GameObject& stripObject = UiNode(root, "Strip", {edge, edgeMax, {0.5f, top ? 1.0f : 0.0f}, {0, 0}, {0, height}});
       stripObject.AddComponent<Image>().color = Color{0.93f, 0.93f, 0.95f, 1};
-      UiLabel(stripObject, "Marker", {0.5f, 0.5f}, {0, 0}, {700, 40}, "Advertisement", 24, Color{0.3f, 0.3f, 0.35f, 1});
+      UiLabel(stripObject, "Marker", {.size = {700, 40}}, "Advertisement", 24, Color{0.3f, 0.3f, 0.35f, 1});
       auto& keeper = root.AddComponent<DesktopBannerStrip>();
       keeper.strip = &RectTransform::Of(stripObject);
       root.SetActive(true);
