@@ -1,5 +1,8 @@
 #include "ui/UiBuild.h"
 
+#include "localization/DLocalizationManager.h"
+#include "ui/GUIScreen.h"
+
 namespace kelvano::ui {
 
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, position, size}; }
@@ -59,5 +62,16 @@ engine::GameObject& ScreenRoot(engine::GameObject* parent, const std::string& na
   rt.sizeDelta = {0, 0};
   return o;
 }
+
+void Shade(engine::GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
+
+void PopupEffects(GUIScreen& screen, engine::Image& panel) {
+  screen.guiLayer = ScreenLayer::Popup;
+  screen.appearEffect = GUIScreen::EffectType::Scale;
+  screen.fadeEffect = GUIScreen::EffectType::Scale;
+  screen.panelScreenTransform = panel.rectTransform();
+}
+
+std::string LocalText(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
 
 }  // namespace kelvano::ui

@@ -5,7 +5,12 @@
 
 #include "platform/Object.h"
 #include "platform/ui/Ui.h"
+#include "platform/services/AudioService.h"
 #include "platform/ui/UiNode.h"
+
+namespace kelvano {
+class GUIScreen;
+}
 
 namespace kelvano::ui {
 
@@ -50,5 +55,14 @@ engine::Button& RoundButton(engine::GameObject& parent, const std::string& name,
 
 // A full-screen root for a screen: stretched, inactive until shown.
 engine::GameObject& ScreenRoot(engine::GameObject* parent, const std::string& name);
+// The dimmed backdrop of a pop-up; it also keeps presses from the screens below.
+void Shade(engine::GameObject& root);
+// Pop-ups grow out of their panel and shrink back into it.
+void PopupEffects(GUIScreen& screen, engine::Image& panel);
+
+// The text of `key` in the current language.
+std::string LocalText(const char* key);
+
+inline const engine::AudioClip kClick{"button_click"};
 
 }  // namespace kelvano::ui

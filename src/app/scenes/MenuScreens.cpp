@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/ParticleBurst.h"
-#include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Ui.h"
@@ -26,7 +25,6 @@ constexpr engine::Color kKnobOff{0.62f, 0.58f, 0.72f, 1};
 constexpr engine::Color kTile{1, 1, 1, 1};
 constexpr engine::Color kWallet{0.20f, 0.13f, 0.33f, 0.55f};  // the balance's pill over the sky
 
-const engine::AudioClip kClick{"button_click"};
 const engine::AudioClip kOpen{"popup_open"};
 const engine::AudioClip kFireworks{"fireworks"};
 
@@ -38,11 +36,6 @@ const auto& kBubbleColors = palette::kPopColors;
 const glm::vec3 kPreviewColors[] = {{0.49f, 0.30f, 1.0f}, {1.0f, 0.42f, 0.45f}, {1.0f, 0.80f, 0.25f}};
 constexpr int kShopTiles = 9;
 constexpr int kBarBubbles = 5;
-
-std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
-
-// The dimmed backdrop of a dialog; it also keeps presses from the screens below.
-void Shade(GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
 
 engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place& place) {
   engine::Image& track = Panel(parent, name, place, kTrack, place.size.y * 0.5f);
@@ -67,7 +60,8 @@ engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, 
                            const char* key) {
   GameObject& row = UiNode(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
   Icon(row, "Icon", At({0, 0.5f}, {45, 0}, {80, 80}), icon, palette::kPrimary);
-  engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), Text(key), 44, palette::kInk, true);
+  engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), LocalText(key),
+                              44, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
   return Switch(row, "Toggle", At({1, 0.5f}, {-78, 0}, {150, 76}));
 }
@@ -79,7 +73,7 @@ GameObject& BuildScreenFakeLoading(GameObject* parent) {
   Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
   engine::Image& card = Panel(root, "Card", At({0.5f, 0.5f}, {0, 0}, {600, 300}), palette::kPanel, 48);
   card.raycastTarget = false;
-  Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}), Text("loading_text"), 54,
+  Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}), LocalText("loading_text"), 54,
         palette::kPrimary, true);
   auto bubbles = BuildBubbleRow(card.gameObject(), At({0.5f, 0}, {0, 95}, {520, 100}), kBarBubbles);
 
@@ -100,17 +94,14 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   // No wider than the room the close button leaves: a long title shrinks rather than run under it.
-  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), Text("settings_title"), 56, palette::kPrimary, true);
+  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
   engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
   engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
   engine::Toggle& vibration = SettingRow(p, "VibrationRow", -170, "vibration", "settings_vibration");
 
   ScreenSetting& screen = root.AddComponent<ScreenSetting>();
-  screen.guiLayer = ScreenLayer::Popup;
-  screen.appearEffect = GUIScreen::EffectType::Scale;
-  screen.fadeEffect = GUIScreen::EffectType::Scale;
-  screen.panelScreenTransform = panel.rectTransform();
+  PopupEffects(screen, panel);
   screen._closeButton = &close;
   screen._soundToggle = &sound;
   screen._musicToggle = &music;
@@ -129,11 +120,11 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   GameObject& p = panel.gameObject();
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
   // Below the close button's corner, so a question of three lines stays clear of it.
-  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), Text("exit_question"), 46, palette::kInk, true);
+  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), LocalText("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =
-      TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), Text("button_yes"), palette::kWarn, 48);
+      TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), LocalText("button_yes"), palette::kWarn, 48);
   engine::Button& no =
-      TextButton(p, "NoButton", At({0.5f, 0}, {140, 100}, {230, 104}), Text("button_no"), palette::kGood, 48);
+      TextButton(p, "NoButton", At({0.5f, 0}, {140, 100}, {230, 104}), LocalText("button_no"), palette::kGood, 48);
 
   ScreenMessageExit& screen = root.AddComponent<ScreenMessageExit>();
   screen.guiLayer = ScreenLayer::Message;
@@ -213,7 +204,7 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   auto& group = root.AddComponent<engine::CanvasGroup>();
   Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
   engine::Image& rays = Icon(root, "BackRotate", At({0.5f, 0.5f}, {0, 70}, {1000, 1000}), "star", {1, 1, 1, 0.22f});
-  Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), Text("shop_title"), 66, palette::kWhite, true);
+  Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), LocalText("shop_title"), 66, palette::kWhite, true);
   engine::Button& close = RoundButton(root, "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
   // The balance, where the top bar shows it on the other screens.
   engine::Image& wallet = Panel(root, "MoneyPanel", At({0, 1}, {114, -110}, {196, 76}), kWallet, 38);
@@ -233,7 +224,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   std::vector<engine::Ref<ShopItem>> tiles;
   for (int i = 0; i < kShopTiles; ++i) tiles.emplace_back(&ShopTile(grid, i));
 
-  Label(root, "UnlockText", At({0.5f, 0}, {-150, 340}, {300, 60}), Text("button_unlock"), 40, palette::kWhite, true);
+  Label(root, "UnlockText", At({0.5f, 0}, {-150, 340}, {300, 60}), LocalText("button_unlock"),
+        40, palette::kWhite, true);
   engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 0}, {-150, 250}, {280, 112}), palette::kPrimary, 56);
   engine::Image& buyIcon = Icon(buyBody.gameObject(), "Icon", At({0, 0.5f}, {62, 0}, {76, 76}), "coin");
   engine::Text& cost =
@@ -247,7 +239,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   buyBody.gameObject().AddComponent<engine::CanvasGroup>();
 
   engine::Button& ads =
-      TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), Text("button_watch"), palette::kGood, 46);
+      TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), LocalText("button_watch"),
+                 palette::kGood, 46);
   ads.gameObject().AddComponent<engine::CanvasGroup>();
 
   std::vector<engine::Ref<GameObject>> fireworks;

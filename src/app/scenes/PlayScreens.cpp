@@ -1,15 +1,12 @@
 #include "app/scenes/PlayScreens.h"
 
 #include "game/ScreenGame.h"
-#include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "ui/UiBuild.h"
 
 namespace kelvano {
 namespace {
 using namespace ui;
-
-std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
 
 engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   engine::GameObject& root = ScreenRoot(parent, "ScreenGame");
@@ -27,7 +24,8 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   engine::GameObject& tutorOne = UiNode(root, "TutorOne", Fill());
   // The hints sit at the top, where they hide neither the copy nor its ghost.
   Panel(tutorOne, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
-  Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_tap_rotate"), 42, palette::kInk, true);
+  Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText("tutorial_tap_rotate"),
+        42, palette::kInk, true);
   Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
   tutorOne.SetActive(false);
 
@@ -37,7 +35,8 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());
   Panel(tutorTwo, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
-  Label(tutorTwo, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), Text("tutorial_hold_fall"), 42, palette::kInk, true);
+  Label(tutorTwo, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText("tutorial_hold_fall"),
+        42, palette::kInk, true);
   Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);
   tutorTwo.SetActive(false);
 

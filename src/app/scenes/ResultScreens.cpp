@@ -8,7 +8,6 @@
 #include "game/ScreenFail.h"
 #include "game/ScreenMenu.h"
 #include "game/ScreenWin.h"
-#include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
 #include "ui/CustomToast.h"
 #include "ui/ScreenTop.h"
@@ -23,13 +22,6 @@ using palette::kMuted;
 constexpr engine::Color kBarInk{0.20f, 0.13f, 0.33f, 0.78f};  // the coin pill
 constexpr engine::Color kToastInk{0.14f, 0.09f, 0.24f, 0.92f};
 
-const engine::AudioClip kClick{"button_click"};
-
-std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
-
-// The dimmed backdrop of a pop-up; it also keeps presses from the screens below.
-void Shade(GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
-
 // A round badge with an icon, half over the top edge of a pop-up panel.
 void Badge(GameObject& panel, const std::string& icon, engine::Color color) {
   engine::Image& disc = Panel(panel, "Badge", At({0.5f, 1}, {0, 0}, {170, 170}), color, 0);
@@ -37,19 +29,11 @@ void Badge(GameObject& panel, const std::string& icon, engine::Color color) {
   Icon(disc.gameObject(), "Icon", Fill(36), icon);
 }
 
-// Pop-ups grow out of their panel and shrink back into it.
-void PopupEffects(GUIScreen& screen, engine::Image& panel) {
-  screen.guiLayer = ScreenLayer::Popup;
-  screen.appearEffect = GUIScreen::EffectType::Scale;
-  screen.fadeEffect = GUIScreen::EffectType::Scale;
-  screen.panelScreenTransform = panel.rectTransform();
-}
-
 GameObject& BuildScreenMenu(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenMenu");
   auto& group = root.AddComponent<engine::CanvasGroup>();
   engine::Button& play =
-      TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), Text("button_play"), palette::kGood, 64);
+      TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), LocalText("button_play"), palette::kGood, 64);
   Icon(root, "Hand", At({0.5f, 0}, {190, 215}, {140, 140}), "hand");
   // The settings dialog and the shop are opened from the menu.
   engine::Button& map = AddMenuOpeners(root);
@@ -108,7 +92,8 @@ GameObject& BuildScreenWin(GameObject* parent) {
   best.gameObject().SetActive(false);
 
   engine::Button& next =
-      TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), Text("button_next"), palette::kGood, 54);
+      TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), LocalText("button_next"),
+                 palette::kGood, 54);
 
   ScreenWin& screen = root.AddComponent<ScreenWin>();
   PopupEffects(screen, panel);
@@ -140,9 +125,10 @@ GameObject& BuildScreenFail(GameObject* parent) {
   GameObject& buttons = UiNode(p, "Buttons", Fill());
   auto& buttonGroup = buttons.AddComponent<engine::CanvasGroup>();
   engine::Button& restart = TextButton(buttons, "RestartButton", At({0.5f, 0}, {0, 270}, {440, 124}),
-                                       Text("button_restart"), palette::kPrimary, 54);
+                                       LocalText("button_restart"), palette::kPrimary, 54);
   engine::Button& skip =
-      TextButton(buttons, "SkipButton", At({0.5f, 0}, {0, 115}, {440, 110}), Text("button_skip"), palette::kSun, 44);
+      TextButton(buttons, "SkipButton", At({0.5f, 0}, {0, 115}, {440, 110}), LocalText("button_skip"),
+                 palette::kSun, 44);
 
   ScreenFail& screen = root.AddComponent<ScreenFail>();
   PopupEffects(screen, panel);
@@ -164,7 +150,7 @@ GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKe
   Shade(root);
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 860}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
-  Label(p, "TitleText", At({0.5f, 1}, {0, -90}, {540, 100}), Text(titleKey), 56, palette::kPrimary, true);
+  Label(p, "TitleText", At({0.5f, 1}, {0, -90}, {540, 100}), LocalText(titleKey), 56, palette::kPrimary, true);
 
   engine::Image& clock = Panel(p, "Timer", At({0.5f, 1}, {0, -275}, {200, 200}), palette::kSun, 0);
   clock.shape = engine::ShapeKind::Ellipse;
@@ -173,9 +159,9 @@ GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKe
 
   engine::Text& body = Label(p, "InfoText", At({0.5f, 0.5f}, {0, -40}, {520, 130}), "", 36, palette::kInk);
   engine::Button& yes =
-      TextButton(p, "YesButton", At({0.5f, 0}, {0, 235}, {440, 124}), Text("button_watch"), palette::kGood, 54);
+      TextButton(p, "YesButton", At({0.5f, 0}, {0, 235}, {440, 124}), LocalText("button_watch"), palette::kGood, 54);
   engine::Button& no =
-      TextButton(p, "NoButton", At({0.5f, 0}, {0, 95}, {300, 84}), Text("button_no_thanks"), kMuted, 36);
+      TextButton(p, "NoButton", At({0.5f, 0}, {0, 95}, {300, 84}), LocalText("button_no_thanks"), kMuted, 36);
 
   T& screen = root.AddComponent<T>();
   PopupEffects(screen, panel);
@@ -190,7 +176,7 @@ GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKe
     screen._addTimeText = &body;
     screen._addTimeKey = "extra_time_text";
   } else {
-    body.SetText(Text("extra_life_text"));
+    body.SetText(LocalText("extra_life_text"));
   }
   root.SetActive(true);
   return root;
