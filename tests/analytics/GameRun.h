@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiLayerImpl.h"
+#include "support/BotPlay.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 
@@ -33,12 +34,7 @@ class GameRun {
   }
 
   bool Until(const std::function<bool()>& done, int maxFrames = 60 * 120) {
-    for (int i = 0; i < maxFrames; ++i) {
-      bot.Tick();
-      world.Step();
-      if (done()) return true;
-    }
-    return false;
+    return testing_support::PlayUntil(world, bot, done, maxFrames);
   }
 
   testing_support::TestWorld world;

@@ -21,6 +21,7 @@
 #include "profile/DataManager.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileStorage.h"
+#include "support/BotPlay.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 
@@ -42,13 +43,9 @@ class FullLoopTest : public ::testing::Test {
   // Frames with the bot's finger on the screen until `done`; also notes every
   // scene the game passed through.
   bool Until(const std::function<bool()>& done, int maxFrames = 60 * 120) {
-    for (int i = 0; i < maxFrames; ++i) {
-      bot.Tick();
-      world.Step();
+    return testing_support::PlayUntil(world, bot, done, maxFrames, [this] {
       if (scenes.empty() || scenes.back() != SceneName()) scenes.push_back(SceneName());
-      if (done()) return true;
-    }
-    return false;
+    });
   }
 
   testing_support::TempDir dir;

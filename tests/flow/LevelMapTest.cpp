@@ -24,6 +24,7 @@
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
+#include "support/BotPlay.h"
 #include "support/TestWorld.h"
 #include "ui/CustomToast.h"
 #include "ui/GUIController.h"
@@ -85,12 +86,7 @@ class MapFlow : public ::testing::Test {
   }
 
   bool Bot(const std::function<bool()>& done, int maxFrames = 60 * 120) {
-    for (int i = 0; i < maxFrames; ++i) {
-      bot->Tick();
-      world->Step();
-      if (done()) return true;
-    }
-    return false;
+    return testing_support::PlayUntil(*world, *bot, done, maxFrames);
   }
 
   // Plays from the current state: `misses` failed plays restarted from the fail

@@ -14,6 +14,9 @@
 
 namespace look_test {
 
+// The size of the frames the look tests render: the canvas reference size.
+inline constexpr glm::vec2 kFrame{720, 1280};
+
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;

@@ -22,8 +22,6 @@ using namespace kelvano;
 namespace look_test {
 namespace {
 
-constexpr glm::vec2 kFrame{720, 1280};
-
 struct Span {
   float lo = 1e9f, hi = -1e9f;
 };

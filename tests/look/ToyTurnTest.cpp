@@ -19,8 +19,6 @@ using namespace kelvano;
 namespace look_test {
 namespace {
 
-constexpr glm::vec2 kFrame{720, 1280};
-
 // A renderer's unit square as the drawer projects it: pixels, y down.
 engine::Quad Drawn(const engine::MeshRenderer& r) {
   engine::Camera* cam = engine::Camera::main();

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
+#include "support/BotPlay.h"
 #include "support/TestWorld.h"
 
 namespace play_test {
@@ -43,12 +44,7 @@ class PlayFixture : public ::testing::Test {
 
   // Frames with the bot at the controls until `done` holds.
   bool Play(const std::function<bool()>& done, int maxFrames = 60 * 120) {
-    for (int i = 0; i < maxFrames; ++i) {
-      bot.Tick();
-      world.Step();
-      if (done()) return true;
-    }
-    return false;
+    return testing_support::PlayUntil(world, bot, done, maxFrames);
   }
 
   testing_support::TempDir dir;

@@ -36,7 +36,7 @@ using namespace kelvano;
 
 namespace {
 
-constexpr glm::vec2 kFrame{720, 1280};
+using look_test::kFrame;
 
 glm::vec2 CentreOf(engine::GameObject& object) { return engine::RectTransform::Of(object).GetScreenRect().center(); }
 
