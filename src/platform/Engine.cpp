@@ -310,12 +310,8 @@ void Engine::DispatchPointer() {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < starts_.size(); ++i) {
-    Component* c = starts_[i].get();
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    SafeCall("Start", c, [c] { c->Start(); });
-  }
+  for (size_t i = 0; i < starts_.size(); ++i)
+    if (Component* c = starts_[i].get()) c->Advance(Component::LifeStep::Start);
   starts_.clear();
 }
 
@@ -343,22 +339,12 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::DestroyNow(GameObject* o) {
-  // Hooks first, for the whole tree, while every object is still reachable.
+  // Every OnDisable of the tree before its OnDestroy, children inside their
+  // parent, while every object is still reachable.
   std::function<void(GameObject&)> farewell = [&](GameObject& g) {
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-      Component* c = g.components_[i].get();
-      StopRoutinesOf(c);
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        UnregisterUpdate(c);
-        SafeCall("OnDisable", c, [c] { c->OnDisable(); });
-      }
-    }
+    for (size_t i = 0; i < g.components_.size(); ++i) g.components_[i]->Advance(Component::LifeStep::Leave);
     for (size_t i = 0; i < g.children_.size(); ++i) farewell(*g.children_[i]);
-    for (size_t i = 0; i < g.components_.size(); ++i) {
-      Component* c = g.components_[i].get();
-      if (c->awoken_) SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
-    }
+    for (size_t i = 0; i < g.components_.size(); ++i) g.components_[i]->Advance(Component::LifeStep::End);
   };
   o->destroying_ = true;
   farewell(*o);
@@ -375,13 +361,7 @@ void Engine::ProcessDestroys() {
       Component* c = ref.get();
       if (!c) continue;
       GameObject& g = c->gameObject();
-      StopRoutinesOf(c);
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        UnregisterUpdate(c);
-        SafeCall("OnDisable", c, [c] { c->OnDisable(); });
-      }
-      if (c->awoken_) SafeCall("OnDestroy", c, [c] { c->OnDestroy(); });
+      c->Advance(Component::LifeStep::End);
       std::erase_if(g.components_, [c](auto& p) { return p.get() == c; });
     }
     auto objects = std::move(destroyObjects_);
@@ -507,7 +487,7 @@ void Engine::NotifyQuit() {
   ForEachObject([](GameObject& o) {
     for (size_t i = 0; i < o.Components().size(); ++i) {
       Component* c = o.Components()[i].get();
-      if (c->awoken_) SafeCall("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
+      if (c->HearsNotices()) SafeCall("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
     }
   });
 }
@@ -516,7 +496,7 @@ void Engine::NotifyPause(bool paused) {
   ForEachObject([paused](GameObject& o) {
     for (size_t i = 0; i < o.Components().size(); ++i) {
       Component* c = o.Components()[i].get();
-      if (c->awoken_) SafeCall("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
+      if (c->HearsNotices()) SafeCall("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
     }
   });
 }

@@ -64,7 +64,8 @@ class Engine {
 
   // Ends every object: persistent and scene ones, with OnDisable / OnDestroy.
   void Shutdown();
-  // Calls OnApplicationQuit / OnApplicationPause on every active component.
+  // Calls OnApplicationQuit / OnApplicationPause on every component that is
+  // enabled and active in hierarchy (the ones that get Update).
   void NotifyQuit();
   void NotifyPause(bool paused);
 

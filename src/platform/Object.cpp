@@ -111,19 +111,61 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+  // Before its first Awake the activation that wakes it reads the flag.
+  if (gameObject_ && awoken_) Advance(LifeStep::Settle);
+}
+
+void Component::Advance(LifeStep step) {
+  if (ended_ || !gameObject_) return;
   Engine* e = Engine::Current();
-  if (enabled && !enabledCalled_) {
+  auto enable = [&] {
     enabledCalled_ = true;
     if (e) {
       e->RegisterUpdate(this);
       if (!started_) e->QueueStart(this);
     }
     Engine::SafeCall("OnEnable", this, [this] { OnEnable(); });
-  } else if (!enabled && enabledCalled_) {
+  };
+  auto disable = [&] {
+    if (!enabledCalled_) return;
     enabledCalled_ = false;
     if (e) e->UnregisterUpdate(this);
     Engine::SafeCall("OnDisable", this, [this] { OnDisable(); });
+  };
+  switch (step) {
+    case LifeStep::Settle:
+      if (!gameObject_->activeInHierarchy()) {
+        // Routines belong to the object's activity, not to the enabled flag.
+        if (e) e->StopRoutinesOf(this);
+        disable();
+        return;
+      }
+      if (!awoken_) {
+        awoken_ = true;
+        Engine::SafeCall("Awake", this, [this] { Awake(); });
+        // Awake may have deactivated the object or switched this off: the
+        // guards below read the state it left.
+        if (ended_) return;
+      }
+      if (enabled_ && gameObject_->activeInHierarchy()) {
+        if (!enabledCalled_) enable();
+      } else {
+        disable();
+      }
+      return;
+    case LifeStep::Start:
+      if (started_ || !isActiveAndEnabled()) return;
+      started_ = true;
+      Engine::SafeCall("Start", this, [this] { Start(); });
+      return;
+    case LifeStep::Leave:
+    case LifeStep::End:
+      if (e) e->StopRoutinesOf(this);
+      disable();
+      if (step == LifeStep::Leave) return;
+      ended_ = true;
+      if (awoken_) Engine::SafeCall("OnDestroy", this, [this] { OnDestroy(); });
+      return;
   }
 }
 
@@ -230,41 +272,17 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
-  bool now = activeInHierarchy();
-  if (was != now) PropagateActivation(now);
+  if (was != activeInHierarchy()) PropagateActivation();
 }
 
-void GameObject::PropagateActivation(bool nowActive) {
-  Engine* e = Engine::Current();
-  // Index loops: a hook may add components or children.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i].get();
-    if (nowActive) {
-      if (!activeInHierarchy()) return;  // a hook deactivated us again
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        Engine::SafeCall("Awake", c, [c] { c->Awake(); });
-      }
-      if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
-        c->enabledCalled_ = true;
-        if (e) {
-          e->RegisterUpdate(c);
-          if (!c->started_) e->QueueStart(c);
-        }
-        Engine::SafeCall("OnEnable", c, [c] { c->OnEnable(); });
-      }
-    } else {
-      if (e) e->StopRoutinesOf(c);
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        if (e) e->UnregisterUpdate(c);
-        Engine::SafeCall("OnDisable", c, [c] { c->OnDisable(); });
-      }
-    }
-  }
+void GameObject::PropagateActivation() {
+  // Index loops: a hook may add components or children. Each component is
+  // settled against the activity of this moment, so a hook that switches the
+  // object back and forth leaves the rest in the right state.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->Advance(Component::LifeStep::Settle);
   for (size_t i = 0; i < children_.size(); ++i) {
     GameObject* child = children_[i].get();
-    if (child->activeSelf_) child->PropagateActivation(nowActive);
+    if (child->activeSelf_) child->PropagateActivation();
   }
 }
 
@@ -272,18 +290,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  if (!activeInHierarchy()) return;
-  Engine* e = Engine::Current();
-  c->awoken_ = true;
-  Engine::SafeCall("Awake", c, [c] { c->Awake(); });
-  if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
-    c->enabledCalled_ = true;
-    if (e) {
-      e->RegisterUpdate(c);
-      e->QueueStart(c);
-    }
-    Engine::SafeCall("OnEnable", c, [c] { c->OnEnable(); });
-  }
+  if (activeInHierarchy()) c->Advance(Component::LifeStep::Settle);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
@@ -338,8 +345,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                                        ps.z != 0 ? worldScale.z / ps.z : 0));
   }
-  bool now = activeInHierarchy();
-  if (was != now) PropagateActivation(now);
+  if (was != activeInHierarchy()) PropagateActivation();
 }
 
 int GameObject::SiblingIndex() const {

@@ -13,7 +13,15 @@
 //   Update     each frame while enabled and active
 //   LateUpdate each frame after routines and tweens
 //   OnDisable  when it stops being enabled-and-active (also before OnDestroy)
-//   OnDestroy  when destroyed (end of the frame of Destroy, or with its scene)
+//   OnDestroy  when destroyed (end of the frame of Destroy, or with its scene),
+//              only if it was ever awoken
+//   OnApplicationQuit, OnApplicationPause
+//              only while enabled and active in hierarchy, like Update: a
+//              component asleep has had its OnDisable, which is where it saves
+//
+// All of these but Update, LateUpdate and the notices are delivered by one
+// transition, Component::Advance, whatever asked for it: activation, enabling,
+// AddComponent, Destroy, a scene load or the engine's shutdown.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <functional>
@@ -160,10 +168,26 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+
+  // Where the object model wants a component's lifecycle to be.
+  enum class LifeStep {
+    Settle,  // awake and enabled exactly as far as its object and `enabled` allow now
+    Start,   // the Start queue's turn: Start once, if still enabled and active
+    Leave,   // its object is going: routines stop, OnDisable if owed
+    End,     // Leave, then OnDestroy once if it was ever awoken
+  };
+  // The one lifecycle transition: delivers the hooks that take the component
+  // from where it is to `step`, in order, each at most once. A hook may change
+  // activity or flags; each guard is read again after the hook before it.
+  void Advance(LifeStep step);
+  // Notices are for components that get Update.
+  bool HearsNotices() const { return enabledCalled_; }
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool ended_ = false;          // OnDestroy delivered: nothing more, ever
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable still owed
   int updateSlot_ = -1;         // index in the engine's update list
 };
@@ -297,8 +321,9 @@ class GameObject final : public Object {
   }
   void AttachComponent(std::unique_ptr<Component> component);
   void SetScene(Scene* scene);
-  // Delivers Awake / OnEnable / OnDisable after an activation change.
-  void PropagateActivation(bool nowActive);
+  // Settles every component of this object and its active children after an
+  // activation change.
+  void PropagateActivation();
   std::unique_ptr<GameObject> DetachFromOwner();
 
   Transform transform_;
