@@ -37,6 +37,7 @@ target_link_libraries(kelvano_web_sdl INTERFACE
   ${prefix}/lib/libSDL2_ttf.a ${prefix}/lib/libSDL2_mixer.a ${prefix}/lib/libSDL2_image.a
   ${prefix}/lib/libpng16.a ${prefix}/lib/libfreetype.a ${prefix}/lib/libz.a ${prefix}/lib/libSDL2.a)
 add_library(PkgConfig::SDL2 ALIAS kelvano_web_sdl)
+add_library(PkgConfig::PNG ALIAS kelvano_web_sdl)
 
 # The fonts are the desktop's, found on the host like the headers above.
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <chrono>
 #include <cmath>
@@ -40,6 +40,24 @@ std::optional<std::string> ReadThroughSdl(const std::string& path) {
   SDL_RWclose(rw);
   if (!ok) return std::nullopt;
   return data;
+}
+
+// Empty on success, else why not. The surface is 32-bit ARGB.
+std::string WritePng(SDL_Surface* surface, const std::string& path) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return SDL_GetError();
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface->w);
+  image.height = static_cast<png_uint_32>(surface->h);
+  // ARGB8888 as it lies in memory; a row's stride is counted in 8-bit samples.
+  image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, surface->pixels, surface->pitch, nullptr) != 0;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  std::string why = ok ? std::string() : std::string(image.message);
+  png_image_free(&image);
+  if (!ok && why.empty()) why = "could not write the file";
+  return why;
 }
 
 // In a browser every triangle is made by WebAssembly and handed through
@@ -306,7 +324,6 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
   s.fonts = sdl::FontCache::OpenGameFonts();
   s.measurer = std::make_unique<sdl::TtfMeasurer>(*s.fonts);
   if (s.main) s.main->text = std::make_unique<sdl::TextDrawer>(s.main->renderer, *s.fonts);
-  IMG_Init(IMG_INIT_PNG);
   s.input.SetGeometry(s.Size(), s.WindowSize());
 }
 
@@ -380,8 +397,8 @@ bool SdlBackend::SavePng(const RenderList& list, const std::string& path, int wi
   }
   canvas->Draw(list, size, s.options.antialias);
   SDL_RenderFlush(canvas->renderer);
-  if (IMG_SavePNG(canvas->surface, path.c_str()) != 0) {
-    Log::Error("PNG not saved: " + path + ": " + IMG_GetError());
+  if (std::string why = WritePng(canvas->surface, path); !why.empty()) {
+    Log::Error("PNG not saved: " + path + ": " + why);
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The SDL2 backend: a window (or an offscreen surface when there is no display),
 // drawing of render lists with SDL_RenderGeometry, text through SDL2_ttf, PNG
-// capture through SDL2_image, input events, the clock and asset reading through
+// capture through libpng, input events, the clock and asset reading through
 // SDL's file layer. This header stays free of SDL so the game never sees it.
 #include <glm/glm.hpp>
 #include <memory>
