@@ -74,7 +74,6 @@ glm::vec2 PlayerBot::PlayAreaPoint() const {
 void PlayerBot::Tap(glm::vec2 at) {
   finger_.Down(at);
   gesture_ = Gesture::TapUp;
-  ++taps_;
 }
 
 void PlayerBot::Tick() {
@@ -199,7 +198,6 @@ bool PlayerBot::LevelMap() {
   pathIndex_ = 0;
   gesture_ = Gesture::Dragging;
   screenFrames_ = 0;
-  ++mapDrags_;
   return true;
 }
 
@@ -208,7 +206,6 @@ bool PlayerBot::PressWhenReady(engine::Button* target) {
     return false;
   Tap(CentreOf(target->gameObject()));
   screenFrames_ = 0;
-  ++buttons_;
   return true;
 }
 
@@ -320,7 +317,6 @@ bool PlayerBot::Falling() {
   finger_.Down(at_);
   gesture_ = Gesture::SwipeMove;
   swipedCopy_ = fall;
-  ++swipes_;
   return true;
 }
 
@@ -360,7 +356,6 @@ bool PlayerBot::Popping() {
     finger_.Down(first);
     pathIndex_ = 0;
     gesture_ = Gesture::Sliding;
-    ++slides_;
     return true;
   }
   Tap(first);

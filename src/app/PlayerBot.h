@@ -33,17 +33,12 @@ class PlayerBot {
   // the level map, scroll to that level and replay it; -1 cancels.
   void ReplayFromMap(int level) { replayLevel_ = level; }
   int PendingReplay() const { return replayLevel_; }
-  int MapDrags() const { return mapDrags_; }
   // Decides and acts; call once before every frame.
   void Tick();
   // Lets go of the screen and forgets any gesture in progress.
   void Reset();
 
-  int Taps() const { return taps_; }
-  int Swipes() const { return swipes_; }
   int Holds() const { return holds_; }
-  int Slides() const { return slides_; }
-  int Buttons() const { return buttons_; }
   int AdsClosed() const { return adsClosed_; }
 
   // Where a world point is on the screen, in pointer pixels (y up), as the
@@ -86,14 +81,12 @@ class PlayerBot {
   const void* swipedCopy_ = nullptr;  // the copy last sent falling fast
   AfterFail afterFail_ = AfterFail::Restart;
   int replayLevel_ = -1;
-  int mapDrags_ = 0;
   int mapLook_ = 0;  // frames the map has been up
   static constexpr int kMapLookFrames = 60;
   const void* screenSeen_ = nullptr;
   int screenFrames_ = 0;
-  int buttons_ = 0;
   int adsClosed_ = 0;
-  int taps_ = 0, swipes_ = 0, holds_ = 0, slides_ = 0;
+  int holds_ = 0;
 };
 
 }  // namespace kelvano

@@ -26,7 +26,6 @@ class BubbleItem : public engine::Component {
   void Init(const PopitColor& baseColor, const PopitColor& offColor);
   void ChangeState(bool isForward, bool force);
 
-  bool IsForward() const { return _isForward; }
   const engine::Color& BubbleColor() const { return _color; }
 
  private:

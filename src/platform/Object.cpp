@@ -88,13 +88,6 @@ glm::vec3 Transform::lossyScale() const {
   return s;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
-}
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-  return glm::vec3(WorldToLocal() * glm::vec4(world, 1));
-}
-
 // --- Component -------------------------------------------------------------------
 
 Component::~Component() {

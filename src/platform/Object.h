@@ -117,8 +117,6 @@ class Transform {
   glm::mat4 LocalMatrix() const;
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
-  glm::vec3 TransformPoint(glm::vec3 local) const;
-  glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;

@@ -20,7 +20,6 @@ float Time::deltaTime() { return S().delta; }
 float Time::unscaledDeltaTime() { return S().unscaledDelta; }
 double Time::time() { return S().time; }
 double Time::unscaledTime() { return S().unscaledTime; }
-double Time::realtimeSinceStartup() { return S().unscaledTime; }
 float Time::timeScale() { return S().scale; }
 void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
 long long Time::frameCount() { return S().frames; }

@@ -9,7 +9,6 @@ class Time {
   static float unscaledDeltaTime();  // real seconds of this frame
   static double time();              // game seconds since start
   static double unscaledTime();      // real seconds since start
-  static double realtimeSinceStartup();
   static float timeScale();
   static void SetTimeScale(float scale);
   static long long frameCount();

@@ -38,7 +38,6 @@ class LevelProgress : public Singleton<LevelProgress> {
   void StartReplay(int level);
   // The replay is over (won, skipped or left): the next play is the counter's.
   void EndReplay();
-  int ReplayLevel() const { return _replayLevel; }
 
   // A play of the level in play begins; returns its attempt number (1 first).
   int CountAttempt();

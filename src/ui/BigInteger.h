@@ -23,7 +23,6 @@ class BigInteger {
   static std::optional<BigInteger> Parse(std::string_view text);
 
   void Set(std::int64_t value);
-  bool IsNegative() const { return negative_; }
   // Digits of the magnitude (1 for zero).
   int DigitCount() const { return static_cast<int>(digits_.size()); }
 

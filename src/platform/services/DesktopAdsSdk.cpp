@@ -266,8 +266,6 @@ class DesktopAdView final : public Component {
     if (close) close();
   }
 
-  bool Earned() const { return earned_; }
-
  private:
   bool earned_ = false;
   bool closed_ = false;

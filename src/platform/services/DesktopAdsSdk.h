@@ -72,7 +72,6 @@ class InstalledDesktopAds {
  public:
   explicit InstalledDesktopAds(DesktopAdsConfig config);
   ~InstalledDesktopAds();
-  DesktopAdsSdk& Sdk() { return *sdk_; }
 
  private:
   std::unique_ptr<DesktopAdsSdk> sdk_;

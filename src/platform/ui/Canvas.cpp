@@ -34,13 +34,6 @@ glm::vec2 Canvas::SizeInUnits(glm::vec2 screenSize) const {
 glm::vec2 Canvas::sizeInUnits() const { return SizeInUnits(ui::CurrentScreenSize()); }
 glm::vec2 Canvas::pixelSize() const { return ui::CurrentScreenSize(); }
 
-glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPoint, glm::vec2 screenSize) const {
-  return screenPoint / ScaleFactor(screenSize);
-}
-glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize) const {
-  return canvasPoint * ScaleFactor(screenSize);
-}
-
 bool Canvas::isRootCanvas() const {
   for (const GameObject* o = gameObject().Parent(); o; o = o->Parent())
     if (o->GetComponent<Canvas>()) return false;

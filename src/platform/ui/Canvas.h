@@ -44,11 +44,6 @@ class Canvas : public UIBehaviour {
   glm::vec2 sizeInUnits() const;
   glm::vec2 PixelSize(glm::vec2 screenSize) const { return screenSize; }
   glm::vec2 pixelSize() const;
-  UiRect pixelRect() const { return {{0, 0}, pixelSize()}; }
-
-  // Screen pixels (y up) ↔ canvas units (origin bottom-left, y up).
-  glm::vec2 ScreenToCanvas(glm::vec2 screenPoint, glm::vec2 screenSize) const;
-  glm::vec2 CanvasToScreen(glm::vec2 canvasPoint, glm::vec2 screenSize) const;
 
   // True when no canvas sits above this one.
   bool isRootCanvas() const;

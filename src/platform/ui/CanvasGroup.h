@@ -18,9 +18,6 @@ class CanvasGroup : public UIBehaviour {
   bool blocksRaycasts = true;
 
   UiKind uiKind() const override { return UiKind::CanvasGroup; }
-
-  // The product of the enabled groups on this object and above it.
-  static float EffectiveAlpha(const GameObject& object);
 };
 
 }  // namespace engine

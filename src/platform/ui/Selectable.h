@@ -50,7 +50,6 @@ class Selectable : public UIBehaviour,
   // and the draw scale of the control's object.
   Color TintFor(bool interactableNow) const;
   float PressScaleFor(bool interactableNow) const;
-  Color CurrentTint() const { return TintFor(IsInteractable()); }
   float PressScale() const { return PressScaleFor(IsInteractable()); }
   // Called once per layout pass before the control's children are laid out;
   // `groupsAllow` is false when a CanvasGroup above is not interactable.

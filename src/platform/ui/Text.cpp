@@ -37,12 +37,6 @@ const std::vector<MarkupRun>& Text::Runs() const {
   return runs_;
 }
 
-std::string Text::GetParsedText() const {
-  std::string out;
-  for (auto& r : Runs()) out += r.text;
-  return out;
-}
-
 bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
   const auto& runs = Runs();
   if (runs.empty()) return false;

@@ -35,8 +35,6 @@ class Text : public Graphic {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
-  // The text as shown: without markup when richText is on.
-  std::string GetParsedText() const;
   // The runs of the current text (parsed once per change of text or richText).
   const std::vector<MarkupRun>& Runs() const;
 
