@@ -49,7 +49,7 @@ AdsSettings AdsSettings::Parse(const std::string& text, const std::string& fileN
     s.msgSkipped = root.value("msgSkipped", std::string{});
     s.msgError = root.value("msgError", std::string{});
   } catch (const std::exception& e) {
-    engine::Log::Error(fileName + ": " + e.what());
+    engine::Assets::ReportMalformed(fileName, e.what());
     return AdsSettings{};
   }
   return s;

@@ -16,7 +16,7 @@ std::optional<RuntimeConsoleConfig> RuntimeConsoleConfig::Load(const std::string
 
 std::optional<RuntimeConsoleConfig> RuntimeConsoleConfig::Parse(std::string_view text, const std::string& source) {
   auto malformed = [&](const std::string& problem) -> std::optional<RuntimeConsoleConfig> {
-    engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
+    engine::Assets::ReportMalformed(source, problem);
     return std::nullopt;
   };
   std::string problem;

@@ -28,11 +28,8 @@ class Reader {
   const std::string& Error() const { return error_; }
 
   bool Fail(const std::string& what) {
-    if (error_.empty()) {
-      error_ = file_;
-      if (level_ >= 0) error_ += " (level " + std::to_string(level_) + ")";
-      error_ += ": " + what;
-    }
+    if (error_.empty())
+      error_ = level_ >= 0 ? MalformedLevelPrefix(file_, level_) + what : engine::Assets::MalformedText(file_, what);
     return false;
   }
   bool FailField(const std::string& path, const std::string& what) {
@@ -411,14 +408,19 @@ std::optional<LevelList> LoadLevelList(const std::string& name, const TextSource
   return list;
 }
 
+std::string MalformedLevelPrefix(const std::string& file, int index) {
+  return engine::Assets::MalformedText(file, "level " + std::to_string(index) + ": ");
+}
+
 std::optional<std::string> CheckLevelList(const std::string& name, const LevelList& list) {
   const int count = static_cast<int>(list._files.size());
-  if (count == 0) return name + ": field \"_levelsData\" lists no level";
+  if (count == 0) return engine::Assets::MalformedText(name, "field \"_levelsData\" lists no level");
   // Past the last level the game cycles from _minRandom; outside this range the
   // cycle would be empty or start beyond the list.
   if (list._minRandom < 0 || list._minRandom >= count)
-    return name + ": field \"_minRandom\" is " + std::to_string(list._minRandom) +
-           ", it must be at least 0 and below the number of levels (" + std::to_string(count) + ")";
+    return engine::Assets::MalformedText(name, "field \"_minRandom\" is " + std::to_string(list._minRandom) +
+                                                   ", it must be at least 0 and below the number of levels (" +
+                                                   std::to_string(count) + ")");
   return std::nullopt;
 }
 

@@ -6,7 +6,8 @@
 //
 // Every loader reports a malformed file with exactly one engine::Log::Error
 // line that names the file, the level index (for level files) and the field,
-// and then gives an empty result. Nothing here throws.
+// Malformed asset "levels/level_03.json": level 2: field "_reward" must not be
+// negative, and then gives an empty result. Nothing here throws.
 #include <array>
 #include <functional>
 #include <optional>
@@ -192,6 +193,10 @@ struct LevelList {
 };
 std::optional<LevelList> LoadLevelList(const std::string& name, const TextSource& source = AssetTextSource(),
                                        std::vector<std::string>* problems = nullptr);
+// How every line about a malformed level file begins:
+// Malformed asset "<file>": level <index>:
+std::string MalformedLevelPrefix(const std::string& file, int index);
+
 // Empty when the list has no levels or "_minRandom" is not in [0, number of levels).
 std::optional<std::string> CheckLevelList(const std::string& name, const LevelList& list);
 

@@ -298,8 +298,12 @@ std::string LevelCheck::Line() const {
   line += "(" + _file + ")";
   if (!_problems.empty() && _figureChecks.empty()) {
     std::string why = _problems.front();
-    const std::string prefix = _file + " (level " + std::to_string(_index) + "): ";
-    if (why.rfind(prefix, 0) == 0) why = why.substr(prefix.size());
+    for (const std::string& prefix :
+         {MalformedLevelPrefix(_file, _index), _file + " (level " + std::to_string(_index) + "): "})
+      if (why.rfind(prefix, 0) == 0) {
+        why = why.substr(prefix.size());
+        break;
+      }
     return line + ": " + why + "; FAILED";
   }
   line += ": " + std::to_string(_figures) + (_figures == 1 ? " figure, " : " figures, ") +

@@ -103,15 +103,15 @@ void LocalizationTable::Build(std::string_view xmlText, const std::vector<std::s
   const pugi::xml_parse_result parsed =
       doc.load_buffer(xmlText.data(), xmlText.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    engine::Log::Error("Localization table " + Quoted(assetName) + " is not well-formed XML: " +
-                       parsed.description() + " (line " + std::to_string(LineOf(xmlText, parsed.offset)) + ")");
+    engine::Assets::ReportMalformed(assetName, std::string("not well-formed XML: ") + parsed.description() + " (line " +
+                                                   std::to_string(LineOf(xmlText, parsed.offset)) + ")");
     settleLanguage();
     return;
   }
   const pugi::xml_node root = doc.document_element();
   const pugi::xml_node first = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
   if (!first) {
-    engine::Log::Error("Localization table " + Quoted(assetName) + " has no entries under its root element");
+    engine::Assets::ReportMalformed(assetName, "no entries under its root element");
     settleLanguage();
     return;
   }
@@ -137,8 +137,8 @@ void LocalizationTable::Build(std::string_view xmlText, const std::vector<std::s
     for (const std::string& extra : extraKeys_) {
       const pugi::xml_attribute value = element.attribute(extra.c_str());
       if (!value) {
-        engine::Log::Error("Localization table " + Quoted(assetName) + ": entry " + Quoted(element.name()) +
-                           " has no attribute " + Quoted(extra) + " and is skipped");
+        engine::Assets::ReportMalformed(
+            assetName, "entry " + Quoted(element.name()) + " has no attribute " + Quoted(extra) + " and is skipped");
         complete = false;
         break;
       }
@@ -152,8 +152,8 @@ void LocalizationTable::Build(std::string_view xmlText, const std::vector<std::s
       if (fallback)
         text = AsMarkup(fallback.value());
       else
-        engine::Log::Error("Localization table " + Quoted(assetName) + ": entry " + Quoted(element.name()) +
-                           " has an empty " + language + " text and no EN text");
+        engine::Assets::ReportMalformed(
+            assetName, "entry " + Quoted(element.name()) + " has an empty " + language + " text and no EN text");
     }
 
     auto [it, added] = dictionary_.try_emplace(Key(std::move(parts)), std::move(text));

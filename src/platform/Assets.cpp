@@ -49,4 +49,10 @@ std::optional<std::string> Assets::ReadText(const std::string& name) {
 
 bool Assets::Exists(const std::string& name) { return TryReadText(name).has_value(); }
 
+std::string Assets::MalformedText(std::string_view file, std::string_view what) {
+  return "Malformed asset \"" + std::string(file) + "\": " + std::string(what);
+}
+
+void Assets::ReportMalformed(std::string_view file, std::string_view what) { Log::Error(MalformedText(file, what)); }
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -28,6 +29,12 @@ class Assets {
   static std::optional<std::string> TryReadText(const std::string& name);
   static bool Exists(const std::string& name);
   static std::string PathOf(const std::string& name);
+
+  // The one form in which every loader reports a file it cannot use, so a log
+  // is searched for one phrase: Malformed asset "<file>": <what>.
+  static std::string MalformedText(std::string_view file, std::string_view what);
+  // Writes that line as an error.
+  static void ReportMalformed(std::string_view file, std::string_view what);
 };
 
 }  // namespace engine

@@ -84,12 +84,32 @@ Scene& Engine::ActiveScene() { return *active_; }
 void Engine::SafeCall(const char* what, Component* c, const std::function<void()>& fn) {
   try {
     fn();
+  } catch (...) {
+    ReportThrown(what, c);
+  }
+}
+
+std::string Engine::ThrownWhere(const char* hook, const Component* c) {
+  std::string line = std::string("Thrown in ") + hook;
+  if (!c) return line;
+  line += " of " + FullTypeName(typeid(*c));
+  std::string path;
+  for (const GameObject* o = &c->gameObject(); o; o = o->Parent()) path = o->name + (path.empty() ? "" : "/") + path;
+  return line + " on object \"" + path + "\"";
+}
+
+void Engine::ReportThrown(const char* hook, const Component* c, const std::string& unknown) {
+  try {
+    throw;
   } catch (const std::exception& e) {
     Log::Error(e.what());
   } catch (...) {
-    std::string where = c ? c->gameObject().name : std::string("?");
-    Log::Error(std::string("Unknown exception in ") + what + " of " + where);
+    if (!unknown.empty())
+      Log::Error(unknown);
+    else
+      Log::Error(std::string("Unknown exception in ") + hook + (c ? " of " + c->gameObject().name : std::string()));
   }
+  Log::Debug(ThrownWhere(hook, c));
 }
 
 // --- registries ------------------------------------------------------------------
@@ -159,10 +179,8 @@ void Engine::ResumeOne(const RoutineHandle& r) {
     r->stopped = true;
     try {
       std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
     } catch (...) {
-      Log::Error("Unknown exception in a routine");
+      ReportThrown("a routine", r->owner.get(), "Unknown exception in a routine");
     }
   }
 }
@@ -325,10 +343,8 @@ void Engine::RunUpdates(bool late) {
         c->LateUpdate();
       else
         c->Update();
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
     } catch (...) {
-      Log::Error("Unknown exception in Update of " + c->gameObject().name);
+      ReportThrown(late ? "LateUpdate" : "Update", c, "Unknown exception in Update of " + c->gameObject().name);
     }
   }
   if (updatesDirty_) {
@@ -398,8 +414,8 @@ void Engine::ReplaceScene(int buildIndex) {
   Services::Audio().OnSceneChanged();
   try {
     SceneManager::sceneLoaded().Emit(*active_);
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
+  } catch (...) {
+    ReportThrown(("the scene-loaded notice of '" + name + "'").c_str(), nullptr);
   }
 }
 
@@ -435,7 +451,13 @@ void Engine::BuildFrame(RenderList& list) {
 void Engine::Step(float realDelta) {
   Time::BeginFrame(realDelta);
   ReadInput();
-  MainThreadQueue::Drain();
+  // Service reports are game code too: one that throws is reported like a
+  // hook, and the reports queued behind it run next frame.
+  try {
+    MainThreadQueue::Drain();
+  } catch (...) {
+    ReportThrown("a main-thread task", nullptr);
+  }
   DispatchPointer();
   RunStarts();
   RunUpdates(false);

@@ -4,7 +4,8 @@
 //
 // Phases of one frame (Step):
 //   1. clock: game and real deltas (a fixed step when headless or in tests)
-//   2. input snapshot; main-thread queue (service reports) drained
+//   2. input snapshot; main-thread queue (service reports) drained, guarded
+//      like a hook
 //   3. pointer events to the UI element or world collider under the pointer
 //   4. Start for components that have not started, then Update
 //   5. routines waiting a frame, game or real seconds, or a condition
@@ -85,6 +86,13 @@ class Engine {
   void ForEachObject(const std::function<void(GameObject&)>& visit);
   // Runs a hook; an exception becomes one error line and the frame goes on.
   static void SafeCall(const char* what, Component* c, const std::function<void()>& fn);
+  // Inside a catch block: the error line with the exception's own text (the
+  // game's fixed texts are thrown as they are), then a debug line naming the
+  // hook, the object and the component it came from. `unknown` replaces the
+  // line for an exception that is no std::exception.
+  static void ReportThrown(const char* hook, const Component* c, const std::string& unknown = {});
+  // Thrown in <hook> of <component class> on object "<parent>/<object>"
+  static std::string ThrownWhere(const char* hook, const Component* c);
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {

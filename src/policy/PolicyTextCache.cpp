@@ -16,7 +16,7 @@ PolicyTextCache PolicyTextCache::Load() {
   std::string problem;
   std::optional<nlohmann::json> parsed = engine::ParseJson(*text, problem);
   if (!parsed || !parsed->is_object()) {
-    engine::Log::Error(file + ": not a JSON object" + (parsed ? "" : " (" + problem + ")"));
+    engine::Assets::ReportMalformed(file, "not a JSON object" + (parsed ? "" : " (" + problem + ")"));
     return cache;
   }
   const nlohmann::json& doc = *parsed;

@@ -33,7 +33,7 @@ std::optional<DefaultProfile> DefaultProfile::Load(const std::string& assetName)
 
 std::optional<DefaultProfile> DefaultProfile::Parse(std::string_view text, const std::string& source) {
   auto malformed = [&](const std::string& problem) {
-    engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
+    engine::Assets::ReportMalformed(source, problem);
     return std::nullopt;
   };
   std::string problem;

@@ -112,7 +112,7 @@ std::optional<ObjectConfig> ObjectConfig::Parse(std::string_view text, const std
     }
     return ObjectConfig(std::move(entries));
   } catch (const Malformed& e) {
-    engine::Log::Error("Malformed asset \"" + source + "\": " + e.what());
+    engine::Assets::ReportMalformed(source, e.what());
   }
   return std::nullopt;
 }

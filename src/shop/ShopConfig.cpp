@@ -17,7 +17,7 @@ std::optional<ShopConfig> ShopConfig::Load(const std::string& assetName) {
 
 std::optional<ShopConfig> ShopConfig::Parse(std::string_view text, const std::string& source) {
   auto malformed = [&](const std::string& problem) -> std::optional<ShopConfig> {
-    engine::Log::Error("Malformed asset \"" + source + "\": " + problem);
+    engine::Assets::ReportMalformed(source, problem);
     return std::nullopt;
   };
   std::string problem;

@@ -64,7 +64,7 @@ TEST(DesktopAdsConfig, ParsesItsSectionAndNamesTheFileOnError) {
     EXPECT_EQ(got.bannerDp, c.expected.bannerDp);
     EXPECT_EQ(log.Lines().size(), c.error ? 1u : 0u);
     if (c.error) {
-      EXPECT_TRUE(log.Lines()[0].text.starts_with("AdsConfig.json: "));
+      EXPECT_TRUE(log.Lines()[0].text.starts_with("Malformed asset \"AdsConfig.json\": "));
     }
   }
 }

@@ -170,22 +170,23 @@ TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
   const ToolCase cases[] = {
       {"good fixtures pass", Fixture("good.json"), 0, {}, {cone, "level 1: Cone and scoop", "levelcheck: all 2 levels pass"}},
       {"missing level file", Fixture("missing_file.json"), 1,
-       {"levelcheck: level 1: " + FixturePath("no_such_level.json") + " (level 1): file not found",
+       {"levelcheck: level 1: Malformed asset \"" + FixturePath("no_such_level.json") + "\": level 1: file not found",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1"},
        {cone, "level 1: (" + FixturePath("no_such_level.json") + "): file not found; FAILED"}},
       {"invalid JSON", Fixture("invalid_json.json"), 1,
-       {"levelcheck: level 1: " + FixturePath("level_invalid_json.json") +
-            " (level 1): invalid JSON: parse error at line 3, column 17: syntax error while parsing object key - "
+       {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_invalid_json.json") +
+            "\": level 1: invalid JSON: parse error at line 3, column 17: syntax error while parsing object key - "
             "unexpected ','; expected string literal",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1"},
        {cone, "level 1: ("}},
       {"a number too large for a double", Fixture("huge_reward.json"), 1,
-       {"levelcheck: level 1: " + FixturePath("level_huge_reward.json") +
-            " (level 1): invalid JSON: number overflow parsing '1e400'",
+       {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_huge_reward.json") +
+            "\": level 1: invalid JSON: number overflow parsing '1e400'",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1"},
        {cone, "level 1: ("}},
       {"missing field", Fixture("missing_field.json"), 1,
-       {"levelcheck: level 1: " + FixturePath("level_missing_reward.json") + " (level 1): missing field \"_reward\""},
+       {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_missing_reward.json") +
+        "\": level 1: missing field \"_reward\""},
        {cone, "level 1: (" + FixturePath("level_missing_reward.json") + "): missing field \"_reward\"; FAILED"}},
       {"figure matching no layout", Fixture("no_layout.json"), 1,
        {"levelcheck: level 1 figure 1 (T): its cells match none of the four T layouts",
@@ -197,15 +198,17 @@ TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
         "levelcheck: FAILED: 1 of 2 levels fail: level 1 (figure 2, 3)"},
        {cone, "level 1: Blocked and floating"}},
       {"MinRandom out of range", Fixture("min_random.json"), 1,
-       {"levelcheck: " + FixturePath("min_random.json") +
-        ": field \"_minRandom\" is 2, it must be at least 0 and below the number of levels (2)"},
+       {"levelcheck: Malformed asset \"" + FixturePath("min_random.json") +
+        "\": field \"_minRandom\" is 2, it must be at least 0 and below the number of levels (2)"},
        {cone}},
       {"no display slot", "--scene " + Fixture("no_slot_scene.json") + " " + Fixture("good.json"), 1,
-       {"levelcheck: " + FixturePath("no_slot_scene.json") + ": field \"_popitPosition\" has no display slot",
+       {"levelcheck: Malformed asset \"" + FixturePath("no_slot_scene.json") +
+            "\": field \"_popitPosition\" has no display slot",
         "levelcheck: level 0: " + FixturePath("good_level.json") + " (level 0): not played, the play scene did not load"},
        {"level 0: Cone and scoop"}},
       {"a board too large to check", "--scene " + Fixture("huge_board_scene.json") + " " + Fixture("good.json"), 1,
-       {"levelcheck: " + FixturePath("huge_board_scene.json") + ": field \"_row\" must be from 1 to 1000",
+       {"levelcheck: Malformed asset \"" + FixturePath("huge_board_scene.json") +
+            "\": field \"_row\" must be from 1 to 1000",
         "levelcheck: level 0: " + FixturePath("good_level.json") + " (level 0): not played, the play scene did not load"},
        {"level 0: Cone and scoop"}},
       {"a tutorial the hints cannot win", Fixture("tutorial_wrong.json"), 1,
@@ -214,9 +217,9 @@ TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
         "levelcheck: FAILED: 1 of 1 levels fail: level 0 (figure 0)"},
        {"level 0: Cone upside down"}},
       {"missing level list", Fixture("no_such_list.json"), 1,
-       {"levelcheck: " + FixturePath("no_such_list.json") + ": file not found"}, {}},
+       {"levelcheck: Malformed asset \"" + FixturePath("no_such_list.json") + "\": file not found"}, {}},
       {"figure kinds elsewhere", "--figures " + Fixture("no_such_figures.json") + " " + Fixture("good.json"), 1,
-       {"levelcheck: " + FixturePath("no_such_figures.json") + ": file not found"},
+       {"levelcheck: Malformed asset \"" + FixturePath("no_such_figures.json") + "\": file not found"},
        {"level 0: (" + FixturePath("good_level.json") + "): not checked, the figure kinds did not load; FAILED"}},
   };
   for (const auto& c : cases) {

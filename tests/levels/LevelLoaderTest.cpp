@@ -95,50 +95,59 @@ json& Figure(json& level, int i) { return level["_modelLevel"]["_baseFigures"][s
 
 const BrokenLevel kBrokenLevels[] = {
     {"invalid JSON", [] { return std::string("{\n  \"_reward\": 10,,\n}"); },
-     "levels/lv.json (level 3): invalid JSON: parse error at line 2..."},
-    {"empty file", [] { return std::string(); }, "levels/lv.json (level 3): invalid JSON: ..."},
-    {"not an object", [] { return std::string("[1, 2]"); }, "levels/lv.json (level 3): must hold one JSON object"},
+     "Malformed asset \"levels/lv.json\": level 3: invalid JSON: parse error at line 2..."},
+    {"empty file", [] { return std::string(); }, "Malformed asset \"levels/lv.json\": level 3: invalid JSON: ..."},
+    {"not an object", [] { return std::string("[1, 2]"); }, "Malformed asset \"levels/lv.json\": level 3: "
+                                                            "must hold one JSON object"},
     {"missing reward", [] { return Edit([](json& l) { l.erase("_reward"); }); },
-     "levels/lv.json (level 3): missing field \"_reward\""},
+     "Malformed asset \"levels/lv.json\": level 3: missing field \"_reward\""},
     {"reward as text", [] { return Edit([](json& l) { l["_reward"] = "ten"; }); },
-     "levels/lv.json (level 3): field \"_reward\" must be a whole number"},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_reward\" must be a whole number"},
     {"negative reward", [] { return Edit([](json& l) { l["_reward"] = -5; }); },
-     "levels/lv.json (level 3): field \"_reward\" must not be negative"},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_reward\" must not be negative"},
     {"unknown background", [] { return Edit([](json& l) { l["_typeBack"] = "Back3"; }); },
-     "levels/lv.json (level 3): field \"_typeBack\" must be \"Back1\" or \"Back2\", is \"Back3\""},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_typeBack\" must be \"Back1\" or \"Back2\", is \"Back3\""},
     {"missing second speed", [] { return Edit([](json& l) { l.erase("_speedingSecondTimeStep"); }); },
-     "levels/lv.json (level 3): missing field \"_speedingSecondTimeStep\""},
+     "Malformed asset \"levels/lv.json\": level 3: missing field \"_speedingSecondTimeStep\""},
     {"zero step interval", [] { return Edit([](json& l) { l["_baseTimestep"] = 0; }); },
-     "levels/lv.json (level 3): field \"_baseTimestep\" must be a positive number of seconds"},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_baseTimestep\" must be a positive number of seconds"},
     {"missing model", [] { return Edit([](json& l) { l.erase("_modelLevel"); }); },
-     "levels/lv.json (level 3): missing field \"_modelLevel\""},
+     "Malformed asset \"levels/lv.json\": level 3: missing field \"_modelLevel\""},
     {"missing figure list", [] { return Edit([](json& l) { l["_modelLevel"].erase("_baseFigures"); }); },
-     "levels/lv.json (level 3): missing field \"_modelLevel._baseFigures\""},
+     "Malformed asset \"levels/lv.json\": level 3: missing field \"_modelLevel._baseFigures\""},
     {"no figures", [] { return Edit([](json& l) { l["_modelLevel"]["_baseFigures"] = json::array(); }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures\" has no figure"},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_modelLevel._baseFigures\" has no figure"},
     {"figure not an object", [] { return Edit([](json& l) { Figure(l, 0) = 5; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[0]\" must be an object"},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_modelLevel._baseFigures[0]\" must be an object"},
     {"unknown kind", [] { return Edit([](json& l) { Figure(l, 1)["_typeFigure"] = "Q"; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[1]._typeFigure\" has unknown figure kind \"Q\""},
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[1]._typeFigure\" has unknown figure kind \"Q\""},
     {"short position", [] { return Edit([](json& l) { Figure(l, 0)["_position"] = {4, 1}; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[0]._position\" must be a list of 3 numbers"},
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[0]._position\" must be a list of 3 numbers"},
     {"cell as text", [] { return Edit([](json& l) { Figure(l, 0)["_partFigures"][2] = "left"; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[0]._partFigures[2]\" must be a list of 3 numbers"},
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[0]._partFigures[2]\" must be a list of 3 numbers"},
     {"cell count off its kind", [] { return Edit([](json& l) { Figure(l, 1)["_partFigures"].erase(3); }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[1]._partFigures\" has 3 cells, kind O has 4 per "
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[1]._partFigures\" has 3 cells, kind O has 4 per "
      "layout"},
     {"missing highlight colour",
      [] { return Edit([](json& l) { Figure(l, 1)["_bubbleItem"]["_onPopitColor"].erase("_hColor"); }); },
-     "levels/lv.json (level 3): missing field \"_modelLevel._baseFigures[1]._bubbleItem._onPopitColor._hColor\""},
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "missing field \"_modelLevel._baseFigures[1]._bubbleItem._onPopitColor._hColor\""},
     {"missing off colours", [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"].erase("_offPopitColor"); }); },
-     "levels/lv.json (level 3): missing field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor\""},
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "missing field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor\""},
     {"colour in bytes",
      [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"]["_offPopitColor"]["_baseColor"] = {255, 0, 0, 1}; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor._baseColor\" must "
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor._baseColor\" must "
      "have every channel between 0 and 1"},
     {"colour without alpha",
      [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"]["_onPopitColor"]["_sColor"] = {1, 0, 0}; }); },
-     "levels/lv.json (level 3): field \"_modelLevel._baseFigures[0]._bubbleItem._onPopitColor._sColor\" must be a "
+     "Malformed asset \"levels/lv.json\": level 3: "
+     "field \"_modelLevel._baseFigures[0]._bubbleItem._onPopitColor._sColor\" must be a "
      "colour of 4 numbers (RGBA)"},
 };
 
@@ -170,7 +179,7 @@ TEST(LevelLoader, MissingLevelFileIsOneLineToo) {
   auto level = LoadLevelData("levels/gone.json", 7, level_tests::ShippedFigures(), none.Source());
   EXPECT_FALSE(level.has_value());
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].text, "levels/gone.json (level 7): file not found");
+  EXPECT_EQ(log.Lines()[0].text, "Malformed asset \"levels/gone.json\": level 7: file not found");
   EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
 }
 
@@ -183,7 +192,8 @@ TEST(LevelLoader, KindMissingFromTheFigureFileIsNamed) {
   EXPECT_FALSE(LoadLevelData("lv.json", 0, onlyO, files.Source()).has_value());
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].text,
-            "lv.json (level 0): field \"_modelLevel._baseFigures[0]._typeFigure\" names kind \"T\", which the figure "
+            "Malformed asset \"lv.json\": level 0: "
+            "field \"_modelLevel._baseFigures[0]._typeFigure\" names kind \"T\", which the figure "
             "kinds file does not define");
 }
 
@@ -223,7 +233,7 @@ TEST(LevelList, ABrokenLevelKeepsItsSlotAndIsNotPlayable) {
   EXPECT_TRUE(config->LevelsData()[2].Loaded());
   EXPECT_EQ(config->LevelsData()[2].Reward(), 40);
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].text, "levels/broken.json (level 1): missing field \"_typeBack\"");
+  EXPECT_EQ(log.Lines()[0].text, "Malformed asset \"levels/broken.json\": level 1: missing field \"_typeBack\"");
 }
 
 struct BrokenList {
@@ -234,19 +244,23 @@ struct BrokenList {
 
 TEST(LevelList, BrokenListGivesNoConfigAndOneErrorLine) {
   const BrokenList cases[] = {
-      {"missing list", std::nullopt, "levels/levels.json: file not found"},
-      {"missing min random", json{{"_levelsData", {"a.json"}}}, "levels/levels.json: missing field \"_minRandom\""},
-      {"missing levels", json{{"_minRandom", 0}}, "levels/levels.json: missing field \"_levelsData\""},
+      {"missing list", std::nullopt, "Malformed asset \"levels/levels.json\": file not found"},
+      {"missing min random", json{{"_levelsData", {"a.json"}}}, "Malformed asset \"levels/levels.json\": "
+                                                                "missing field \"_minRandom\""},
+      {"missing levels", json{{"_minRandom", 0}}, "Malformed asset \"levels/levels.json\": "
+                                                  "missing field \"_levelsData\""},
       {"levels not a list", json{{"_minRandom", 0}, {"_levelsData", "a.json"}},
-       "levels/levels.json: field \"_levelsData\" must be a list"},
+       "Malformed asset \"levels/levels.json\": field \"_levelsData\" must be a list"},
       {"entry not a name", json{{"_minRandom", 0}, {"_levelsData", {"a.json", 3}}},
-       "levels/levels.json: field \"_levelsData[1]\" must be the name of a level file"},
+       "Malformed asset \"levels/levels.json\": field \"_levelsData[1]\" must be the name of a level file"},
       {"no levels", json{{"_minRandom", 0}, {"_levelsData", json::array()}},
-       "levels/levels.json: field \"_levelsData\" lists no level"},
+       "Malformed asset \"levels/levels.json\": field \"_levelsData\" lists no level"},
       {"min random negative", json{{"_minRandom", -1}, {"_levelsData", {"a.json", "b.json"}}},
-       "levels/levels.json: field \"_minRandom\" is -1, it must be at least 0 and below the number of levels (2)"},
+       "Malformed asset \"levels/levels.json\": "
+       "field \"_minRandom\" is -1, it must be at least 0 and below the number of levels (2)"},
       {"min random past the end", json{{"_minRandom", 2}, {"_levelsData", {"a.json", "b.json"}}},
-       "levels/levels.json: field \"_minRandom\" is 2, it must be at least 0 and below the number of levels (2)"},
+       "Malformed asset \"levels/levels.json\": "
+       "field \"_minRandom\" is 2, it must be at least 0 and below the number of levels (2)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,15 +284,17 @@ TEST(FigureKinds, BrokenKindFileGivesNoKindsAndOneErrorLine) {
   };
   const std::pair<std::string, std::string> cases[] = {
       {edit([](json& k) { k["_figures"][1]["_default"].erase(3); }),
-       "figures.json: field \"_figures[1]._default\" must hold 4 layouts (Angel0, Angel90, Angel180, Angel270), has 3"},
+       "Malformed asset \"figures.json\": "
+       "field \"_figures[1]._default\" must hold 4 layouts (Angel0, Angel90, Angel180, Angel270), has 3"},
       {edit([](json& k) { k["_figures"][2]["_default"][1]["PositionsList"].erase(0); }),
-       "figures.json: field \"_figures[2]._default[1].PositionsList\" has 3 cells, the Angel0 layout has 4"},
+       "Malformed asset \"figures.json\": "
+       "field \"_figures[2]._default[1].PositionsList\" has 3 cells, the Angel0 layout has 4"},
       {edit([](json& k) { k["_figures"][3]["_typeFigure"] = "T"; }),
-       "figures.json: field \"_figures[3]._typeFigure\" defines kind \"T\" a second time"},
+       "Malformed asset \"figures.json\": field \"_figures[3]._typeFigure\" defines kind \"T\" a second time"},
       {edit([](json& k) { k["_figures"][0].erase("_offsetPositionsList"); }),
-       "figures.json: missing field \"_figures[0]._offsetPositionsList\""},
+       "Malformed asset \"figures.json\": missing field \"_figures[0]._offsetPositionsList\""},
       {edit([](json& k) { k["_figures"][0]["_default"][2]["PositionsList"] = json::array(); }),
-       "figures.json: field \"_figures[0]._default[2].PositionsList\" has no cell"},
+       "Malformed asset \"figures.json\": field \"_figures[0]._default[2].PositionsList\" has no cell"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(error);
@@ -299,20 +315,26 @@ TEST(PlayScene, BrokenSceneFileGivesNoSceneAndOneErrorLine) {
   };
   const std::pair<std::string, std::string> cases[] = {
       {edit([](json& s) { s["_popitPosition"] = json::array(); }),
-       "play_scene.json: field \"_popitPosition\" has no display slot"},
-      {edit([](json& s) { s.erase("_defeatAudioClip"); }), "play_scene.json: missing field \"_defeatAudioClip\""},
+       "Malformed asset \"play_scene.json\": field \"_popitPosition\" has no display slot"},
+      {edit([](json& s) { s.erase("_defeatAudioClip"); }), "Malformed asset \"play_scene.json\": "
+                                                           "missing field \"_defeatAudioClip\""},
       {edit([](json& s) { s["_spawnPosition"] = {0, 150, 0}; }),
-       "play_scene.json: field \"_spawnPosition\" must lie inside the board's rows"},
-      {edit([](json& s) { s["_column"] = 0; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
+       "Malformed asset \"play_scene.json\": field \"_spawnPosition\" must lie inside the board's rows"},
+      {edit([](json& s) { s["_column"] = 0; }), "Malformed asset \"play_scene.json\": "
+                                                "field \"_column\" must be from 1 to 100"},
       // The board test builds a grid of rows x columns at every step.
-      {edit([](json& s) { s["_row"] = 100000; }), "play_scene.json: field \"_row\" must be from 1 to 1000"},
-      {edit([](json& s) { s["_row"] = 1000000000; }), "play_scene.json: field \"_row\" must be from 1 to 1000"},
-      {edit([](json& s) { s["_column"] = 100000; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
-      {edit([](json& s) { s["_column"] = 1000000000; }), "play_scene.json: field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_row"] = 100000; }), "Malformed asset \"play_scene.json\": "
+                                                  "field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_row"] = 1000000000; }), "Malformed asset \"play_scene.json\": "
+                                                      "field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_column"] = 100000; }), "Malformed asset \"play_scene.json\": "
+                                                     "field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_column"] = 1000000000; }), "Malformed asset \"play_scene.json\": "
+                                                         "field \"_column\" must be from 1 to 100"},
       {edit([](json& s) { s["_secondMaterial"].erase("_Color"); }),
-       "play_scene.json: missing field \"_secondMaterial._Color\""},
+       "Malformed asset \"play_scene.json\": missing field \"_secondMaterial._Color\""},
       {edit([](json& s) { s["_camera"]["_orthographicSize"] = 0; }),
-       "play_scene.json: field \"_camera._orthographicSize\" must be positive"},
+       "Malformed asset \"play_scene.json\": field \"_camera._orthographicSize\" must be positive"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(error);

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "ads/AdsSettings.h"
 #include "core/RuntimeConsoleConfig.h"
@@ -105,6 +107,9 @@ std::string WithValue(const std::string& good, const char* pointer, const std::s
   return text;
 }
 
+// Files of the data folder, written by the game; the rest are authored assets.
+const std::set<std::string> kDataFiles = {"profile", "stored preferences", "notification records"};
+
 const Loader kLoaders[] = {
     {"profile", GoodProfile, "/PlayerData/Money", ProfileRun},
     {"stored preferences", [] { return std::string(R"({"language": 1, "FirstSession": 1})"); }, "/language",
@@ -197,6 +202,10 @@ TEST(LoaderInputs, EveryLoaderRefusesHostileValuesWithOneLine) {
       EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
       // The line names the file: the name given, or the path in the data folder.
       EXPECT_TRUE(line.find("bad.json") != std::string::npos || line.find(".json\"") != std::string::npos) << line;
+      // Every authored asset is reported in the one form a log is searched for.
+      if (!kDataFiles.contains(loader.what)) {
+        EXPECT_TRUE(line.starts_with("Malformed asset \"bad.json\": ")) << line;
+      }
     }
   }
 }

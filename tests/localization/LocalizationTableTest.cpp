@@ -159,11 +159,11 @@ TEST(LocalizationTableTest, UnusableTablesLogOneLineAndStayEmpty) {
     std::string problem;
   };
   const Case cases[] = {
-      {"", "is not well-formed XML"},
-      {"<t><a EN=\"x\"></t>", "is not well-formed XML"},
-      {"not xml at all", "is not well-formed XML"},
-      {"<t><!-- nothing --></t>", "has no entries"},
-      {"<t>only text</t>", "has no entries"},
+      {"", "not well-formed XML"},
+      {"<t><a EN=\"x\"></t>", "not well-formed XML"},
+      {"not xml at all", "not well-formed XML"},
+      {"<t><!-- nothing --></t>", "no entries under its root element"},
+      {"<t>only text</t>", "no entries under its root element"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -171,8 +171,7 @@ TEST(LocalizationTableTest, UnusableTablesLogOneLineAndStayEmpty) {
     Built b = BuildTable(c.xml, "RU");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-    EXPECT_NE(log.Lines()[0].text.find("\"Test.xml\""), std::string::npos);
-    EXPECT_NE(log.Lines()[0].text.find(c.problem), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(log.Lines()[0].text.rfind("Malformed asset \"Test.xml\": " + c.problem, 0), 0u) << log.Lines()[0].text;
     EXPECT_EQ(b.table.KeysTotal(), 0);
     EXPECT_EQ(b.language, "EN");
     EXPECT_EQ(b.table.GetLocalText(Key("a")), "");
@@ -198,9 +197,10 @@ TEST(LocalizationTableTest, EntriesWithoutTheirParts) {
   </t>)",
                        "RU");
   // b lacks the extra-key column: skipped with an error naming it.
-  EXPECT_TRUE(log.Contains("entry \"b\" has no attribute \"tag\"", LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Malformed asset \"Test.xml\": entry \"b\" has no attribute \"tag\"", LogLevel::Error));
   // c has an empty RU text and no EN to fall back on: kept, empty, reported.
-  EXPECT_TRUE(log.Contains("entry \"c\" has an empty RU text and no EN text", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Malformed asset \"Test.xml\": entry \"c\" has an empty RU text and no EN text", LogLevel::Error));
   EXPECT_EQ(log.Lines().size(), 2u);
   EXPECT_EQ(b.table.KeysTotal(), 2);
   EXPECT_EQ(b.table.GetLocalText(Key(std::vector<std::string>{"a", "1"})), "a");

@@ -67,7 +67,7 @@ DesktopAdsConfig DesktopAdsConfig::Parse(const std::string& text, const std::str
       *n.field = *v;
     }
   } catch (const std::exception& e) {
-    Log::Error(fileName + ": " + e.what());
+    Assets::ReportMalformed(fileName, e.what());
     return DesktopAdsConfig{};
   }
   return c;
