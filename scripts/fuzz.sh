@@ -43,7 +43,8 @@ while getopts "t:j:ks:o:B:h" opt; do
 done
 shift $((OPTIND - 1))
 
-if [ -z "$prebuilt" ]; then bash scripts/build-checked.sh asan kelvano_fuzz; fi
+. scripts/stage.sh
+if [ -z "$prebuilt" ]; then stage build bash scripts/build-checked.sh asan kelvano_fuzz; fi
 
 # The shipped files each harness starts from; harnesses not listed start from their seeds alone.
 declare -A assets=(
@@ -102,6 +103,5 @@ run_one() {
 }
 # Arrays do not reach the parallel shells through the environment: hand them the definitions.
 { declare -p dicts; declare -f run_one; declare -p out findings_root seconds keep_going seed; } > "$out/.run_one.sh"
-failed=0
-printf '%s\n' "$@" | xargs -P "$jobs" -I{} bash -c 'source "$0"; run_one "$1"' "$out/.run_one.sh" {} || failed=1
-exit $failed
+run_all() { printf '%s\n' "$@" | xargs -P "$jobs" -I{} bash -c 'source "$0"; run_one "$1"' "$out/.run_one.sh" {}; }
+stage runs run_all "$@"

@@ -12,27 +12,34 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp
+. scripts/stage.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: tests"
-bash scripts/build-checked.sh asan all
+stage asan-build bash scripts/build-checked.sh asan all
 # ASan keeps freed memory in quarantine, so the check that a long autoplay's
 # memory stays flat would measure the sanitizer, not the game.
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E 'KeepsMemoryFlat')
+asan_tests() { cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E 'KeepsMemoryFlat'; }
+stage asan-tests asan_tests
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: autoplay with ads filled"
 # 30 levels (some 40 s under ASan) keep CI short; KELVANO_SANITIZE_LEVELS=100 for the full run.
-levels=${KELVANO_SANITIZE_LEVELS:-30}
-build-asan/kelvano --headless --autoplay "$levels" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
-  --data-dir "$(mktemp -d)" > build-asan/autoplay.log 2>&1 || { tail -n 60 build-asan/autoplay.log; exit 1; }
-tail -n 1 build-asan/autoplay.log
+asan_autoplay() {
+  build-asan/kelvano --headless --autoplay "${KELVANO_SANITIZE_LEVELS:-30}" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
+    --data-dir "$(mktemp -d)" > build-asan/autoplay.log 2>&1 || { tail -n 60 build-asan/autoplay.log; exit 1; }
+  tail -n 1 build-asan/autoplay.log
+}
+stage asan-autoplay asan_autoplay
 
 echo "== ThreadSanitizer: threaded parts"
 threaded=(kelvano_tests_ads kelvano_tests_analytics kelvano_tests_audio kelvano_tests_services)
-bash scripts/build-checked.sh tsan kelvano "${threaded[@]}"
-for t in "${threaded[@]}"; do
-  build-tsan/$t --gtest_brief=1 > "build-tsan/$t.log" 2>&1 || { tail -n 80 "build-tsan/$t.log"; exit 1; }
-  echo "$t: $(grep -E '^\[  (PASSED|FAILED)' "build-tsan/$t.log" | head -n 1)"
-done
-build-tsan/kelvano --headless --autoplay "${KELVANO_TSAN_LEVELS:-10}" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
-  --data-dir "$(mktemp -d)" > build-tsan/autoplay.log 2>&1 || { tail -n 60 build-tsan/autoplay.log; exit 1; }
-tail -n 1 build-tsan/autoplay.log
+stage tsan-build bash scripts/build-checked.sh tsan kelvano "${threaded[@]}"
+tsan_runs() {
+  for t in "${threaded[@]}"; do
+    build-tsan/$t --gtest_brief=1 > "build-tsan/$t.log" 2>&1 || { tail -n 80 "build-tsan/$t.log"; exit 1; }
+    echo "$t: $(grep -E '^\[  (PASSED|FAILED)' "build-tsan/$t.log" | head -n 1)"
+  done
+  build-tsan/kelvano --headless --autoplay "${KELVANO_TSAN_LEVELS:-10}" --ad-fill 0.5 --ad-delay 0.05 --seed 7 \
+    --data-dir "$(mktemp -d)" > build-tsan/autoplay.log 2>&1 || { tail -n 60 build-tsan/autoplay.log; exit 1; }
+  tail -n 1 build-tsan/autoplay.log
+}
+stage tsan-runs tsan_runs

@@ -34,6 +34,7 @@ fi
 export KELVANO_NODE_MODULES=$node_dir/node_modules
 
 bash scripts/web.sh --build
+. scripts/stage.sh
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/site" > "$root/build-web/http.log" 2>&1 &
@@ -44,4 +45,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 rm -rf "$root/build-web/screens"
-node "$root/tests/web/browser_test.mjs" "http://127.0.0.1:$port/" "$root/build-web/screens"
+stage browser node "$root/tests/web/browser_test.mjs" "http://127.0.0.1:$port/" "$root/build-web/screens"

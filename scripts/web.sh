@@ -184,7 +184,11 @@ build_dep() {
   touch "$cache/stamps/$p"
 }
 
-for p in zlib libsdl2 freetype libpng1.6 libsdl2-ttf libsdl2-image libsdl2-mixer pugixml; do build_dep "$p"; done
+. scripts/stage.sh
+web_deps() {
+  for p in zlib libsdl2 freetype libpng1.6 libsdl2-ttf libsdl2-image libsdl2-mixer pugixml; do build_dep "$p"; done
+}
+stage deps web_deps
 echo "Libraries ready in $cache"
 
 # --- the game ------------------------------------------------------------------------
@@ -193,12 +197,13 @@ echo "Libraries ready in $cache"
 # build then costs little more than its link.
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-start=$(date +%s)
-emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
-  -DKELVANO_WEB_PREFIX="$prefix" -DKELVANO_DEVELOPMENT_BUILD=OFF > "$root/build-web.log" 2>&1 ||
-  { tail -n 60 "$root/build-web.log"; exit 1; }
-cmake --build "$root/build-web" -j"$jobs" >> "$root/build-web.log" 2>&1 || { grep -E "error|Error" -A3 "$root/build-web.log" | head -n 80; exit 1; }
-echo "Built build-web/site/ in $(( $(date +%s) - start )) s"
+web_game() {
+  emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
+    -DKELVANO_WEB_PREFIX="$prefix" -DKELVANO_DEVELOPMENT_BUILD=OFF > "$root/build-web.log" 2>&1 ||
+    { tail -n 60 "$root/build-web.log"; exit 1; }
+  cmake --build "$root/build-web" -j"$jobs" >> "$root/build-web.log" 2>&1 || { grep -E "error|Error" -A3 "$root/build-web.log" | head -n 80; exit 1; }
+}
+stage game web_game
 
 if [ "$serve" = 1 ]; then
   echo "Serving http://127.0.0.1:$port/ (Ctrl-C stops)"
