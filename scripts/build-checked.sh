@@ -5,8 +5,8 @@
 #        UndefinedBehaviorSanitizer and the fuzz harnesses' coverage)
 #   bash scripts/build-checked.sh tsan TARGET...   -> build-tsan/ (ThreadSanitizer)
 #
-# These builds exist to run checks, not to ship: -O1, line tables only, unity
-# files, ccache when it is installed. Installs clang when it is missing.
+# These builds exist to run checks, not to ship: -O1 (the test sources -O0),
+# line tables only, ccache when it is installed. Installs clang when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=$1
@@ -25,7 +25,7 @@ mkdir -p "$dir"
 log=$dir/build-checked.log
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DKELVANO_TEST_FLAGS="-O0;-gline-tables-only" \
     -DKELVANO_SANITIZE=$sanitize -DKELVANO_FUZZ=$fuzz -DCMAKE_UNITY_BUILD=OFF "${launcher[@]}" > "$log" 2>&1 ||
     { cat "$log"; exit 1; }
 fi

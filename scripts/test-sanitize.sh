@@ -15,7 +15,8 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/t
 . scripts/stage.sh
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: tests"
-stage asan-build bash scripts/build-checked.sh asan all
+# What runs here and in the fuzz stage after it; the benchmarks are not run checked.
+stage asan-build bash scripts/build-checked.sh asan kelvano kelvano_tests kelvano_fuzz
 # ASan keeps freed memory in quarantine, so the check that a long autoplay's
 # memory stays flat would measure the sanitizer, not the game.
 asan_tests() { cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E 'KeepsMemoryFlat'; }

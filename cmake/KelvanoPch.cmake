@@ -1,0 +1,39 @@
+# Precompiled headers for the test sources: the library headers each of them
+# parses (the standard library, json, glm, gtest and gmock) are parsed once per
+# build instead of once per file, a quarter of a test file's cost. (The game's
+# own sources, compiled with full optimisation, gain nothing measurable.) What
+# the files include stays written in them: a build with KELVANO_PCH off checks
+# that.
+option(KELVANO_PCH "Precompile the library headers of the test sources" ON)
+
+set(KELVANO_TEST_PCH_HEADERS
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional>
+  <map> <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <thread>
+  <unordered_map> <variant> <vector>
+  <glm/glm.hpp> <nlohmann/json.hpp> <gtest/gtest.h> <gmock/gmock.h>)
+
+if(KELVANO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  # ccache compiles with a precompiled header only when told to ignore what
+  # such a header cannot vouch for (the time macros, the defines around it).
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+if(KELVANO_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without its timestamp a clang header compiles the same twice, as ccache needs.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
+
+# kelvano_pch(OWNER HEADERS...) builds the header for OWNER;
+# kelvano_pch(TARGET FROM OWNER) reuses OWNER's (the same compile flags).
+# Not in the browser build, whose compiler is left as it is.
+function(kelvano_pch target)
+  if(NOT KELVANO_PCH OR EMSCRIPTEN)
+    return()
+  endif()
+  if(ARGV1 STREQUAL "FROM")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
