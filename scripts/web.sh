@@ -146,7 +146,24 @@ build_dep() {
         { tail -n 40 "$cache/build/zlib.log"; exit 1; }
       ;;
     libsdl2)
-      cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+      # SDL's configure asks emcc a few hundred questions, one link each; their
+      # answers for this emcc and this SDL are kept in web/, so a build from
+      # nothing skips them. With other versions the checks run, and their
+      # answers are written next to the build, to be copied to web/.
+      local answers=$root/web/libsdl2-checks.cmake
+      local answers_for="emscripten $emver libsdl2 ${version[libsdl2]}"
+      local seed=()
+      grep -qxF "# for: $answers_for" "$answers" 2> /dev/null && seed=(-C "$answers")
+      cmake_dep libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+      if [ ${#seed[@]} = 0 ]; then
+        {
+          echo "# The answers of SDL's configure checks under Debian's emcc (scripts/web.sh)."
+          echo "# for: $answers_for"
+          grep -E '^(HAVE_[A-Za-z0-9_]*|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$cache/build/libsdl2/CMakeCache.txt" |
+            sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+        } > "$cache/build/libsdl2-checks.cmake"
+        echo "SDL's configure answers for these versions: $cache/build/libsdl2-checks.cmake (copy it to web/)"
+      fi
       ;;
     freetype)
       cmake_dep freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -186,7 +203,13 @@ build_dep() {
 
 . scripts/stage.sh
 web_deps() {
-  for p in zlib libsdl2 freetype libpng1.6 libsdl2-ttf libsdl2-image libsdl2-mixer pugixml; do build_dep "$p"; done
+  # SDL's configure runs its few hundred checks one at a time, each an emcc
+  # link: the libraries that do not need SDL build meanwhile.
+  build_dep libsdl2 &
+  local sdl=$!
+  for p in zlib freetype libpng1.6 pugixml; do build_dep "$p"; done
+  wait "$sdl"
+  for p in libsdl2-ttf libsdl2-image libsdl2-mixer; do build_dep "$p"; done
 }
 stage deps web_deps
 echo "Libraries ready in $cache"
