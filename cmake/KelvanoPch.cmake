@@ -1,16 +1,18 @@
-# Precompiled headers for the test sources: the library headers each of them
-# parses (the standard library, json, glm, gtest and gmock) are parsed once per
-# build instead of once per file, a quarter of a test file's cost. (The game's
-# own sources, compiled with full optimisation, gain nothing measurable.) What
-# the files include stays written in them: a build with KELVANO_PCH off checks
-# that.
-option(KELVANO_PCH "Precompile the library headers of the test sources" ON)
+# Precompiled headers: the library headers that nearly every source file parses
+# (the standard library, json, glm; gtest and gmock in the tests) are parsed
+# once per build instead of once per file: a quarter of a test file's cost, a
+# sixth of a game file's. One header for the engine, the game and the tools
+# (the SDL backend's defines differ, it parses its own), one for the tests.
+# What the files include stays written in them: a build with KELVANO_PCH off
+# (or the browser build) checks that.
+option(KELVANO_PCH "Precompile the library headers most sources include" ON)
 
-set(KELVANO_TEST_PCH_HEADERS
+set(KELVANO_PCH_HEADERS
   <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional>
   <map> <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <thread>
   <unordered_map> <variant> <vector>
-  <glm/glm.hpp> <nlohmann/json.hpp> <gtest/gtest.h> <gmock/gmock.h>)
+  <glm/glm.hpp> <nlohmann/json.hpp>)
+set(KELVANO_TEST_PCH_HEADERS ${KELVANO_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
 if(KELVANO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   # ccache compiles with a precompiled header only when told to ignore what
