@@ -3,8 +3,8 @@
 # once per build instead of once per file: a quarter of a test file's cost, a
 # sixth of a game file's. One header for the engine, the game and the tools
 # (the SDL backend's defines differ, it parses its own), one for the tests.
-# What the files include stays written in them: a build with KELVANO_PCH off
-# (or the browser build) checks that.
+# In the browser build (emcc, -Os) it saves two fifths of each file. What the
+# files include stays written in them: a build with KELVANO_PCH off checks that.
 option(KELVANO_PCH "Precompile the library headers most sources include" ON)
 
 set(KELVANO_PCH_HEADERS
@@ -28,9 +28,8 @@ endif()
 
 # kelvano_pch(OWNER HEADERS...) builds the header for OWNER;
 # kelvano_pch(TARGET FROM OWNER) reuses OWNER's (the same compile flags).
-# Not in the browser build, whose compiler is left as it is.
 function(kelvano_pch target)
-  if(NOT KELVANO_PCH OR EMSCRIPTEN)
+  if(NOT KELVANO_PCH)
     return()
   endif()
   if(ARGV1 STREQUAL "FROM")
