@@ -170,6 +170,43 @@ BENCHMARK(BM_DrawPlaySceneFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The render list of the real play scene made, not drawn: the world walked and
+// projected, sorted by depth, and the interface laid over it, on a phone's
+// screen (390 x 844 at pixel ratio 3). A browser pays this in every frame it
+// draws, on a CPU several times slower than this one.
+void BM_BuildPlaySceneFrame(benchmark::State& state) {
+  const fs::path data = FreshDir("kelvano-bench-build");
+  {
+    GameWorld w(data, true, {1170, 2532});
+    engine::SceneManager::LoadScene(kelvano::kGameScene);
+    w.Frames(3);
+    kelvano::DataManager::Instance().SetIdLevel(static_cast<int>(state.range(0)));
+    kelvano::GameManager::Instance().NeedSkipMenu = true;
+    kelvano::GameManager::Instance().LoadSimpleGame();
+    for (int i = 0; i < 600 && !(kelvano::KelvanoGame::IsAwake() &&
+                                 kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game);
+         ++i)
+      w.Frames(1);
+    w.Frames(120);
+    engine::RenderList list;
+    w.engine->BuildFrame(list);
+    for (auto _ : state) {
+      w.engine->BuildFrame(list);
+      benchmark::DoNotOptimize(list.world.data());
+    }
+    state.counters["world"] = static_cast<double>(list.world.size());
+    state.counters["ui"] = static_cast<double>(list.ui.size());
+  }
+  fs::remove_all(data);
+}
+BENCHMARK(BM_BuildPlaySceneFrame)
+    ->ArgName("level")
+    ->Arg(0)
+    ->Arg(21)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);

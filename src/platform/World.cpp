@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Engine.h"
 
 namespace engine {
 
-Color Material::GetColor(const std::string& prop) const {
+const Color* Material::FindColor(std::string_view prop) const {
   auto it = colors.find(prop);
-  return it == colors.end() ? Color(1, 1, 1, 1) : it->second;
+  return it == colors.end() ? nullptr : &it->second;
+}
+
+Color Material::GetColor(std::string_view prop) const {
+  const Color* c = FindColor(prop);
+  return c ? *c : Color(1, 1, 1, 1);
+}
+
+void Material::SetColor(std::string_view prop, Color c) {
+  if (auto it = colors.find(prop); it != colors.end())
+    it->second = c;
+  else
+    colors.emplace(std::string(prop), c);
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<Material> materials) {
@@ -30,19 +41,67 @@ std::vector<Material>& MeshRenderer::materials() {
 
 // --- camera ----------------------------------------------------------------------
 
+namespace {
+
+// Every camera there is. The main camera is asked for several times a frame
+// (drawing, picking, the bot), and a walk of the whole scene for the one or
+// two cameras in it cost more than the drawing's own walk.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// Where a component comes in a walk of the scenes' trees (persistent scene
+// first, each object before its children, its components in order), as a key
+// that sorts in that order; empty when it is in neither scene's tree.
+std::vector<int> TreeOrder(const Component& c, const Scene* persistent, const Scene* active) {
+  const GameObject& o = c.gameObject();
+  const auto& components = o.Components();
+  int index = 0;
+  while (index < static_cast<int>(components.size()) && components[static_cast<size_t>(index)].get() != &c) ++index;
+  // Read backwards: the component, a mark that sorts before every child, then
+  // the sibling indices up to the root, then the scene.
+  std::vector<int> key{index, -1};
+  const GameObject* at = &o;
+  for (; at->Parent(); at = at->Parent()) key.push_back(at->SiblingIndex());
+  const Scene* scene = at->scene();
+  if (scene != persistent && scene != active) return {};
+  const int root = at->SiblingIndex();
+  if (root < 0) return {};
+  key.push_back(root);
+  key.push_back(scene == persistent ? 0 : 1);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
+Camera::Camera() { LiveCameras().push_back(this); }
+
+Camera::~Camera() {
+  auto& cameras = LiveCameras();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main() {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
   Camera* first = nullptr;
   Camera* tagged = nullptr;
-  e->ForEachObject([&](GameObject& o) {
-    if (tagged || !o.activeInHierarchy()) return;
-    for (auto& c : o.Components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
-        if (!first) first = cam;
-        if (cam->isMain && !tagged) tagged = cam;
-      }
-  });
+  std::vector<int> firstAt, taggedAt;
+  for (Camera* cam : LiveCameras()) {
+    if (!cam->enabled() || !cam->gameObject().activeInHierarchy()) continue;
+    std::vector<int> at = TreeOrder(*cam, &e->PersistentScene(), &e->ActiveScene());
+    if (at.empty()) continue;
+    if (!first || at < firstAt) {
+      first = cam;
+      firstAt = at;
+    }
+    if (cam->isMain && (!tagged || at < taggedAt)) {
+      tagged = cam;
+      taggedAt = std::move(at);
+    }
+  }
   return tagged ? tagged : first;
 }
 
@@ -51,56 +110,50 @@ void Camera::SetTarget(glm::vec2 size) {
   aspect = size.y > 0 ? size.x / size.y : 1;
 }
 
-glm::mat4 Camera::ViewMatrix() const {
-  glm::vec3 pos = transform().position();
-  glm::quat rot = transform().rotation();
-  return glm::lookAtLH(pos, pos + rot * glm::vec3(0, 0, 1), rot * glm::vec3(0, 1, 0));
-}
+Camera::Projection::Projection(const Camera& camera)
+    : position_(camera.transform().position()),
+      rotation_(camera.transform().rotation()),
+      toView_(glm::inverse(rotation_)),
+      orthographic_(camera.orthographic),
+      orthographicSize_(camera.orthographicSize),
+      aspect_(camera.aspect),
+      focal_(camera.orthographic ? 0.0f : 1.0f / std::tan(glm::radians(camera.fieldOfView) * 0.5f)),
+      offset_(camera.centreOffset * 2.0f),
+      pixelSize_(camera.pixelSize) {}
 
-glm::mat4 Camera::ProjectionMatrix() const {
-  glm::mat4 shift = glm::translate(glm::mat4(1), glm::vec3(centreOffset * 2.0f, 0));
-  if (orthographic) {
-    float h = orthographicSize, w = orthographicSize * aspect;
-    return shift * glm::orthoLH_ZO(-w, w, -h, h, nearClip, farClip);
-  }
-  return shift * glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect, nearClip, farClip);
-}
-
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
-  glm::vec3 v = glm::inverse(transform().rotation()) * (world - transform().position());
+glm::vec3 Camera::Projection::WorldToScreenPoint(glm::vec3 world) const {
+  glm::vec3 v = toView_ * (world - position_);
   glm::vec2 ndc;
-  if (orthographic) {
-    ndc = {v.x / (orthographicSize * aspect), v.y / orthographicSize};
+  if (orthographic_) {
+    ndc = {v.x / (orthographicSize_ * aspect_), v.y / orthographicSize_};
   } else {
-    float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
     float z = std::max(v.z, 1e-4f);
-    ndc = {v.x * f / (aspect * z), v.y * f / z};
+    ndc = {v.x * focal_ / (aspect_ * z), v.y * focal_ / z};
   }
-  ndc += centreOffset * 2.0f;
-  return {(ndc.x * 0.5f + 0.5f) * pixelSize.x, (ndc.y * 0.5f + 0.5f) * pixelSize.y, v.z};
+  ndc += offset_;
+  return {(ndc.x * 0.5f + 0.5f) * pixelSize_.x, (ndc.y * 0.5f + 0.5f) * pixelSize_.y, v.z};
 }
 
-void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
-  glm::vec2 ndc = glm::vec2(screen.x / pixelSize.x * 2 - 1, screen.y / pixelSize.y * 2 - 1) - centreOffset * 2.0f;
-  glm::quat rot = transform().rotation();
-  glm::vec3 right = rot * glm::vec3(1, 0, 0), up = rot * glm::vec3(0, 1, 0), fwd = rot * glm::vec3(0, 0, 1);
-  glm::vec3 pos = transform().position();
-  if (orthographic) {
-    origin = pos + right * (ndc.x * orthographicSize * aspect) + up * (ndc.y * orthographicSize);
+void Camera::Projection::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
+  glm::vec2 ndc = glm::vec2(screen.x / pixelSize_.x * 2 - 1, screen.y / pixelSize_.y * 2 - 1) - offset_;
+  glm::vec3 right = rotation_ * glm::vec3(1, 0, 0), up = rotation_ * glm::vec3(0, 1, 0), fwd = rotation_ * glm::vec3(0, 0, 1);
+  if (orthographic_) {
+    origin = position_ + right * (ndc.x * orthographicSize_ * aspect_) + up * (ndc.y * orthographicSize_);
     direction = fwd;
   } else {
-    float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
-    origin = pos;
-    direction = glm::normalize(fwd + right * (ndc.x * aspect / f) + up * (ndc.y / f));
+    origin = position_;
+    direction = glm::normalize(fwd + right * (ndc.x * aspect_ / focal_) + up * (ndc.y / focal_));
   }
 }
 
 // --- picking ---------------------------------------------------------------------
 
-std::optional<float> BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction) const {
-  glm::mat4 toWorld = transform().LocalToWorld();
-  if (std::abs(glm::determinant(toWorld)) < 1e-12f) return std::nullopt;
-  glm::mat4 toLocal = glm::inverse(toWorld);
+namespace {
+
+// A box (local centre and size) placed by its matrices, hit by a world ray:
+// the distance along the ray, or nothing.
+std::optional<float> RayHitsBox(const glm::mat4& toWorld, const glm::mat4& toLocal, glm::vec3 center, glm::vec3 size,
+                                glm::vec3 origin, glm::vec3 direction) {
   glm::vec3 o = glm::vec3(toLocal * glm::vec4(origin, 1));
   glm::vec3 d = glm::vec3(toLocal * glm::vec4(direction, 0));
   glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
@@ -122,6 +175,17 @@ std::optional<float> BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction)
   return glm::dot(hitWorld - origin, direction);
 }
 
+// A collapsed box (a zero scale somewhere above it) can be hit by no ray.
+bool Invertible(const glm::mat4& m) { return !(std::abs(glm::determinant(m)) < 1e-12f); }
+
+}  // namespace
+
+std::optional<float> BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction) const {
+  glm::mat4 toWorld = transform().LocalToWorld();
+  if (!Invertible(toWorld)) return std::nullopt;
+  return RayHitsBox(toWorld, glm::inverse(toWorld), center, size, origin, direction);
+}
+
 BoxCollider* RaycastWorld(glm::vec2 screen) {
   std::vector<BoxCollider*> hits;
   RaycastWorld(std::vector<glm::vec2>{screen}, hits);
@@ -134,20 +198,36 @@ void RaycastWorld(const std::vector<glm::vec2>& screen, std::vector<BoxCollider*
   Engine* e = Engine::Current();
   if (!cam || !e) return;
   cam->SetTarget(e->ScreenSize());
-  std::vector<BoxCollider*> colliders;
-  e->ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy() || o.IsDestroying()) return;
-    for (auto& c : o.Components())
-      if (auto* col = dynamic_cast<BoxCollider*>(c.get()); col && col->enabled()) colliders.push_back(col);
-  });
+  const Camera::Projection view = cam->projection();
+  // Each box placed once for all the points: a finger's path tests every box
+  // against several points a frame.
+  struct Box {
+    BoxCollider* collider;
+    glm::mat4 toWorld, toLocal;
+  };
+  std::vector<Box> boxes;
+  auto collect = [&](auto& self, GameObject& o) -> void {
+    // Nothing under an inactive object is active in the hierarchy.
+    if (!o.activeSelf()) return;
+    if (!o.IsDestroying())
+      for (auto& c : o.Components())
+        if (auto* col = dynamic_cast<BoxCollider*>(c.get()); col && col->enabled()) {
+          glm::mat4 toWorld = col->transform().LocalToWorld();
+          if (Invertible(toWorld)) boxes.push_back({col, toWorld, glm::inverse(toWorld)});
+        }
+    for (size_t i = 0; i < o.Children().size(); ++i) self(self, *o.Children()[i]);
+  };
+  for (Scene* scene : {&e->PersistentScene(), &e->ActiveScene()})
+    for (size_t i = 0; i < scene->Roots().size(); ++i) collect(collect, *scene->Roots()[i]);
   for (size_t i = 0; i < screen.size(); ++i) {
     glm::vec3 origin, dir;
-    cam->ScreenPointToRay(screen[i], origin, dir);
+    view.ScreenPointToRay(screen[i], origin, dir);
     float bestT = 1e30f;
-    for (BoxCollider* col : colliders)
-      if (auto t = col->Raycast(origin, dir); t && *t < bestT) {
+    for (const Box& box : boxes)
+      if (auto t = RayHitsBox(box.toWorld, box.toLocal, box.collider->center, box.collider->size, origin, dir);
+          t && *t < bestT) {
         bestT = *t;
-        out[i] = col;
+        out[i] = box.collider;
       }
   }
 }
@@ -161,6 +241,7 @@ void RenderWorld(RenderList& list) {
   list.clear = cam->background;
   glm::vec2 size(list.size);
   cam->SetTarget(size);
+  const Camera::Projection view = cam->projection();
   size_t first = list.world.size();
   // One walk down the tree, each object's world matrix made from its parent's:
   // asking every object for its own LocalToWorld redid the whole chain of
@@ -173,8 +254,10 @@ void RenderWorld(RenderList& list) {
     ShapeItem item;
     item.color = m ? m->GetColor("_Color") : Color(1, 1, 1, 1);
     if (item.color.a <= 0) return;
-    if (m && m->HasColor("_HColor")) item.highlight = m->GetColor("_HColor");
-    if (m && m->HasColor("_SColor")) item.shadow = m->GetColor("_SColor");
+    if (m)
+      if (const Color* c = m->FindColor("_HColor")) item.highlight = *c;
+    if (m)
+      if (const Color* c = m->FindColor("_SColor")) item.shadow = *c;
     switch (r->mesh) {
       case MeshKind::Quad: item.kind = ShapeKind::Rect; break;
       case MeshKind::Block: item.kind = ShapeKind::Block; break;
@@ -187,12 +270,12 @@ void RenderWorld(RenderList& list) {
     static const glm::vec3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     float minSide = 1e30f;
     for (int i = 0; i < 4; ++i) {
-      glm::vec3 s = cam->WorldToScreenPoint(glm::vec3(M * glm::vec4(corners[i], 1)));
+      glm::vec3 s = view.WorldToScreenPoint(glm::vec3(M * glm::vec4(corners[i], 1)));
       item.quad.p[i] = {s.x, size.y - s.y};
     }
     for (int i = 0; i < 4; ++i) minSide = std::min(minSide, glm::length(item.quad.p[(i + 1) % 4] - item.quad.p[i]));
     item.radius = minSide * 0.18f;
-    item.depth = cam->WorldToScreenPoint(glm::vec3(M * glm::vec4(0, 0, 0, 1))).z + r->sortOffset;
+    item.depth = view.WorldToScreenPoint(glm::vec3(M * glm::vec4(0, 0, 0, 1))).z + r->sortOffset;
     list.world.push_back(std::move(item));
   };
   auto walk = [&](auto& self, GameObject& o, const glm::mat4* parentWorld) -> void {

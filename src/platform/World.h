@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Object.h"
@@ -13,13 +14,17 @@
 namespace engine {
 
 // A material instance: a name plus named colour properties ("_Color", ...).
+// Looked up by any string without making one: every drawn frame reads a few
+// colours of every renderer.
 struct Material {
   std::string name;
-  std::map<std::string, Color> colors;
+  std::map<std::string, Color, std::less<>> colors;
 
-  bool HasColor(const std::string& prop) const { return colors.count(prop) > 0; }
-  Color GetColor(const std::string& prop) const;
-  void SetColor(const std::string& prop, Color c) { colors[prop] = c; }
+  bool HasColor(std::string_view prop) const { return colors.find(prop) != colors.end(); }
+  // The colour, or null when the material has no such property.
+  const Color* FindColor(std::string_view prop) const;
+  Color GetColor(std::string_view prop) const;
+  void SetColor(std::string_view prop, Color c);
 };
 
 enum class MeshKind : unsigned char {
@@ -72,16 +77,40 @@ class Camera : public Component {
   void SetTarget(glm::vec2 size);
 
   // The camera that draws the world: the first enabled one tagged main, or the
-  // first enabled camera.
+  // first enabled camera, in the order of the scenes' trees.
   static Camera* main();
   bool isMain = true;
 
-  glm::mat4 ViewMatrix() const;
-  glm::mat4 ProjectionMatrix() const;
-  // World point → screen pixels (y up) and view depth.
-  glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
-  // Screen pixels (y up) → ray origin and direction in the world.
-  void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
+  Camera();
+  ~Camera() override;
+
+  // The camera's placement and lens as they are now, with the target size it
+  // was last given: the one way between world and screen, in both directions.
+  // Taken once, it projects any number of points without reading the
+  // camera's transform again.
+  class Projection {
+   public:
+    explicit Projection(const Camera& camera);
+    // World point → screen pixels (y up) and view depth.
+    glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+    // Screen pixels (y up) → ray origin and direction in the world.
+    void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
+
+   private:
+    glm::vec3 position_;
+    glm::quat rotation_;
+    glm::quat toView_;  // the inverse of rotation_
+    bool orthographic_;
+    float orthographicSize_, aspect_;
+    float focal_;         // 1 / tan(half the vertical field of view)
+    glm::vec2 offset_;    // the centre offset in view units
+    glm::vec2 pixelSize_;
+  };
+  Projection projection() const { return Projection(*this); }
+  glm::vec3 WorldToScreenPoint(glm::vec3 world) const { return projection().WorldToScreenPoint(world); }
+  void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
+    projection().ScreenPointToRay(screen, origin, direction);
+  }
 };
 
 // A box in the object's local space; receives pointer events when enabled.

@@ -137,4 +137,41 @@ TEST(FrameTest, AFrameDrawnOffscreenShowsTheWorldAndACyrillicLabel) {
   SDL_FreeSurface(img);
 }
 
+// The camera that draws is the first tagged one in the order of the scenes'
+// trees (persistent scene first, an object before its children), else the
+// first enabled one; it follows the tree as objects move, switch and go.
+TEST(FrameTest, TheMainCameraIsTheFirstTaggedEnabledOneInTreeOrder) {
+  TestWorld world;
+  auto camera = [](const char* name, GameObject* parent, bool tagged) -> Camera& {
+    Camera& c = GameObject::Create(name, parent).AddComponent<Camera>();
+    c.isMain = tagged;
+    return c;
+  };
+  Camera& plain = camera("plain", nullptr, false);
+  GameObject& holder = GameObject::Create("holder");
+  Camera& nested = camera("nested", &holder, true);
+  Camera& later = camera("later", nullptr, true);
+  EXPECT_EQ(Camera::main(), &nested) << "a child comes before the roots after its parent";
+
+  later.gameObject().SetSiblingIndex(0);
+  EXPECT_EQ(Camera::main(), &later) << "moved to the front of the scene";
+  later.gameObject().SetAsLastSibling();
+  nested.SetEnabled(false);
+  EXPECT_EQ(Camera::main(), &later) << "a disabled camera does not draw";
+  nested.SetEnabled(true);
+  holder.SetActive(false);
+  EXPECT_EQ(Camera::main(), &later) << "nor one under an inactive object";
+  GameObject::Destroy(&later.gameObject());
+  world.Step();
+  EXPECT_EQ(Camera::main(), &plain) << "with no tagged camera left, the first enabled one";
+
+  Camera& survivor = camera("survivor", nullptr, true);
+  GameObject::DontDestroyOnLoad(&survivor.gameObject());
+  holder.SetActive(true);
+  EXPECT_EQ(Camera::main(), &survivor) << "the persistent scene is walked first";
+  GameObject::Destroy(&survivor.gameObject());
+  world.Step();
+  EXPECT_EQ(Camera::main(), &nested);
+}
+
 }  // namespace
