@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/Engine.h"
 
 namespace engine {
 
 const Color* Material::FindColor(std::string_view prop) const {
-  auto it = colors.find(prop);
-  return it == colors.end() ? nullptr : &it->second;
+  for (const auto& [key, color] : colors)
+    if (key == prop) return &color;
+  return nullptr;
 }
 
 Color Material::GetColor(std::string_view prop) const {
@@ -18,10 +20,12 @@ Color Material::GetColor(std::string_view prop) const {
 }
 
 void Material::SetColor(std::string_view prop, Color c) {
-  if (auto it = colors.find(prop); it != colors.end())
-    it->second = c;
-  else
-    colors.emplace(std::string(prop), c);
+  for (auto& [key, color] : colors)
+    if (key == prop) {
+      color = c;
+      return;
+    }
+  colors.emplace_back(std::string(prop), c);
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<Material> materials) {
@@ -248,7 +252,14 @@ void RenderWorld(RenderList& list) {
   // parents for each of the board's thousand pieces, and that chain was most
   // of a play frame on a phone. An inactive object hides its whole subtree.
   auto draw = [&](GameObject& o, const glm::mat4& M) {
-    auto* r = o.GetComponent<MeshRenderer>();
+    // The renderer class is final: its exact type is all a lookup needs to
+    // match, much cheaper than a cast for each component of each object.
+    MeshRenderer* r = nullptr;
+    for (const auto& c : o.Components())
+      if (typeid(*c) == typeid(MeshRenderer)) {
+        r = static_cast<MeshRenderer*>(c.get());
+        break;
+      }
     if (!r || !r->enabled()) return;
     const Material* m = r->material();
     ShapeItem item;
@@ -286,8 +297,30 @@ void RenderWorld(RenderList& list) {
   };
   for (Scene* scene : {&e->PersistentScene(), &e->ActiveScene()})
     for (size_t i = 0; i < scene->Roots().size(); ++i) walk(walk, *scene->Roots()[i], nullptr);
-  std::stable_sort(list.world.begin() + static_cast<long>(first), list.world.end(),
-                   [](const ShapeItem& a, const ShapeItem& b) { return a.depth > b.depth; });
+  // Back to front, equal depths in tree order. The depths are sorted, not the
+  // items: an item is many times the size of its depth.
+  struct Key {
+    float depth;
+    unsigned index;
+  };
+  std::vector<Key> order;
+  order.reserve(list.world.size() - first);
+  for (size_t i = first; i < list.world.size(); ++i) order.push_back({list.world[i].depth, static_cast<unsigned>(i)});
+  std::stable_sort(order.begin(), order.end(), [](const Key& a, const Key& b) { return a.depth > b.depth; });
+  // Each item moved once into its place, cycle by cycle.
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].index == first + i) continue;
+    ShapeItem held = std::move(list.world[first + i]);
+    size_t at = i;
+    while (order[at].index != first + i) {
+      const size_t from = order[at].index - first;
+      list.world[first + at] = std::move(list.world[first + from]);
+      order[at].index = static_cast<unsigned>(first + at);
+      at = from;
+    }
+    list.world[first + at] = std::move(held);
+    order[at].index = static_cast<unsigned>(first + at);
+  }
 }
 
 }  // namespace engine

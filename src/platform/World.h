@@ -2,7 +2,6 @@
 // The world side of drawing and picking: cameras, renderers with material lists,
 // colliders and physics bodies. x right, y up, one board square per unit, the
 // camera looking along +z (towards larger z).
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +13,13 @@
 namespace engine {
 
 // A material instance: a name plus named colour properties ("_Color", ...).
-// Looked up by any string without making one: every drawn frame reads a few
-// colours of every renderer.
+// Every drawn frame reads a few colours of every renderer: a material has one
+// to three of them, searched in place faster than any tree of strings.
 struct Material {
   std::string name;
-  std::map<std::string, Color, std::less<>> colors;
+  std::vector<std::pair<std::string, Color>> colors;
 
-  bool HasColor(std::string_view prop) const { return colors.find(prop) != colors.end(); }
+  bool HasColor(std::string_view prop) const { return FindColor(prop) != nullptr; }
   // The colour, or null when the material has no such property.
   const Color* FindColor(std::string_view prop) const;
   Color GetColor(std::string_view prop) const;
@@ -36,7 +35,7 @@ enum class MeshKind : unsigned char {
   Outline,  // a glowing ring around the unit square
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   MeshKind mesh = MeshKind::Block;
   // Extra depth offset so that things on the same plane draw in a fixed order.
