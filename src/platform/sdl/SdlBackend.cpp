@@ -69,6 +69,18 @@ constexpr bool kSpritesOnGpu = true;
 constexpr bool kSpritesOnGpu = false;
 #endif
 
+// The caches of ready-drawn shapes and words are bounded for the desktop's
+// window. A GPU keeps their textures in its own memory, and a phone's screen
+// at its pixel ratio has eight times that window's pixels: bounded the same,
+// its caches dropped and redrew most of a screen's shapes every frame. On a
+// GPU renderer the bounds grow with the target's pixels.
+size_t GpuCacheBound(size_t desktop, glm::ivec2 target) {
+  const SdlBackendOptions window;
+  const double reference = static_cast<double>(window.windowSize.x) * window.windowSize.y;
+  const double pixels = static_cast<double>(std::max(target.x, 0)) * std::max(target.y, 0);
+  return pixels > reference ? static_cast<size_t>(static_cast<double>(desktop) * pixels / reference) : desktop;
+}
+
 // The target-pixel rectangle of an upright quad; false for a turned one.
 bool UprightRect(const Quad& quad, glm::vec2 scale, SDL_FRect& out) {
   glm::vec2 lo = quad.p[0] * scale, hi = lo;
@@ -97,11 +109,13 @@ struct Canvas {
   sdl::Mesh mesh;
   sdl::Tessellator tessellator{mesh};
   std::vector<glm::vec4> blendedBounds;
+  bool software = false;
 
   explicit Canvas(SDL_Renderer* r) : renderer(r) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && ((info.flags & SDL_RENDERER_SOFTWARE) || kSpritesOnGpu))
-      sprites = std::make_unique<sdl::SpriteCache>(renderer);
+    const bool known = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+    software = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (known && (software || kSpritesOnGpu)) sprites = std::make_unique<sdl::SpriteCache>(renderer);
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -123,7 +137,9 @@ struct Canvas {
     sdl::DrawMesh(renderer, mesh);
     // Run what is queued now: SDL would otherwise hold a whole frame's
     // vertices (some 2 MiB with the software renderer) until the present.
-    SDL_RenderFlush(renderer);
+    // A GPU renderer sends its queue in one go at the present; flushed after
+    // every batch, a frame cost it dozens of buffer uploads and draw calls.
+    if (software) SDL_RenderFlush(renderer);
     blendedBounds.clear();
   }
 
@@ -173,6 +189,10 @@ struct Canvas {
     tessellator.SetAntialias(antialias);
     mesh.Clear();
     blendedBounds.clear();
+    if (!software) {
+      if (sprites) sprites->SetMaxBytes(GpuCacheBound(sdl::SpriteCache::kMaxBytes, target));
+      if (text) text->SetMaxTextureBytes(GpuCacheBound(sdl::TextDrawer::kMaxTextureBytes, target));
+    }
     if (sprites) sprites->BeginFrame();
     for (const ShapeItem& shape : list.world) AddShape(shape, scale, antialias);
     for (const UiItem& item : list.ui) {

@@ -64,8 +64,14 @@ void SpriteCache::Release(Entry& e) {
   e.bytes = 0;
 }
 
+void SpriteCache::SetMaxBytes(size_t bytes) {
+  if (bytes == maxBytes_) return;
+  maxBytes_ = bytes;
+  Trim();
+}
+
 void SpriteCache::Trim() {
-  while (lru_.size() > 1 && (lru_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
+  while (lru_.size() > 1 && (lru_.size() > kMaxEntries || bytes_ > maxBytes_)) {
     Entry& last = lru_.back();
     index_.erase(last.hash);
     Release(last);

@@ -36,6 +36,8 @@ class SpriteCache {
   static constexpr size_t kMaxEntries = 1024;
   static constexpr size_t kMaxBytes = 512u << 10;
   static constexpr int kBuildsPerFrame = 48;
+  // The bound on the textures' bytes, kMaxBytes unless the target asks more.
+  void SetMaxBytes(size_t bytes);
 
  private:
   struct Key {
@@ -71,6 +73,7 @@ class SpriteCache {
   std::uint64_t frame_ = 1;
   int builds_ = 0;
   size_t bytes_ = 0;
+  size_t maxBytes_ = kMaxBytes;
 };
 
 }  // namespace engine::sdl

@@ -238,8 +238,14 @@ const TextDrawer::Piece* TextDrawer::Find(std::string_view text, int size, bool 
   return &lru_.front();
 }
 
+void TextDrawer::SetMaxTextureBytes(size_t bytes) {
+  if (bytes == maxTextureBytes_) return;
+  maxTextureBytes_ = bytes;
+  Trim();
+}
+
 void TextDrawer::Trim() {
-  while (lru_.size() > 1 && (lru_.size() > kMaxPieces || bytes_ > kMaxTextureBytes)) {
+  while (lru_.size() > 1 && (lru_.size() > kMaxPieces || bytes_ > maxTextureBytes_)) {
     Piece& last = lru_.back();
     index_.erase(last.hash);
     Release(last);

@@ -115,6 +115,8 @@ class TextDrawer {
   // Bounds of the cache; the least recently drawn piece goes first.
   static constexpr size_t kMaxPieces = 1024;
   static constexpr size_t kMaxTextureBytes = 512u << 10;
+  // The bound on the textures' bytes, kMaxTextureBytes unless the target asks more.
+  void SetMaxTextureBytes(size_t bytes);
   size_t PieceCount() const { return lru_.size(); }
   size_t TextureBytes() const { return bytes_; }
 
@@ -144,6 +146,7 @@ class TextDrawer {
   PieceList lru_;
   std::unordered_map<std::uint64_t, PieceList::iterator> index_;
   size_t bytes_ = 0;
+  size_t maxTextureBytes_ = kMaxTextureBytes;
   TextLayout scratch_;
   std::vector<FontCache::Span> spans_;
   std::string text_;
