@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/Engine.h"
 
@@ -215,7 +214,7 @@ void RaycastWorld(const std::vector<glm::vec2>& screen, std::vector<BoxCollider*
     if (!o.activeSelf()) return;
     if (!o.IsDestroying())
       for (auto& c : o.Components())
-        if (auto* col = dynamic_cast<BoxCollider*>(c.get()); col && col->enabled()) {
+        if (auto* col = GameObject::As<BoxCollider>(c.get()); col && col->enabled()) {
           glm::mat4 toWorld = col->transform().LocalToWorld();
           if (Invertible(toWorld)) boxes.push_back({col, toWorld, glm::inverse(toWorld)});
         }
@@ -252,14 +251,7 @@ void RenderWorld(RenderList& list) {
   // parents for each of the board's thousand pieces, and that chain was most
   // of a play frame on a phone. An inactive object hides its whole subtree.
   auto draw = [&](GameObject& o, const glm::mat4& M) {
-    // The renderer class is final: its exact type is all a lookup needs to
-    // match, much cheaper than a cast for each component of each object.
-    MeshRenderer* r = nullptr;
-    for (const auto& c : o.Components())
-      if (typeid(*c) == typeid(MeshRenderer)) {
-        r = static_cast<MeshRenderer*>(c.get());
-        break;
-      }
+    auto* r = o.GetComponent<MeshRenderer>();
     if (!r || !r->enabled()) return;
     const Material* m = r->material();
     ShapeItem item;

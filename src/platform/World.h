@@ -113,7 +113,7 @@ class Camera : public Component {
 };
 
 // A box in the object's local space; receives pointer events when enabled.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
  public:
   glm::vec3 center{0, 0, 0};
   glm::vec3 size{1, 1, 1};
