@@ -48,4 +48,13 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/compat/web)
 # Exceptions stay on: loaders and the frame loop catch what authored data throws.
 # WebAssembly's own exceptions cost nothing until one is thrown; the JavaScript
 # kind sends every call that may throw through JavaScript, many times slower.
-add_compile_options(-Os -fwasm-exceptions)
+# Optimised for speed, not size: at -Os the vector and matrix operators the
+# world is drawn with stay calls, and building a play frame's picture cost
+# about three times as much; the download grows by some 80 KB (gzip). emcc
+# takes any -Os on its command line over a later level, so the build type's
+# flags name none.
+set(KELVANO_WEB_OPT -O2)
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_MINSIZEREL "-DNDEBUG")
+endforeach()
+add_compile_options(${KELVANO_WEB_OPT} -fwasm-exceptions)

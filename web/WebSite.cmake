@@ -29,7 +29,7 @@ set_target_properties(kelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVANO_SITE
 # One frame per animation frame, no threads and no stack unwinding into the
 # browser: any static host serves the page without special headers.
 target_link_options(kelvano PRIVATE
-  -Os -fwasm-exceptions
+  ${KELVANO_WEB_OPT} -fwasm-exceptions
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -lidbfs.js
