@@ -162,6 +162,14 @@ struct GameSession::Parts {
 GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
     : options_(o), backend_(backend), parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
+  engine::EngineOptions eo;
+  eo.headless = o.headless;
+  eo.step = o.step;
+  // A headless run draws only the frames it captures.
+  eo.render = backend && !o.headless;
+  // First: the switches below are this run's, kept by its engine.
+  p.engine = std::make_unique<engine::Engine>(eo);
+  if (backend) p.engine->SetBackend(backend);
   engine::Log::SetVerbose(o.verbose);
   if (!o.dataDir.empty()) {
     std::error_code ec;
@@ -171,11 +179,6 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   if (!o.lang.empty()) engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(o.lang));
   if (o.hasSeed) engine::Random::Seed(o.seed);
 
-  engine::EngineOptions eo;
-  eo.headless = o.headless;
-  eo.step = o.step;
-  // A headless run draws only the frames it captures.
-  eo.render = backend && !o.headless;
   // A run nobody watches (headless, autoplay, screens) gets ads only when a
   // flag asks for them: a full-screen ad waits for a person to close it.
   const bool adsAskedFor = o.adFill >= 0 || o.adDelay >= 0;
@@ -197,8 +200,6 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   }
   static engine::DesktopHaptics haptics;
   engine::Services::SetHaptics(&haptics);
-  p.engine = std::make_unique<engine::Engine>(eo);
-  if (backend) p.engine->SetBackend(backend);
   engine::InstallUi();
 #ifndef __EMSCRIPTEN__
   // A headless run never hands a link to the desktop's browser. (In a browser

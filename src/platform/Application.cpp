@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/RunContext.h"
+
 namespace engine {
 namespace {
 std::string DefaultDataPath() {
@@ -18,32 +20,7 @@ std::string DefaultDataPath() {
   return base + "/LanternFoxPlay/Kelvano";
 }
 
-SystemLanguage LanguageFromEnvironment() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return ParseSystemLanguage(v);
-  }
-  return SystemLanguage::English;
-}
-
-struct AppState {
-  std::string dataPath;
-  bool dataPathSet = false;
-  SystemLanguage language = LanguageFromEnvironment();
-#ifdef KELVANO_DEVELOPMENT_BUILD
-  bool development = true;
-#else
-  bool development = false;
-#endif
-  int targetFps = 60;
-  bool neverSleep = false;
-  float dpi = 160.0f;
-  bool quit = false;
-};
-AppState& State() {
-  static AppState s;
-  return s;
-}
+AppState& State() { return RunContext::Current().app; }
 }  // namespace
 
 SystemLanguage ParseSystemLanguage(const std::string& locale) {
@@ -63,6 +40,14 @@ SystemLanguage ParseSystemLanguage(const std::string& locale) {
   if (code == "es") return SystemLanguage::Spanish;
   if (code == "it") return SystemLanguage::Italian;
   return SystemLanguage::Unknown;
+}
+
+SystemLanguage LanguageFromEnvironment() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return ParseSystemLanguage(v);
+  }
+  return SystemLanguage::English;
 }
 
 const std::string& Application::PersistentDataPath() {

@@ -22,6 +22,9 @@ enum class SystemLanguage {
 
 // Maps a locale or a two-letter code ("ru_RU.UTF-8", "de", "JP") to a language.
 SystemLanguage ParseSystemLanguage(const std::string& locale);
+// The language of the process's locale variables (LC_ALL, LC_MESSAGES, LANG);
+// English when none names one.
+SystemLanguage LanguageFromEnvironment();
 
 class Application {
  public:

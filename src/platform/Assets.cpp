@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/RunContext.h"
 
 namespace engine {
 namespace {
@@ -14,19 +15,16 @@ std::string DefaultRoot() {
   return KELVANO_SOURCE_ASSETS;
 }
 
-struct AssetState {
-  std::string root = DefaultRoot();
-  Assets::Reader reader = Assets::ReadFile;
-};
 AssetState& State() {
-  static AssetState s;
+  AssetState& s = RunContext::Current().assets;
+  if (s.root.empty()) s.root = DefaultRoot();
   return s;
 }
 }  // namespace
 
 void Assets::SetRoot(std::string root) { State().root = std::move(root); }
 const std::string& Assets::Root() { return State().root; }
-void Assets::SetReader(Reader reader) { State().reader = reader ? std::move(reader) : Reader(ReadFile); }
+void Assets::SetReader(Reader reader) { State().reader = std::move(reader); }
 
 std::optional<std::string> Assets::ReadFile(const std::string& path) {
   std::string text, error;
@@ -38,7 +36,8 @@ std::string Assets::PathOf(const std::string& name) { return State().root + "/" 
 
 std::optional<std::string> Assets::TryReadText(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  return State().reader(PathOf(name));
+  const AssetState& s = State();
+  return s.reader ? s.reader(PathOf(name)) : ReadFile(PathOf(name));
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& name) {

@@ -3,6 +3,7 @@
 // real one; a headless run without capture uses no backend at all.
 #include <string>
 
+#include "platform/Assets.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 
@@ -22,6 +23,9 @@ class IBackend : public IInputSource {
   // Sleeps until `seconds` (on the Now() clock); never spins.
   virtual void WaitUntil(double seconds) = 0;
   virtual bool Offscreen() const = 0;
+  // How this device reads an asset file; empty: plain files. The engine
+  // installs it in its run when the backend is attached.
+  virtual Assets::Reader AssetReader() const { return {}; }
 };
 
 }  // namespace engine

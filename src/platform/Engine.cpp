@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <thread>
@@ -23,7 +24,8 @@ namespace engine {
 const SceneManager::Builder* BuildListBuilder(int index, std::string* name);
 
 namespace {
-Engine* g_current = nullptr;
+// Atomic: a line logged on an SDK's thread reads it to find the run's log switches.
+std::atomic<Engine*> g_current{nullptr};
 
 template <class Handler, class Call>
 bool SendTo(GameObject* target, Call call) {
@@ -51,13 +53,13 @@ GameObject* HandlerOwner(GameObject* target) {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : options_(options),
+    : context_(std::make_unique<RunContext>()),
+      options_(options),
       estimate_(std::make_unique<EstimateTextMeasurer>()),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       active_(std::make_unique<Scene>("Untitled", -1)) {
   previous_ = g_current;
   g_current = this;
-  Time::Reset();
   TweenService::Get().Clear();
   MainThreadQueue::Clear();
 }
@@ -72,7 +74,12 @@ Engine* Engine::Current() { return g_current; }
 
 void Engine::SetBackend(IBackend* backend) {
   backend_ = backend;
-  if (backend_) screenSize_ = glm::vec2(backend_->ScreenSize());
+  if (backend_) {
+    screenSize_ = glm::vec2(backend_->ScreenSize());
+    // Assets are read through the backend's file layer (an Android package
+    // is no folder); this run's context starts with plain files.
+    if (Assets::Reader reader = backend_->AssetReader()) Assets::SetReader(std::move(reader));
+  }
 }
 void Engine::SetInputSource(IInputSource* input) { input_ = input; }
 ITextMeasurer& Engine::Text() { return backend_ ? backend_->Text() : *estimate_; }

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. One Engine exists at a time; the static facades (Time, Input,
-// SceneManager, GameObject::Create ...) reach it through Engine::Current().
+// SceneManager, GameObject::Create ...) reach it through Engine::Current(), and
+// the run state it owns (RunContext.h) through RunContext::Current().
 //
 // Phases of one frame (Step):
 //   1. clock: game and real deltas (a fixed step when headless or in tests)
@@ -22,6 +23,7 @@
 #include "platform/Backend.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/RunContext.h"
 #include "platform/Scene.h"
 
 namespace engine {
@@ -40,6 +42,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine* Current();
+  // This run's state, made fresh with the engine.
+  RunContext& Context() { return *context_; }
 
   // Input source and drawing target; both may be null (pure headless).
   void SetBackend(IBackend* backend);
@@ -132,6 +136,8 @@ class Engine {
   void DestroyNow(GameObject* o);
   void ReadInput();
 
+  // First member: made before and gone after everything else of the run.
+  std::unique_ptr<RunContext> context_;
   EngineOptions options_;
   IBackend* backend_ = nullptr;
   IInputSource* input_ = nullptr;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/RunContext.h"
+
 namespace engine {
 namespace {
-InputSnapshot& Current() {
-  static InputSnapshot s;
-  return s;
-}
+InputSnapshot& Current() { return RunContext::Current().input; }
 bool Has(const std::vector<Key>& keys, Key key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }

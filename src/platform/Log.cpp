@@ -4,14 +4,15 @@
 #include <map>
 #include <mutex>
 
+#include "platform/RunContext.h"
+
 namespace engine {
 namespace {
+// The sinks are the process's: they see every run's lines, as stderr does.
+// The switches are the run's.
 struct LogState {
   // SDK reports may log from their own threads.
   std::recursive_mutex mutex;
-  bool enabled = true;
-  bool verbose = false;
-  bool echo = true;
   int nextId = 1;
   std::map<int, Log::Sink> sinks;
 };
@@ -27,11 +28,12 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  const LogSwitches& on = RunContext::Current().log;
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (!s.enabled) return;
+  if (!on.enabled) return;
   LogLine line{level, std::string(text)};
-  if (s.echo && (level != LogLevel::Debug || s.verbose)) {
+  if (on.echo && (level != LogLevel::Debug || on.verbose)) {
     static const char* prefix[] = {"", "Warning: ", "Error: ", "Debug: "};
     std::fprintf(stderr, "%s%s\n", prefix[static_cast<int>(level)], line.text.c_str());
   }
@@ -45,10 +47,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEnabled(bool enabled) { RunContext::Current().log.enabled = enabled; }
+bool Log::Enabled() { return RunContext::Current().log.enabled; }
+void Log::SetVerbose(bool verbose) { RunContext::Current().log.verbose = verbose; }
+void Log::SetEcho(bool echo) { RunContext::Current().log.echo = echo; }
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();

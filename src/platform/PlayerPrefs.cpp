@@ -6,20 +6,12 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/JsonRead.h"
+#include "platform/RunContext.h"
 
 namespace engine {
 namespace {
 
-struct PrefsState {
-  std::string loadedFrom;
-  bool loaded = false;
-  bool dirty = false;
-  std::map<std::string, int> values;
-};
-PrefsState& State() {
-  static PrefsState s;
-  return s;
-}
+PrefsState& State() { return RunContext::Current().prefs; }
 
 std::string ParseInto(const std::string& bytes, std::map<std::string, int>& values) {
   std::string problem;

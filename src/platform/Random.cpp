@@ -2,12 +2,11 @@
 
 #include <random>
 
+#include "platform/RunContext.h"
+
 namespace engine {
 namespace {
-std::mt19937_64& Gen() {
-  static std::mt19937_64 gen{std::random_device{}()};
-  return gen;
-}
+std::mt19937_64& Gen() { return RunContext::Current().random; }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Gen().seed(seed); }

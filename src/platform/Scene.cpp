@@ -2,23 +2,13 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/RunContext.h"
 
 namespace engine {
 namespace {
-struct BuildEntry {
-  std::string name;
-  SceneManager::Builder builder;
-};
-struct SceneState {
-  std::vector<BuildEntry> build;
-  Signal<Scene&> loaded;
-};
 // Frames a background load takes (each frame raises progress evenly).
 constexpr int kAsyncLoadFrames = 10;
-SceneState& S() {
-  static SceneState s;
-  return s;
-}
+SceneRegistry& S() { return RunContext::Current().scenes; }
 }  // namespace
 
 Scene::~Scene() { roots_.clear(); }

@@ -3,13 +3,11 @@
 #include <map>
 
 #include "platform/Log.h"
+#include "platform/RunContext.h"
 
 namespace engine {
 namespace {
-std::map<std::string, Templates::Factory>& Registry() {
-  static std::map<std::string, Templates::Factory> r;
-  return r;
-}
+std::map<std::string, Templates::Factory>& Registry() { return RunContext::Current().templates; }
 }  // namespace
 
 void Templates::Register(const std::string& name, Factory factory) { Registry()[name] = std::move(factory); }

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/RunContext.h"
+
 namespace engine {
 namespace {
-struct TimeState {
-  float delta = 0, unscaledDelta = 0;
-  double time = 0, unscaledTime = 0;
-  float scale = 1;
-  long long frames = 0;
-};
-TimeState& S() {
-  static TimeState s;
-  return s;
-}
+TimeState& S() { return RunContext::Current().time; }
 }  // namespace
 
 float Time::deltaTime() { return S().delta; }
@@ -32,7 +25,5 @@ void Time::BeginFrame(float realDelta) {
   s.unscaledTime += realDelta;
   s.time += s.delta;
 }
-
-void Time::Reset() { S() = TimeState{}; }
 
 }  // namespace engine

@@ -13,9 +13,8 @@ class Time {
   static void SetTimeScale(float scale);
   static long long frameCount();
 
-  // Frame loop only.
+  // Frame loop only. Each Engine starts its clock at zero.
   static void BeginFrame(float realDelta);
-  static void Reset();
 };
 
 }  // namespace engine

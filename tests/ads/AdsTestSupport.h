@@ -38,16 +38,10 @@ struct AdsOptions {
 
 class AdsTest : public ::testing::Test {
  protected:
-  AdsTest() {
-    savedDataPath_ = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(dir_.path());
-    engine::PlayerPrefs::Reload();
-  }
-  ~AdsTest() override {
-    world_.reset();
-    engine::Application::SetPersistentDataPath(savedDataPath_);
-    engine::PlayerPrefs::Reload();
-  }
+  ~AdsTest() override { world_.reset(); }
+
+  // The settings of every run this fixture starts, made on its fresh engine.
+  virtual void StartRun() { engine::Application::SetPersistentDataPath(dir_.path()); }
 
   // Builds the scene and runs the controller's start-up (reserve, end of
   // frame: SDK up, next frame: ads requested, next frame: rewarded set up).
@@ -56,6 +50,7 @@ class AdsTest : public ::testing::Test {
     fakes_.Ads().SetLoadResult(options.loads);
     world_.reset();  // one engine at a time
     world_ = std::make_unique<testing_support::TestWorld>(options.step);
+    StartRun();
     world_->LoadScene("ads", [this](engine::Scene&) { Build(); });
     world_->Step(4);
     if (options.profileAdsOff) kelvano::DataManager::Instance().PlayerData().adsDisabled = true;
@@ -110,7 +105,6 @@ class AdsTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  std::string savedDataPath_;
   AdsOptions options_;
   std::unique_ptr<testing_support::TestWorld> world_;
   kelvano::AdmobRewardedAds* rewarded_ = nullptr;

@@ -91,10 +91,11 @@ TEST(DesktopAdsSdk, BannerHeightIsFiftyUnitsAtTheScreensDensity) {
 // The game scene's objects on the desktop SDK instead of the fake.
 class DesktopAdsTest : public AdsTest {
  protected:
-  DesktopAdsTest() : savedDpi_(engine::Application::ScreenDpi()) { engine::Application::SetScreenDpi(320); }
-  ~DesktopAdsTest() override {
-    installed_.reset();
-    engine::Application::SetScreenDpi(savedDpi_);
+  ~DesktopAdsTest() override { installed_.reset(); }
+
+  void StartRun() override {
+    AdsTest::StartRun();
+    engine::Application::SetScreenDpi(320);
   }
 
   void Install(DesktopAdsConfig config) {
@@ -130,9 +131,6 @@ class DesktopAdsTest : public AdsTest {
   }
 
   std::unique_ptr<engine::InstalledDesktopAds> installed_;
-
- private:
-  float savedDpi_;
 };
 
 TEST_F(DesktopAdsTest, AnInterstitialCoversTheGameUntilClosed) {

@@ -50,18 +50,10 @@ class AppTest : public ::testing::Test {
  protected:
   AppTest() {
     g_starts = {};
-    savedDataPath_ = engine::Application::PersistentDataPath();
-    savedDevelopment_ = engine::Application::IsDevelopmentBuild();
-    engine::Application::SetPersistentDataPath(dataDir_.path());
     world_ = std::make_unique<testing_support::TestWorld>();
+    engine::Application::SetPersistentDataPath(dataDir_.path());
   }
-  ~AppTest() override {
-    world_.reset();
-    engine::Assets::SetReader(nullptr);
-    engine::Application::SetDevelopmentBuild(savedDevelopment_);
-    engine::Application::SetPersistentDataPath(savedDataPath_);
-    engine::Log::SetEnabled(true);
-  }
+  ~AppTest() override { world_.reset(); }
 
   testing_support::TestWorld& world() { return *world_; }
   engine::LogCapture& log() { return world_->log(); }
@@ -91,8 +83,6 @@ class AppTest : public ::testing::Test {
 
  private:
   testing_support::TempDir dataDir_;
-  std::string savedDataPath_;
-  bool savedDevelopment_ = true;
   std::map<std::string, std::optional<std::string>> overrides_;
   std::unique_ptr<testing_support::TestWorld> world_;
 };

@@ -29,14 +29,9 @@ class FirstFrameProbe : public engine::Component {
 class ManagersCreatorTest : public AppTest {
  protected:
   ManagersCreatorTest() {
-    savedFps_ = engine::Application::TargetFrameRate();
-    savedNeverSleep_ = engine::Application::NeverSleep();
+    // Not the bootstrap's values, so that the test sees it set them.
     engine::Application::SetTargetFrameRate(30);
     engine::Application::SetNeverSleep(false);
-  }
-  ~ManagersCreatorTest() override {
-    engine::Application::SetTargetFrameRate(savedFps_);
-    engine::Application::SetNeverSleep(savedNeverSleep_);
   }
 
   // The game scene: a probe placed before the bootstrap, then the bootstrap
@@ -55,10 +50,6 @@ class ManagersCreatorTest : public AppTest {
   }
 
   FirstFrameProbe* probe_ = nullptr;
-
- private:
-  int savedFps_ = 60;
-  bool savedNeverSleep_ = false;
 };
 
 TEST_F(ManagersCreatorTest, CreationSetsUpEveryManagerBeforeAnyFirstFrame) {

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/Synth.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ class AudioService : public ::testing::TestWithParam<Mode> {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Log::SetEcho(false);
     SdlAudioOptions options;
     options.acceptDummyDriver = GetParam() == Mode::Mixing;
     audio = std::make_unique<SdlAudioService>(options);
@@ -51,12 +51,10 @@ class AudioService : public ::testing::TestWithParam<Mode> {
       ASSERT_TRUE(audio->HasDevice());
     }
   }
-  void TearDown() override {
-    audio.reset();
-    engine::Log::SetEcho(true);
-  }
+  void TearDown() override { audio.reset(); }
   bool Mixing() const { return GetParam() == Mode::Mixing; }
 
+  testing_support::TestWorld world;  // the run the service's lines go to, off stderr
   std::unique_ptr<SdlAudioService> audio;
 };
 

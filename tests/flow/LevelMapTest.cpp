@@ -53,18 +53,17 @@ bool Playing() {
 class MapFlow : public ::testing::Test {
  protected:
   MapFlow() {
-    engine::Application::SetPersistentDataPath(dir.path());
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     fakes.Ads().SetLoadResult(engine::FakeLoadResult::Succeed);
     Start();
   }
 
+  // A new process: a fresh engine, which reads the preferences from the disk.
   void Start() {
     bot.reset();
     world.reset();
-    // A new process reads the preferences from the disk.
-    engine::PlayerPrefs::Reload();
     world.emplace();
+    engine::Application::SetPersistentDataPath(dir.path());
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     bot = std::make_unique<PlayerBot>(world->input());
     engine::InstallUi();
     RegisterScenes();

@@ -81,13 +81,10 @@ bool ProfileRun(const std::string& text, const std::string&) {
 
 bool PrefsRun(const std::string& text, const std::string&) {
   TempDir dir;
-  const std::string saved = engine::Application::PersistentDataPath();
+  testing_support::TestWorld world;
   engine::Application::SetPersistentDataPath(dir.Path());
   WriteBytes(engine::PlayerPrefs::FilePath(), text);
-  engine::PlayerPrefs::Reload();
-  const bool took = engine::PlayerPrefs::HasKey("language");
-  engine::Application::SetPersistentDataPath(saved);
-  return took;
+  return engine::PlayerPrefs::HasKey("language");
 }
 
 bool NotificationsRun(const std::string& text, const std::string&) {

@@ -247,22 +247,16 @@ bool ShownOnNoLabel(const std::string& key) {
 
 class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
  protected:
-  AllTextsFitTest() : language_(engine::Application::GetSystemLanguage()) {
-    engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(GetParam()));
-  }
-  ~AllTextsFitTest() override {
-    engine::Application::SetSystemLanguage(language_);
-    engine::Application::SetPersistentDataPath(previousData_);
-    engine::PlayerPrefs::Reload();
-  }
+  // The device language of each run this test starts.
+  void UseLanguage() const { engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(GetParam())); }
 
   // Labels that show at a moment no picture catches: every label of the game
   // scene, shown or not, laid out where it stands, and the toast with each of
   // its messages.
   void LookAtEveryLabelOfTheGameScene(Findings& findings, LabelJudge& judge) {
-    engine::Application::SetPersistentDataPath(data_.path());
-    engine::PlayerPrefs::Reload();
     testing_support::TestWorld world(1.0f / 60.0f, glm::vec2(kScreen));
+    engine::Application::SetPersistentDataPath(data_.path());
+    UseLanguage();
     JudgingBackend backend(judge, findings);
     world.engine().SetBackend(&backend);
     engine::InstallUi();
@@ -318,10 +312,6 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
   }
 
   testing_support::TempDir data_;
-  std::string previousData_ = engine::Application::PersistentDataPath();
-
- private:
-  engine::SystemLanguage language_;
 };
 
 TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
@@ -331,6 +321,7 @@ TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
   {
     engine::ScopedFakeServices fakes;
     testing_support::TestWorld world(1.0f / 60.0f, glm::vec2(kScreen));
+    UseLanguage();
     JudgingBackend backend(judge, findings);
     world.engine().SetBackend(&backend);
     engine::InstallUi();

@@ -28,7 +28,7 @@ constexpr char kUnknownLanguage[] = "Язык сменён на неизвест
 class TextSourceTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedLanguage_ = engine::Application::GetSystemLanguage();
+    world_ = std::make_unique<testing_support::TestWorld>();
     engine::Application::SetSystemLanguage(SystemLanguage::English);
     engine::Assets::SetReader([this](const std::string& path) -> std::optional<std::string> {
       const std::string name = path.substr(path.rfind('/') + 1);
@@ -42,13 +42,8 @@ class TextSourceTest : public testing::Test {
       <farewell EN="Bye" RU="" DE="Tschüss"/>
       <rocket EN="Rocket" tag="big"/>
     </texts>)";
-    world_ = std::make_unique<testing_support::TestWorld>();
   }
-  void TearDown() override {
-    world_.reset();
-    engine::Assets::SetReader(nullptr);
-    engine::Application::SetSystemLanguage(savedLanguage_);
-  }
+  void TearDown() override { world_.reset(); }
 
   DTextSource& MakeSource(const std::string& resource, bool runtime = true) {
     auto& source = engine::GameObject::Create("texts").AddComponent<DTextSource>();
@@ -60,7 +55,6 @@ class TextSourceTest : public testing::Test {
   std::map<std::string, std::string> files_;
   std::map<std::string, int> reads_;
   std::unique_ptr<testing_support::TestWorld> world_;
-  SystemLanguage savedLanguage_{};
 };
 
 TEST_F(TextSourceTest, SystemLanguagesMapToTheirCodes) {

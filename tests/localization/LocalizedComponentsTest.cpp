@@ -21,14 +21,11 @@ namespace {
 
 class LocalizedComponentsTest : public ::testing::Test {
  protected:
-  LocalizedComponentsTest() : language_(engine::Application::GetSystemLanguage()) {
+  LocalizedComponentsTest() {
     engine::Application::SetSystemLanguage(engine::SystemLanguage::German);
     engine::InstallUi();
   }
-  ~LocalizedComponentsTest() override {
-    engine::Application::SetSystemLanguage(language_);
-    DLocalizeMe::Substitute::RegisterSpecial("count", nullptr);
-  }
+  ~LocalizedComponentsTest() override { DLocalizeMe::Substitute::RegisterSpecial("count", nullptr); }
 
   // A scene with the table and one label object carrying `labels` and a
   // DLocalizeMe configured by `configure`.
@@ -54,9 +51,6 @@ class LocalizedComponentsTest : public ::testing::Test {
   DTextSource* source = nullptr;
   engine::Text* plainLabel = nullptr;
   engine::RichText* richLabel = nullptr;
-
- private:
-  engine::SystemLanguage language_;
 };
 
 TEST_F(LocalizedComponentsTest, AKeyGivesItsTextInTheCurrentLanguage) {

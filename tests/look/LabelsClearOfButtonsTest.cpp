@@ -57,20 +57,13 @@ bool Scrolls(const engine::GameObject& object) {
 
 class LabelsClearOfButtonsTest : public ::testing::TestWithParam<const char*> {
  protected:
-  LabelsClearOfButtonsTest() : language_(engine::Application::GetSystemLanguage()) {
+  // The device language and data folder of the run the test starts.
+  void StartRun() {
     engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(GetParam()));
     engine::Application::SetPersistentDataPath(data_.path());
-    engine::PlayerPrefs::Reload();
-  }
-  ~LabelsClearOfButtonsTest() override {
-    engine::Application::SetSystemLanguage(language_);
-    engine::Application::SetPersistentDataPath(previousData_);
-    engine::PlayerPrefs::Reload();
   }
 
   testing_support::TempDir data_;
-  std::string previousData_ = engine::Application::PersistentDataPath();
-  engine::SystemLanguage language_;
 };
 
 TEST_P(LabelsClearOfButtonsTest, NoLabelRunsUnderAnotherButtonOfItsScreen) {
@@ -80,6 +73,7 @@ TEST_P(LabelsClearOfButtonsTest, NoLabelRunsUnderAnotherButtonOfItsScreen) {
   options.offscreenSize = glm::ivec2(kScreen);
   engine::SdlBackend backend(options);
   testing_support::TestWorld world(1.0f / 60.0f, kScreen);
+  StartRun();
   world.engine().SetBackend(&backend);
   engine::InstallUi();
   RegisterScenes();

@@ -51,32 +51,17 @@ struct SceneOptions {
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() {
-    savedDataPath_ = engine::Application::PersistentDataPath();
-    savedLanguage_ = engine::Application::GetSystemLanguage();
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-    UseDataFolder(dir_.path());
-    kelvano::RegisterMenuScreenTemplates();
-    kelvano::RegisterResultScreenTemplates();
-  }
-  ~MenuTest() override {
-    world_.reset();
-    engine::Application::ResetQuit();
-    engine::Application::SetSystemLanguage(savedLanguage_);
-    UseDataFolder(savedDataPath_);
-  }
-
-  static void UseDataFolder(const std::string& path) {
-    engine::Application::SetPersistentDataPath(path);
-    engine::PlayerPrefs::Reload();
-  }
+  ~MenuTest() override { world_.reset(); }
 
   // A new run of the game: a fresh engine on the same data folder, whose
   // stored preferences are read again from disk.
   testing_support::TestWorld& NewRun(float step = 1.0f / 60.0f) {
     world_.reset();
-    engine::PlayerPrefs::Reload();
     world_ = std::make_unique<testing_support::TestWorld>(step);
+    engine::Application::SetPersistentDataPath(dir_.path());
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    kelvano::RegisterMenuScreenTemplates();
+    kelvano::RegisterResultScreenTemplates();
     firstBuildOfRun_ = true;
     return *world_;
   }
@@ -139,8 +124,6 @@ class MenuTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  std::string savedDataPath_;
-  engine::SystemLanguage savedLanguage_ = engine::SystemLanguage::Unknown;
   std::unique_ptr<testing_support::TestWorld> world_;
   SceneOptions options_;
   bool firstBuildOfRun_ = true;

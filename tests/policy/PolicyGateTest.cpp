@@ -47,14 +47,13 @@ std::optional<glm::vec2> PointOf(const engine::RichText& label, bool onLink) {
 
 class PolicyGateTest : public ::testing::Test {
  protected:
-  PolicyGateTest() : language_(engine::Application::GetSystemLanguage()) {
+  PolicyGateTest() {
     engine::Application::SetPersistentDataPath(dir.path());
     engine::PlayerPrefs::Reload();
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::InstallUi();
     RegisterScenes();
   }
-  ~PolicyGateTest() override { engine::Application::SetSystemLanguage(language_); }
 
   // Loads the gate and runs its first frame (the window is built on its start).
   void LaunchGate() {
@@ -74,9 +73,6 @@ class PolicyGateTest : public ::testing::Test {
   testing_support::TempDir dir;
   engine::ScopedFakeServices fakes;
   testing_support::TestWorld world;
-
- private:
-  engine::SystemLanguage language_;
 };
 
 TEST_F(PolicyGateTest, FirstLaunchShowsTheWindowAndOkStoresTheAcceptanceAndLoadsTheGame) {

@@ -124,23 +124,14 @@ GameData StoredProfile(std::int64_t money, TypeLanguageEnum language = TypeLangu
 // and initialised as the bootstrap does, its first frame is a Step().
 class DataManagerTest : public ::testing::Test {
  protected:
-  DataManagerTest()
-      : savedPath_(engine::Application::PersistentDataPath()),
-        savedDevelopment_(engine::Application::IsDevelopmentBuild()),
-        savedLanguage_(engine::Application::GetSystemLanguage()) {
-    engine::Application::SetPersistentDataPath(dir_.path());
-    engine::Application::SetDevelopmentBuild(true);
-    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+  DataManagerTest() {
     fs_.Watch(ProfilePath());
     scopedFs_ = std::make_unique<engine::ScopedFileSystem>(fs_);
-    world_ = std::make_unique<TestWorld>();
+    StartRun();
   }
   ~DataManagerTest() override {
     world_.reset();
     scopedFs_.reset();
-    engine::Application::SetSystemLanguage(savedLanguage_);
-    engine::Application::SetDevelopmentBuild(savedDevelopment_);
-    engine::Application::SetPersistentDataPath(savedPath_);
   }
 
   TestWorld& world() { return *world_; }
@@ -167,8 +158,16 @@ class DataManagerTest : public ::testing::Test {
   // The process ends (what is pending is written as the store goes) and a new
   // one starts with the same data folder.
   void Restart() {
+    const bool development = engine::Application::IsDevelopmentBuild();  // the build stays what it is
     world_.reset();
+    StartRun(development);
+  }
+  // A fresh engine with this install's settings.
+  void StartRun(bool developmentBuild = true) {
     world_ = std::make_unique<TestWorld>();
+    engine::Application::SetPersistentDataPath(dir_.path());
+    engine::Application::SetDevelopmentBuild(developmentBuild);
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
   }
 
   void StoreProfile(const GameData& data) { testing::WriteBytes(ProfilePath(), ProfileCodec::Encode(data)); }
@@ -182,9 +181,6 @@ class DataManagerTest : public ::testing::Test {
 
  private:
   testing_support::TempDir dir_;
-  std::string savedPath_;
-  bool savedDevelopment_;
-  engine::SystemLanguage savedLanguage_;
   CountingFileSystem fs_;
   std::unique_ptr<engine::ScopedFileSystem> scopedFs_;
   std::unique_ptr<TestWorld> world_;

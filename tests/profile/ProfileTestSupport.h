@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "support/TestWorld.h"
 
 namespace kelvano::testing {
 
@@ -124,12 +125,12 @@ class FaultyFileSystem : public engine::FileSystem {
   Step failing_;
 };
 
-// Log lines captured and kept off stderr for the test's lifetime.
+// Log lines captured and kept off stderr for the test's lifetime: a run of its
+// own, whose log switches go with it.
 class QuietLog {
  public:
-  QuietLog() { engine::Log::SetEcho(false); }
-  ~QuietLog() { engine::Log::SetEcho(true); }
-  engine::LogCapture capture;
+  testing_support::TestWorld world;
+  engine::LogCapture& capture = world.log();
 };
 
 }  // namespace kelvano::testing

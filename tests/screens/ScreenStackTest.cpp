@@ -57,7 +57,6 @@ class ScreenStackTest : public ::testing::Test {
       return root;
     });
   }
-  ~ScreenStackTest() override { engine::Templates::Clear(); }
 
   GUIController& Build(std::vector<std::string> names) {
     engine::GameObject& canvas = engine::GameObject::Create("Canvas", nullptr, false);

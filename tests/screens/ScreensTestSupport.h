@@ -42,18 +42,12 @@ class ScreensTest : public ::testing::Test {
   static constexpr float kStep = 0.02f;
 
   ScreensTest() {
-    savedDataPath_ = engine::Application::PersistentDataPath();
-    savedLanguage_ = engine::Application::GetSystemLanguage();
+    world_ = std::make_unique<testing_support::TestWorld>(kStep);
     engine::Application::SetPersistentDataPath(dir_.path());
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
-    world_ = std::make_unique<testing_support::TestWorld>(kStep);
     kelvano::RegisterResultScreenTemplates();
   }
-  ~ScreensTest() override {
-    world_.reset();
-    engine::Application::SetSystemLanguage(savedLanguage_);
-    engine::Application::SetPersistentDataPath(savedDataPath_);
-  }
+  ~ScreensTest() override { world_.reset(); }
 
   // The game scene with the given screens (all of them by default) and the
   // toast view; returns once the controller has made the screens.
@@ -104,8 +98,6 @@ class ScreensTest : public ::testing::Test {
 
  private:
   testing_support::TempDir dir_;
-  std::string savedDataPath_;
-  engine::SystemLanguage savedLanguage_ = engine::SystemLanguage::Unknown;
   std::unique_ptr<testing_support::TestWorld> world_;
 };
 

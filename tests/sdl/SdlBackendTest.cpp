@@ -11,6 +11,7 @@
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/ui/TextLayout.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ class SdlBackendTest : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
   void SetUp() override {
-    engine::Log::SetEcho(false);
     dir_ = std::filesystem::temp_directory_path() /
            ("kelvano_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_);
@@ -96,7 +96,6 @@ class SdlBackendTest : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
-    engine::Log::SetEcho(true);
   }
   std::string PathFor(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -107,6 +106,8 @@ class SdlBackendTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  // The run whose asset root, reader and log switches a test may change.
+  testing_support::TestWorld world_;
 };
 
 // A dark scene with a red square, a few shaded shapes and a Cyrillic label in
@@ -340,7 +341,6 @@ TEST_F(SdlBackendTest, MeasuresCyrillicWithTheFont) {
 }
 
 TEST_F(SdlBackendTest, WithoutTheFontTextIsEstimatedAndNotDrawn) {
-  const std::string root = engine::Assets::Root();
   engine::Assets::SetRoot(PathFor("empty_assets"));
   {
     engine::LogCapture log;
@@ -359,7 +359,6 @@ TEST_F(SdlBackendTest, WithoutTheFontTextIsEstimatedAndNotDrawn) {
     EXPECT_EQ(image.CountBrighter({0, 0, 720, 1280}, 10), 0);
     EXPECT_EQ(log.Count("Font not found: "), 1);
   }
-  engine::Assets::SetRoot(root);
 }
 
 TEST_F(SdlBackendTest, WindowWithoutDisplayFallsBackOffscreenWithOneWarning) {
@@ -383,13 +382,11 @@ TEST_F(SdlBackendTest, AssetsAreReadThroughSdl) {
     std::fputs("строка\n", f);
     std::fclose(f);
   }
-  const std::string root = engine::Assets::Root();
   engine::Assets::SetRoot(PathFor("assets"));
   engine::LogCapture log;
   EXPECT_EQ(engine::Assets::ReadText("note.txt").value_or(""), "строка\n");
   EXPECT_FALSE(engine::Assets::ReadText("missing.txt").has_value());
   EXPECT_TRUE(log.Contains("Asset not found: missing.txt", engine::LogLevel::Error));
-  engine::Assets::SetRoot(root);
 }
 
 TEST_F(SdlBackendTest, ClockIsMonotonicAndWaitsWithoutReturningEarly) {

@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -81,13 +82,11 @@ struct Script {
 class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
     engine::SdlBackendOptions o;
     o.offscreen = true;  // 720 x 1280, mouse coordinates are pixels
     backend_ = std::make_unique<engine::SdlBackend>(o);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
-  void TearDown() override { engine::Log::SetEcho(true); }
 
   InputSnapshot Frame(const std::vector<SDL_Event>& events) {
     for (SDL_Event e : events) SDL_PushEvent(&e);
@@ -95,6 +94,7 @@ class SdlInputTest : public ::testing::Test {
     return snapshot_;
   }
 
+  testing_support::TestWorld world_;  // keeps the backend's lines off stderr
   std::unique_ptr<engine::SdlBackend> backend_;
   InputSnapshot snapshot_;
 };

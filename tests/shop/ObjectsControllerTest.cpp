@@ -22,7 +22,6 @@ class ObjectsControllerTest : public ::testing::Test {
     controller->_contentPlayerTransform = &engine::GameObject::Create("Player", &root);
     controller->Init(&config);
   }
-  ~ObjectsControllerTest() override { engine::Templates::Clear(); }
 
   TestWorld world;
   ObjectConfig config;

@@ -42,15 +42,19 @@ glm::vec2 CentreOf(engine::GameObject& object) { return engine::RectTransform::O
 
 class SkinShopRunTest : public ::testing::Test {
  protected:
-  SkinShopRunTest() : savedPath_(engine::Application::PersistentDataPath()) {
-    engine::Application::SetPersistentDataPath(dir_.path());
-  }
+  SkinShopRunTest() { NewEngine(); }
   ~SkinShopRunTest() override {
     bot_.reset();
     world_.reset();
     fakes_.reset();
-    engine::Application::SetPersistentDataPath(savedPath_);
-    engine::PlayerPrefs::Reload();
+  }
+
+  // A fresh engine over this install's data folder.
+  void NewEngine() {
+    bot_.reset();
+    world_.reset();
+    world_ = std::make_unique<testing_support::TestWorld>();
+    engine::Application::SetPersistentDataPath(dir_.path());
   }
 
   // A profile on disk from an earlier run: past the first level, with coins and
@@ -66,10 +70,7 @@ class SkinShopRunTest : public ::testing::Test {
 
   // A new start of the game: a new engine over the same data folder, up to the menu.
   void StartRun() {
-    bot_.reset();
-    world_.reset();
-    engine::PlayerPrefs::Reload();
-    world_ = std::make_unique<testing_support::TestWorld>();
+    NewEngine();
     bot_ = std::make_unique<PlayerBot>(world_->input());
     engine::InstallUi();
     RegisterScenes();
@@ -175,7 +176,6 @@ class SkinShopRunTest : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  std::string savedPath_;
   std::unique_ptr<engine::ScopedFakeServices> fakes_;  // outlives the engine that uses it
   std::unique_ptr<testing_support::TestWorld> world_;
   std::unique_ptr<PlayerBot> bot_;

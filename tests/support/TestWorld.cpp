@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include "platform/Scene.h"
-#include "platform/Time.h"
 
 namespace testing_support {
 
 TestWorld::TestWorld(float step, glm::vec2 screen) : step_(step) {
-  engine::Log::SetEcho(false);
-  engine::Log::SetEnabled(true);
   log_ = std::make_unique<engine::LogCapture>();
   engine::EngineOptions options;
   options.headless = true;
@@ -21,13 +18,14 @@ TestWorld::TestWorld(float step, glm::vec2 screen) : step_(step) {
   engine_ = std::make_unique<engine::Engine>(options);
   engine_->SetInputSource(&input_);
   engine_->SetScreenSize(screen);
+  // Tests read the log through the capture; the switch is this run's.
+  engine::Log::SetEcho(false);
 }
 
-TestWorld::~TestWorld() {
-  engine_.reset();
-  engine::SceneManager::ClearBuildList();
-  engine::Time::SetTimeScale(1);
-}
+// Everything the test changed through the static facades (data folder, scene
+// list, templates, preferences, seed, time scale, log switches) was this
+// engine's and goes with it.
+TestWorld::~TestWorld() { engine_.reset(); }
 
 void TestWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_->Step(step_);

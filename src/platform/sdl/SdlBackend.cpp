@@ -311,6 +311,8 @@ struct SdlBackend::Impl {
   }
 };
 
+Assets::Reader SdlBackend::AssetReader() const { return ReadThroughSdl; }
+
 SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.options = options;
@@ -324,6 +326,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options) : impl_(std::make_uniqu
     Log::Error(std::string("SDL events are not available: ") + SDL_GetError());
   s.start = SDL_GetPerformanceCounter();
   s.frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  // Whatever reads assets before an engine takes this backend (its own
+  // fonts, start-up configuration) reads them as the engine will.
   Assets::SetReader(ReadThroughSdl);
 
   s.offscreen = options.offscreen;

@@ -38,6 +38,7 @@ class SdlBackend : public IBackend {
   double Now() const override;
   void WaitUntil(double seconds) override;
   bool Offscreen() const override;
+  Assets::Reader AssetReader() const override;
   void Poll(InputSnapshot& out) override;
 
   // Sets the window's size in points (a browser's canvas after a resize or a

@@ -1,0 +1,15 @@
+#include "platform/RunContext.h"
+
+#include "platform/Engine.h"
+
+namespace engine {
+
+RunContext::RunContext() : random(std::random_device{}()) { app.language = LanguageFromEnvironment(); }
+
+RunContext& RunContext::Current() {
+  if (Engine* e = Engine::Current()) return e->Context();
+  static RunContext standby;
+  return standby;
+}
+
+}  // namespace engine

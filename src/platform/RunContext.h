@@ -1,0 +1,102 @@
+#pragma once
+// The state of one run, in one place. Each Engine owns a fresh RunContext for
+// its whole life, so nothing a run changed (a seed, a data folder, a scene list,
+// a template, a switched-off log) is still there when the next Engine starts.
+//
+// The static facades (Time, Random, Assets, Application, PlayerPrefs,
+// SceneManager, Templates, Input and the log switches) keep their call shape
+// and reach this state through RunContext::Current(): the current Engine's
+// context, or, while no Engine exists (command-line tools, start-up before the
+// engine is made, tests of loaders), the process's standby context. That one
+// accessor is the only way to the run state; nothing else keeps a static of it.
+//
+// Left outside on purpose: the log's sinks (observers of the output like
+// stderr itself; tests attach them before an engine exists), the main-thread
+// queue (SDK threads post into it at any time; each Engine empties it), the
+// termination flag (written by a signal handler) and the service slots (the
+// composition root installs process-long services in them).
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Assets.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Templates.h"
+
+namespace engine {
+
+struct TimeState {
+  float delta = 0, unscaledDelta = 0;
+  double time = 0, unscaledTime = 0;
+  float scale = 1;
+  long long frames = 0;
+};
+
+struct AppState {
+  std::string dataPath;
+  bool dataPathSet = false;
+  SystemLanguage language = SystemLanguage::English;
+#ifdef KELVANO_DEVELOPMENT_BUILD
+  bool development = true;
+#else
+  bool development = false;
+#endif
+  int targetFps = 60;
+  bool neverSleep = false;
+  float dpi = 160.0f;
+  bool quit = false;
+};
+
+struct AssetState {
+  std::string root;
+  Assets::Reader reader;
+};
+
+struct PrefsState {
+  std::string loadedFrom;
+  bool loaded = false;
+  bool dirty = false;
+  std::map<std::string, int> values;
+};
+
+struct SceneRegistry {
+  struct Entry {
+    std::string name;
+    SceneManager::Builder builder;
+  };
+  std::vector<Entry> build;
+  Signal<Scene&> loaded;
+};
+
+// Read by whatever thread writes a line, hence atomics.
+struct LogSwitches {
+  std::atomic<bool> enabled{true};
+  std::atomic<bool> verbose{false};
+  std::atomic<bool> echo{true};
+};
+
+struct RunContext {
+  RunContext();
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  TimeState time;
+  std::mt19937_64 random;  // seeded from the device unless --seed asks for a replay
+  AppState app;
+  AssetState assets;
+  PrefsState prefs;
+  SceneRegistry scenes;
+  std::map<std::string, Templates::Factory> templates;
+  LogSwitches log;
+  InputSnapshot input;
+
+  static RunContext& Current();
+};
+
+}  // namespace engine
