@@ -52,23 +52,20 @@ bool Log::Enabled() { return RunContext::Current().log.enabled; }
 void Log::SetVerbose(bool verbose) { RunContext::Current().log.verbose = verbose; }
 void Log::SetEcho(bool echo) { RunContext::Current().log.echo = echo; }
 
-int Log::AddSink(Sink sink) {
+Connection Log::AddSink(Sink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.sinks.emplace(id, std::move(sink));
-  return id;
+  // The sink list is the process's and outlives every connection.
+  return Connection([id] {
+    std::lock_guard lock(State().mutex);
+    State().sinks.erase(id);
+  });
 }
 
-void Log::RemoveSink(int id) {
-  std::lock_guard lock(State().mutex);
-  State().sinks.erase(id);
-}
-
-LogCapture::LogCapture() {
-  id_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
-}
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::LogCapture() : sink_(Log::AddSink([this](const LogLine& line) { lines_.push_back(line); })) {}
+LogCapture::~LogCapture() = default;
 
 bool LogCapture::Contains(std::string_view text, LogLevel level) const {
   for (const auto& l : lines_)

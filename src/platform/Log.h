@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Signal.h"
+
 namespace engine {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2, Debug = 3 };
@@ -34,9 +36,8 @@ class Log {
   // stderr echo; tests switch it off to keep their output readable.
   static void SetEcho(bool echo);
 
-  // Returns an id for RemoveSink.
-  static int AddSink(Sink sink);
-  static void RemoveSink(int id);
+  // The sink receives every line until the connection is dropped.
+  [[nodiscard]] static Connection AddSink(Sink sink);
 };
 
 // Collects every line while it lives; the tests' way of reading the log.
@@ -54,8 +55,8 @@ class LogCapture {
   void Clear() { lines_.clear(); }
 
  private:
-  int id_ = -1;
   std::vector<LogLine> lines_;
+  Connection sink_;
 };
 
 }  // namespace engine

@@ -14,13 +14,13 @@ TEST(UiEventTest, ListenersRunInOrderAndRemoveAllClearsThem) {
   UiEvent<> event;
   std::vector<std::string> calls;
   event.AddListener([&] { calls.push_back("a"); });
-  int b = event.AddListener([&] { calls.push_back("b"); });
+  Connection b = event.Connect([&] { calls.push_back("b"); });
   event.AddListener([&] { calls.push_back("c"); });
   event.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
 
-  event.RemoveListener(b);
-  event.RemoveListener(999);  // unknown ids are ignored
+  b.Disconnect();
+  b.Disconnect();  // a second disconnect is ignored
   calls.clear();
   event.Invoke();
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
