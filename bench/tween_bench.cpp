@@ -29,7 +29,7 @@ struct TweenWorld {
     options.render = false;
     engine = std::make_unique<engine::Engine>(options);
   }
-  ~TweenWorld() { engine::TweenService::Get().Clear(); }
+  ~TweenWorld() { engine::TweenService::Clear(); }
   std::unique_ptr<engine::Engine> engine;
 };
 
@@ -40,8 +40,8 @@ void BM_TweenUpdate_1000Moves(benchmark::State& state) {
     o.transform().SetPosition({static_cast<float>(i % 8), static_cast<float>(i / 8), 0});
     engine::Tweens::Move(o, {0, 6, 0}, kForever);
   }
-  engine::TweenService::Get().Update(kFrame, kFrame);  // start values read
-  for (auto _ : state) engine::TweenService::Get().Update(kFrame, kFrame);
+  engine::TweenService::Update(kFrame, kFrame);  // start values read
+  for (auto _ : state) engine::TweenService::Update(kFrame, kFrame);
   state.counters["tweens"] = static_cast<double>(engine::Tweens::ActiveCount());
 }
 BENCHMARK(BM_TweenUpdate_1000Moves)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -78,8 +78,8 @@ void BM_TweenUpdate_1000Mixed(benchmark::State& state) {
       }
     }
   }
-  engine::TweenService::Get().Update(kFrame, kFrame);
-  for (auto _ : state) engine::TweenService::Get().Update(kFrame, kFrame);
+  engine::TweenService::Update(kFrame, kFrame);
+  for (auto _ : state) engine::TweenService::Update(kFrame, kFrame);
 }
 BENCHMARK(BM_TweenUpdate_1000Mixed)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

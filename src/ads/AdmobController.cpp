@@ -25,9 +25,7 @@ bool RuntimeAdsOff() { return GameManager::IsAwake() && GameManager::Instance().
 
 }  // namespace
 
-engine::Ref<AdmobController> AdmobController::_instance;
-
-AdmobController* AdmobController::Instance() { return _instance.get(); }
+AdmobController* AdmobController::Instance() { return Held::Get(); }
 
 void AdmobController::ApplySettings(const AdsSettings& settings) {
   _timeBetweenAds = settings.timeBetweenAds;
@@ -40,16 +38,16 @@ void AdmobController::ApplySettings(const AdsSettings& settings) {
 
 void AdmobController::Awake() {
   // A later game scene brings its own controller; the first one stays in charge.
-  if (_instance && _instance.get() != this) {
+  if (Held::Get() && Held::Get() != this) {
     engine::GameObject::Destroy(&gameObject());
     return;
   }
-  _instance = this;
+  Held::Set(this);
   engine::GameObject::DontDestroyOnLoad(&gameObject());
 }
 
 void AdmobController::Start() {
-  if (_instance.get() != this) {
+  if (Held::Get() != this) {
     engine::GameObject::Destroy(&gameObject());
     return;
   }

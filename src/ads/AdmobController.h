@@ -15,6 +15,7 @@
 #include "ads/AdsSettings.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/RunContext.h"
 #include "platform/Signal.h"
 #include "platform/services/AdsSdk.h"
 #include "profile/AdmobStaticData.h"
@@ -118,7 +119,8 @@ class AdmobController : public engine::Component, public IDisableAdsListener {
   engine::Connection _bannerLoaded, _bannerFailed;
   bool _listening = false;
 
-  static engine::Ref<AdmobController> _instance;
+  // Held by the run (engine::RunInstance): the first controller of the run.
+  using Held = engine::RunInstance<AdmobController>;
 };
 
 }  // namespace kelvano

@@ -16,13 +16,12 @@ void ShowToast(const std::string& key) {
 
 }  // namespace
 
-engine::Ref<AdmobRewardedAds> AdmobRewardedAds::_instance;
 
 AdmobRewardedAds* AdmobRewardedAds::Instance() {
-  if (AdmobRewardedAds* held = _instance.get()) return held;
+  if (AdmobRewardedAds* held = Held::Get()) return held;
   engine::Engine* e = engine::Engine::Current();
-  _instance = e ? e->FindObjectOfType<AdmobRewardedAds>() : nullptr;
-  return _instance.get();
+  Held::Set(e ? e->FindObjectOfType<AdmobRewardedAds>() : nullptr);
+  return Held::Get();
 }
 
 void AdmobRewardedAds::Init(std::string rewardId, std::function<engine::AdRequest()> getAdRequest) {

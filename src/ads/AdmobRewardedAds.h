@@ -14,6 +14,7 @@
 
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/RunContext.h"
 #include "platform/Signal.h"
 #include "platform/services/AdsSdk.h"
 
@@ -62,7 +63,7 @@ class AdmobRewardedAds : public engine::Component {
   std::function<void(ShowResult)> _callback;
   std::vector<engine::Connection> _adConnections;
 
-  static engine::Ref<AdmobRewardedAds> _instance;
+  using Held = engine::RunInstance<AdmobRewardedAds>;
 };
 
 }  // namespace kelvano

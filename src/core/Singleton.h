@@ -2,12 +2,21 @@
 // The base of the game's managers: one component per class, reached from
 // anywhere through Instance (found in the loaded scenes, else created) and
 // IsAwake (exists, without creating).
+//
+// One of the game's two ways to reach something by class, chosen because a
+// manager is a scene component: it has hooks, may be placed in a scene or made
+// from a template, and dies with its scene unless it marks itself to survive.
+// What it keeps per class (the cached instance, the two events) is held by the
+// run (engine::RunInstance, RunContext::Keep), so a new engine finds no
+// instance and no handler of the last one. The other way is the run context
+// itself (platform/RunContext.h), for engine state that is no component.
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "platform/RunContext.h"
 #include "platform/Signal.h"
 #include "platform/Templates.h"
 
@@ -35,10 +44,10 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   static T& Instance() {
-    if (T* alive = Cache().get()) return *alive;
+    if (T* alive = Held::Get()) return *alive;
     engine::Engine* e = engine::Engine::Current();
     T* found = e->FindObjectOfType<T>();
-    Cache() = engine::Ref<T>(found);
+    Held::Set(found);
     if (found) {
       auto all = e->FindObjectsOfType<T>();
       if (all.size() > 1)
@@ -62,12 +71,12 @@ class Singleton : public engine::Component {
     if (!object) object = &engine::GameObject::Create(name);
     T* component = object->GetComponent<T>();
     if (!component) component = &object->AddComponent<T>();
-    Cache() = engine::Ref<T>(component);
+    Held::Set(component);
     return *component;
   }
 
-  static void SetInstance(T* instance) { Cache() = engine::Ref<T>(instance); }
-  static bool IsAwake() { return static_cast<bool>(Cache()); }
+  static void SetInstance(T* instance) { Held::Set(instance); }
+  static bool IsAwake() { return Held::Get() != nullptr; }
 
   static T& Activate(engine::GameObject* parent) {
     T& t = Instance();
@@ -78,14 +87,8 @@ class Singleton : public engine::Component {
 
   // Raised with (enable, the class) and (enable) when an instance is enabled or
   // disabled.
-  static engine::Signal<bool, const std::type_info&>& onActivated() {
-    static engine::Signal<bool, const std::type_info&> s;
-    return s;
-  }
-  static engine::Signal<bool>& OnActivated() {
-    static engine::Signal<bool> s;
-    return s;
-  }
+  static engine::Signal<bool, const std::type_info&>& onActivated() { return RunEvents().withType; }
+  static engine::Signal<bool>& OnActivated() { return RunEvents().plain; }
 
   void OnEnable() override {
     if (!onActivated().Empty()) onActivated().Emit(true, typeid(T));
@@ -95,7 +98,7 @@ class Singleton : public engine::Component {
     if (!onActivated().Empty()) onActivated().Emit(false, typeid(T));
     if (!OnActivated().Empty()) OnActivated().Emit(false);
   }
-  void OnApplicationQuit() override { Cache().reset(); }
+  void OnApplicationQuit() override { Held::Set(nullptr); }
 
   void CloseWindowAndDestroy() { engine::GameObject::Destroy(&gameObject()); }
 
@@ -110,10 +113,12 @@ class Singleton : public engine::Component {
   }
 
  private:
-  static engine::Ref<T>& Cache() {
-    static engine::Ref<T> cache;
-    return cache;
-  }
+  using Held = engine::RunInstance<T>;
+  struct Events {
+    engine::Signal<bool, const std::type_info&> withType;
+    engine::Signal<bool> plain;
+  };
+  static Events& RunEvents() { return engine::RunContext::Current().Keep<Events>(); }
 };
 
 }  // namespace kelvano

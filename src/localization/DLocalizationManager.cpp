@@ -1,30 +1,30 @@
 #include "localization/DLocalizationManager.h"
 
 #include "platform/Engine.h"
+#include "platform/RunContext.h"
 
 namespace kelvano {
 
-engine::Ref<DLocalizationManager> DLocalizationManager::instance;
-
 DLocalizationManager& DLocalizationManager::Instance() {
-  if (!instance) {
+  using Held = engine::RunInstance<DLocalizationManager>;
+  if (!Held::Get()) {
     // A manager placed in the scene is built by its first lookup, not here.
     for (DLocalizationManager* found : engine::Engine::Current()->FindObjectsOfType<DLocalizationManager>()) {
       if (!found->gameObject().IsDestroying()) {
-        instance = found;
+        Held::Set(found);
         break;
       }
     }
   }
-  if (!instance) {
+  if (!Held::Get()) {
     engine::GameObject& object = engine::GameObject::Create("Auto_DLocalizationManager");
     DLocalizationManager& manager = object.AddComponent<DLocalizationManager>();
-    instance = &manager;
+    Held::Set(&manager);
     manager.resource = "Localization";
     manager.runtimeLanguageDefinition = true;
     manager.Init(false);
   }
-  return *instance;
+  return *Held::Get();
 }
 
 }  // namespace kelvano

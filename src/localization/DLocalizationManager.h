@@ -11,10 +11,9 @@ class DLocalizationManager : public DTextSource {
   // the system language. The automatic one belongs to the scene that is active
   // when it is made and goes with it, so each scene that asks for texts reads
   // the table (and the system language) afresh.
+  // Held by the run like the managers (engine::RunInstance); made here, with a
+  // table to read, rather than by Singleton<T>'s lookup by name and template.
   static DLocalizationManager& Instance();
-
- private:
-  static engine::Ref<DLocalizationManager> instance;
 };
 
 }  // namespace kelvano

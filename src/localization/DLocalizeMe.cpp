@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "localization/DLocalizationManager.h"
+#include "platform/RunContext.h"
 
 namespace kelvano {
 namespace {
@@ -26,8 +27,11 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 }  // namespace
 
 std::map<std::string, DLocalizeMe::Substitute::Special>& DLocalizeMe::Substitute::Registry() {
-  static std::map<std::string, Special> registry;
-  return registry;
+  // The run's: a replacement registered by one run's objects is not called by the next.
+  struct Specials {
+    std::map<std::string, Special> byMatch;
+  };
+  return engine::RunContext::Current().Keep<Specials>().byMatch;
 }
 
 void DLocalizeMe::Substitute::RegisterSpecial(const std::string& match, Special funcReplace) {

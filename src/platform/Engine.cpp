@@ -60,13 +60,14 @@ Engine::Engine(EngineOptions options)
       active_(std::make_unique<Scene>("Untitled", -1)) {
   previous_ = g_current;
   g_current = this;
-  TweenService::Get().Clear();
   MainThreadQueue::Clear();
 }
 
 Engine::~Engine() {
   Shutdown();
-  TweenService::Get().Clear();
+  // While this run is still current: what a dropped tween's callback releases
+  // may reach back into the run.
+  TweenService::Clear();
   g_current = previous_;
 }
 
@@ -469,7 +470,7 @@ void Engine::Step(float realDelta) {
   RunStarts();
   RunUpdates(false);
   ResumeRoutines(false);
-  TweenService::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  TweenService::Update(Time::deltaTime(), Time::unscaledDeltaTime());
   Services::Audio().Update(Time::unscaledDeltaTime());
   RunUpdates(true);
   if (options_.render && backend_) {

@@ -10,6 +10,11 @@
 // engine is made, tests of loaders), the process's standby context. That one
 // accessor is the only way to the run state; nothing else keeps a static of it.
 //
+// It is one of the game's two ways to reach something from anywhere, kept for
+// state that is no scene component: it is one per run and the facades need it
+// without an engine being passed around. The other way, for scene components
+// reached by class, is RunInstance below (Singleton<T> in the game).
+//
 // Left outside on purpose: the log's sinks (observers of the output like
 // stderr itself; tests attach them before an engine exists), the main-thread
 // queue (SDK threads post into it at any time; each Engine empties it), the
@@ -18,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -96,7 +102,42 @@ struct RunContext {
   LogSwitches log;
   InputSnapshot input;
 
+  // One S for this run, made on first use: state that a subsystem keeps for the
+  // length of a run (the tween system, the game's held singletons and their
+  // events) without a static of its own, so it is as fresh as the rest.
+  template <class S>
+  S& Keep() {
+    // The slot number is S's for the whole process (an index, not state);
+    // what it holds is this run's.
+    static const std::size_t slot = NewKeepSlot();
+    if (kept_.size() <= slot) kept_.resize(slot + 1);
+    if (!kept_[slot]) kept_[slot] = std::make_shared<S>();
+    return *static_cast<S*>(kept_[slot].get());
+  }
+
+  // The run state of the current engine, else the standby context. The one
+  // way to it: every facade and every held singleton goes through here.
   static RunContext& Current();
+
+ private:
+  static std::size_t NewKeepSlot();
+  std::vector<std::shared_ptr<void>> kept_;
+};
+
+// The one component of class T that this run holds, for code that reaches a
+// scene component by its class. Weak: it reads as absent once its object is
+// destroyed (a scene change), and every new run starts with it empty. The
+// game's singletons are all held here; what differs is only whether a read
+// makes one when none is held (Singleton<T>::Instance) or answers null (the
+// ad controllers, which need their scene data and are never made on demand).
+template <class T>
+class RunInstance {
+ public:
+  static T* Get() { return Held().get(); }
+  static void Set(T* instance) { Held() = Ref<T>(instance); }
+
+ private:
+  static Ref<T>& Held() { return RunContext::Current().Keep<Ref<T>>(); }
 };
 
 }  // namespace engine

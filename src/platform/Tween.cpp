@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/RunContext.h"
 
 namespace engine {
 
@@ -297,10 +298,8 @@ class TweenSystem {
   std::vector<std::shared_ptr<TweenData>> graveyard;
 };
 
-TweenSystem& Sys() {
-  static TweenSystem system;
-  return system;
-}
+// Each run has its own: a new engine starts with no tween of the last one.
+TweenSystem& Sys() { return RunContext::Current().Keep<TweenSystem>(); }
 
 // Holds the service busy while user code runs, so nothing is freed under it.
 struct Busy {
@@ -542,11 +541,6 @@ float Tweens::Evaluate(Ease ease, float t) {
 }
 
 // --- the service ---------------------------------------------------------------------
-
-TweenService& TweenService::Get() {
-  static TweenService service;
-  return service;
-}
 
 void TweenService::Update(float deltaTime, float unscaledDeltaTime) {
   TweenSystem& s = Sys();

@@ -121,13 +121,14 @@ class Tweens {
   static float Evaluate(Ease ease, float t);
 };
 
+// The frame loop's side of the tweens; the tweens themselves belong to the
+// run (RunContext), so each new engine starts with none.
 class TweenService {
  public:
-  static TweenService& Get();
   // Game-time delta and real-time delta of the frame.
-  void Update(float deltaTime, float unscaledDeltaTime);
+  static void Update(float deltaTime, float unscaledDeltaTime);
   // Drops everything without completing (engine shutdown, tests).
-  void Clear();
+  static void Clear();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "profile/AdmobStaticData.h"
 
 #include "core/GameManager.h"
+#include "platform/RunContext.h"
 #include "profile/DataManager.h"
 
 namespace kelvano {
@@ -11,8 +12,11 @@ bool AdmobStaticData::AdsDisabled() {
 }
 
 ListenerList<IDisableAdsListener>& AdmobStaticData::Listeners() {
-  static ListenerList<IDisableAdsListener> listeners;
-  return listeners;
+  // The run's: a listener of an ended run is never notified by the next.
+  struct Listening {
+    ListenerList<IDisableAdsListener> list;
+  };
+  return engine::RunContext::Current().Keep<Listening>().list;
 }
 
 void AdmobStaticData::AddIDisableAdsListener(IDisableAdsListener* listener) { Listeners().Add(listener); }

@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/RunContext.h"
 #include "platform/World.h"
 
 namespace kelvano {
@@ -37,20 +38,11 @@ class CameraViewGuard {
   glm::vec2 pixelSize_;
 };
 
-// The run's capture count, on an object that outlives every scene. Kept by
-// the engine and not in a static, so a new engine (a new run) counts from 1.
-class ScreenshotRunCount : public engine::Component {
- public:
-  static constexpr const char* kObjectName = "TakeScreenshotRunCount";
+// The run's capture count: kept by the run, so a new engine (a new run) counts from 1.
+struct ScreenshotRunCount {
   int count = 0;
 
-  static ScreenshotRunCount& Get() {
-    if (engine::GameObject* o = engine::GameObject::Find(kObjectName))
-      if (auto* c = o->GetComponent<ScreenshotRunCount>()) return *c;
-    engine::GameObject& o = engine::GameObject::Create(kObjectName);
-    engine::GameObject::DontDestroyOnLoad(&o);
-    return o.AddComponent<ScreenshotRunCount>();
-  }
+  static ScreenshotRunCount& Get() { return engine::RunContext::Current().Keep<ScreenshotRunCount>(); }
 };
 
 }  // namespace

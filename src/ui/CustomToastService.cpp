@@ -7,11 +7,6 @@
 
 namespace kelvano {
 
-CustomToastService& CustomToastService::Shared() {
-  static CustomToastService service;
-  return service;
-}
-
 void CustomToastService::Show(std::string_view text) {
   engine::Engine* e = engine::Engine::Current();
   if (!e) return;

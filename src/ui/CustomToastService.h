@@ -1,8 +1,9 @@
 #pragma once
 // The game's toast service: hands each text to the CustomToast of the loaded
-// scenes. With no toast view in the scene, nothing is shown.
+// scenes. With no toast view in the scene, nothing is shown. It holds nothing,
+// so whoever installs one owns it (the game scene's builder does).
 //
-//   engine::Services::SetToast(&kelvano::CustomToastService::Shared());
+//   engine::Services::SetToast(&toasts);
 #include <string_view>
 
 #include "platform/services/ToastService.h"
@@ -11,9 +12,6 @@ namespace kelvano {
 
 class CustomToastService final : public engine::IToastService {
  public:
-  // The one instance the game installs; it lives for the whole process.
-  static CustomToastService& Shared();
-
   void Show(std::string_view text) override;
 };
 

@@ -100,4 +100,24 @@ TEST_F(SingletonTest, IsAwakeNeitherFindsNorCreates) {
   EXPECT_TRUE(kelvano::GameManager::IsAwake());
 }
 
+// A handler left connected by one run (its objects long gone) is never called
+// by the next run's instances; the events start empty with every engine.
+TEST(SingletonRunTest, ActivationHandlersEndWithTheirRun) {
+  int calls = 0;
+  {
+    testing_support::TestWorld first;
+    SceneScreens::OnActivated().Connect([&calls](bool) { ++calls; }).Release();
+    SceneScreens::onActivated().Connect([&calls](bool, const std::type_info&) { ++calls; }).Release();
+    SceneScreens::Instance();
+    EXPECT_EQ(calls, 2) << "both events are raised when the instance is enabled";
+  }
+  calls = 0;
+  testing_support::TestWorld second;
+  EXPECT_TRUE(SceneScreens::OnActivated().Empty());
+  EXPECT_TRUE(SceneScreens::onActivated().Empty());
+  EXPECT_FALSE(SceneScreens::IsAwake());
+  SceneScreens::Instance();
+  EXPECT_EQ(calls, 0);
+}
+
 }  // namespace apptest

@@ -25,7 +25,6 @@ class LocalizedComponentsTest : public ::testing::Test {
     engine::Application::SetSystemLanguage(engine::SystemLanguage::German);
     engine::InstallUi();
   }
-  ~LocalizedComponentsTest() override { DLocalizeMe::Substitute::RegisterSpecial("count", nullptr); }
 
   // A scene with the table and one label object carrying `labels` and a
   // DLocalizeMe configured by `configure`.

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/RunContext.h"
 #include "platform/Scene.h"
 #include "platform/Templates.h"
 #include "platform/Time.h"
@@ -36,6 +37,10 @@ struct StateCase {
   const char* name;
   std::function<void(const TempDir&)> change;
   std::function<bool(const TempDir&)> fresh;
+};
+
+struct Kept {
+  int value = 0;
 };
 
 const std::vector<StateCase>& Cases() {
@@ -111,6 +116,8 @@ const std::vector<StateCase>& Cases() {
        [](const TempDir&) {
          return Time::timeScale() == 1.0f && Time::frameCount() == 0 && Time::unscaledTime() == 0 && Time::time() == 0;
        }},
+      {"state kept for the run", [](const TempDir&) { RunContext::Current().Keep<Kept>().value = 5; },
+       [](const TempDir&) { return RunContext::Current().Keep<Kept>().value == 0; }},
       {"input", [](const TempDir&) {
          InputSnapshot held;
          held.pointerHeld = true;

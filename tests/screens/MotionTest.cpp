@@ -190,7 +190,7 @@ TEST_F(CustomToastTest, SecondMessageReplacesTheFirstAndStaysItsFullTime) {
 }
 
 TEST_F(CustomToastTest, ServiceHandsTheTextToTheSceneToast) {
-  kelvano::CustomToastService::Shared().Show("Not enough coins");
+  kelvano::CustomToastService().Show("Not enough coins");
   EXPECT_EQ(Shown(), "Not enough coins");
   world().StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(Alpha(), 1);
@@ -199,7 +199,7 @@ TEST_F(CustomToastTest, ServiceHandsTheTextToTheSceneToast) {
 TEST(CustomToastService, WithoutToastViewShowsNothing) {
   testing_support::TestWorld world;
   world.Step();
-  kelvano::CustomToastService::Shared().Show("nobody listens");
+  kelvano::CustomToastService().Show("nobody listens");
   world.Step();
   EXPECT_TRUE(world.log().Lines().empty());
 }

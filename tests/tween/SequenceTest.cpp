@@ -217,7 +217,7 @@ TEST_F(SequenceTest, UnscaledSequenceRunsWhileGameTimeStands) {
   TickUnscaledOnly(0.1f);
   TickUnscaledOnly(0.2f);
   EXPECT_EQ(toast.alpha, 1);
-  TweenService::Get().Update(5.0f, 0.0f);
+  TweenService::Update(5.0f, 0.0f);
   EXPECT_EQ(toast.alpha, 1) << "game time does not drive it";
   TickUnscaledOnly(1.0f);
   EXPECT_EQ(toast.alpha, 0);

@@ -26,9 +26,9 @@ class Fader : public engine::Component {
 class TweenTest : public ::testing::Test {
  protected:
   void Tick(float dt, int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine::TweenService::Get().Update(dt, dt);
+    for (int i = 0; i < frames; ++i) engine::TweenService::Update(dt, dt);
   }
-  void TickUnscaledOnly(float realDt) { engine::TweenService::Get().Update(0.0f, realDt); }
+  void TickUnscaledOnly(float realDt) { engine::TweenService::Update(0.0f, realDt); }
 
   engine::GameObject& Make(const std::string& name, glm::vec3 at = {0, 0, 0}) {
     engine::GameObject& o = engine::GameObject::Create(name);

@@ -326,7 +326,7 @@ TEST_F(TweenTest, KillsAndClearsFromInsideCallbacksAreSafe) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 
   // Clearing everything from a completion ends the rest of the pass quietly.
-  Tweens::DelayedCall(0, [] { TweenService::Get().Clear(); });
+  Tweens::DelayedCall(0, [] { TweenService::Clear(); });
   Tweens::Move(a, {0, 0, 0}, 1.0f).OnComplete([&] { events.push_back("cleared"); });
   Tick(0.1f, 3);
   EXPECT_EQ(Tweens::ActiveCount(), 0);

@@ -34,6 +34,10 @@ namespace {
 
 using engine::GameObject;
 
+// Installed by every build of the game scene. It holds no state and outlives
+// every run, since the service slot keeps pointing at it after the run ends.
+CustomToastService toasts;
+
 // Names of every screen template the game scene creates, bottom layer first.
 const std::vector<std::string>& ScreenNames() {
   static const std::vector<std::string> names = {
@@ -208,7 +212,7 @@ void BuildGameScene(engine::Scene&) {
   driver.SetActive(true);
   menu.SetActive(true);
   viewKeeper._bannerBack = &BuildScreens();
-  engine::Services::SetToast(&CustomToastService::Shared());
+  engine::Services::SetToast(&toasts);
 }
 
 }  // namespace kelvano
