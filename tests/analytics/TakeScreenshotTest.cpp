@@ -93,11 +93,14 @@ TEST_F(TakeScreenshotTest, TheCountGoesOnAcrossLevels) {
   Press();
   ASSERT_TRUE(fs::exists(Shot(1)));
   const auto firstWritten = fs::last_write_time(Shot(1));
-  const engine::Camera* firstCamera = engine::Camera::main();
+  // Held weakly: the next level's camera may be made where the freed one lay.
+  const engine::Ref<const engine::Camera> firstCamera = engine::Camera::main();
+  ASSERT_TRUE(firstCamera);
 
   // The bot wins it; the next level comes with a new game scene and a new camera.
   ASSERT_TRUE(run.Until([] { return ShownScreen<ScreenMenu>(); }));
-  ASSERT_NE(engine::Camera::main(), firstCamera);
+  ASSERT_FALSE(firstCamera) << "the first level's camera is gone";
+  ASSERT_NE(engine::Camera::main(), nullptr);
   Press();
   Press();
 

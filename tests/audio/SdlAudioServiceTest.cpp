@@ -197,13 +197,15 @@ TEST_F(MixingAudio, AfterTheFirstSecondTheEffectsNotPlayedYetAreMadeInTheBackgro
 }
 
 TEST_F(MixingAudio, OneShotPlaysOutWhileStopEndsASoundAtOnce) {
+  // The sound that is stopped is a loop: a long one-shot could also play out
+  // while a loaded machine keeps this thread waiting, and the check would race it.
   int click = audio->Play(kClick);
-  int fireworks = audio->Play(kFireworks);
+  int tick = audio->PlayLoop(kTick);
   EXPECT_TRUE(audio->IsPlaying(click));
-  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(click); }));
-  EXPECT_TRUE(audio->IsPlaying(fireworks));
-  audio->Stop(fireworks);
-  EXPECT_FALSE(audio->IsPlaying(fireworks));
+  EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(click); }, 10.0));
+  EXPECT_TRUE(audio->IsPlaying(tick));
+  audio->Stop(tick);
+  EXPECT_FALSE(audio->IsPlaying(tick));
 }
 
 TEST_F(MixingAudio, SceneChangeLetsOneShotsPlayOut) {
