@@ -132,6 +132,18 @@ struct GameWorld {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
   }
+  // Straight into play of a level, past the menu, as the first frames of a session do.
+  void EnterLevel(int level) {
+    engine::SceneManager::LoadScene(kelvano::kGameScene);
+    Frames(3);
+    kelvano::DataManager::Instance().SetIdLevel(level);
+    kelvano::GameManager::Instance().NeedSkipMenu = true;
+    kelvano::GameManager::Instance().LoadSimpleGame();
+    for (int i = 0; i < 600 && !(kelvano::KelvanoGame::IsAwake() &&
+                                 kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game);
+         ++i)
+      Frames(1);
+  }
   std::unique_ptr<engine::SdlBackend> backend;
   std::unique_ptr<engine::Engine> engine;
 };
@@ -140,15 +152,7 @@ void BM_DrawPlaySceneFrame(benchmark::State& state) {
   const fs::path data = FreshDir("kelvano-bench-draw");
   {
     GameWorld w(data, true, {450, 800});
-    engine::SceneManager::LoadScene(kelvano::kGameScene);
-    w.Frames(3);
-    kelvano::DataManager::Instance().SetIdLevel(static_cast<int>(state.range(0)));
-    kelvano::GameManager::Instance().NeedSkipMenu = true;
-    kelvano::GameManager::Instance().LoadSimpleGame();
-    for (int i = 0; i < 600 && !(kelvano::KelvanoGame::IsAwake() &&
-                                 kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game);
-         ++i)
-      w.Frames(1);
+    w.EnterLevel(static_cast<int>(state.range(0)));
     // Copies in the air, ghosts on the board, the play screen over it.
     w.Frames(120);
     engine::RenderList list;
@@ -178,15 +182,7 @@ void BM_BuildPlaySceneFrame(benchmark::State& state) {
   const fs::path data = FreshDir("kelvano-bench-build");
   {
     GameWorld w(data, true, {1170, 2532});
-    engine::SceneManager::LoadScene(kelvano::kGameScene);
-    w.Frames(3);
-    kelvano::DataManager::Instance().SetIdLevel(static_cast<int>(state.range(0)));
-    kelvano::GameManager::Instance().NeedSkipMenu = true;
-    kelvano::GameManager::Instance().LoadSimpleGame();
-    for (int i = 0; i < 600 && !(kelvano::KelvanoGame::IsAwake() &&
-                                 kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game);
-         ++i)
-      w.Frames(1);
+    w.EnterLevel(static_cast<int>(state.range(0)));
     w.Frames(120);
     engine::RenderList list;
     w.engine->BuildFrame(list);
