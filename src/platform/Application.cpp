@@ -20,7 +20,7 @@ std::string DefaultDataPath() {
   return base + "/LanternFoxPlay/Kelvano";
 }
 
-AppState& State() { return RunContext::Current().app; }
+AppState& RunApp() { return RunContext::Current().app; }
 }  // namespace
 
 SystemLanguage ParseSystemLanguage(const std::string& locale) {
@@ -51,7 +51,7 @@ SystemLanguage LanguageFromEnvironment() {
 }
 
 const std::string& Application::PersistentDataPath() {
-  AppState& s = State();
+  AppState& s = RunApp();
   if (!s.dataPathSet) {
     s.dataPath = DefaultDataPath();
     s.dataPathSet = true;
@@ -61,22 +61,22 @@ const std::string& Application::PersistentDataPath() {
   return s.dataPath;
 }
 void Application::SetPersistentDataPath(std::string path) {
-  State().dataPath = std::move(path);
-  State().dataPathSet = true;
+  RunApp().dataPath = std::move(path);
+  RunApp().dataPathSet = true;
 }
 
-SystemLanguage Application::GetSystemLanguage() { return State().language; }
-void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
+SystemLanguage Application::GetSystemLanguage() { return RunApp().language; }
+void Application::SetSystemLanguage(SystemLanguage language) { RunApp().language = language; }
 std::string Application::Version() { return KELVANO_VERSION; }
 std::string Application::ProductName() { return "Kelvano"; }
-bool Application::IsDevelopmentBuild() { return State().development; }
-void Application::SetDevelopmentBuild(bool on) { State().development = on; }
-int Application::TargetFrameRate() { return State().targetFps; }
-void Application::SetTargetFrameRate(int fps) { State().targetFps = fps; }
-bool Application::NeverSleep() { return State().neverSleep; }
-void Application::SetNeverSleep(bool never) { State().neverSleep = never; }
-float Application::ScreenDpi() { return State().dpi; }
-void Application::SetScreenDpi(float dpi) { State().dpi = dpi; }
+bool Application::IsDevelopmentBuild() { return RunApp().development; }
+void Application::SetDevelopmentBuild(bool on) { RunApp().development = on; }
+int Application::TargetFrameRate() { return RunApp().targetFps; }
+void Application::SetTargetFrameRate(int fps) { RunApp().targetFps = fps; }
+bool Application::NeverSleep() { return RunApp().neverSleep; }
+void Application::SetNeverSleep(bool never) { RunApp().neverSleep = never; }
+float Application::ScreenDpi() { return RunApp().dpi; }
+void Application::SetScreenDpi(float dpi) { RunApp().dpi = dpi; }
 namespace {
 // Written from a signal handler: only a lock-free atomic may be touched there.
 std::atomic<bool> terminationRequested{false};
@@ -85,10 +85,10 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnTerminationSignal(int) { terminationRequested.store(true, std::memory_order_relaxed); }
 }  // namespace
 
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit || terminationRequested.load(std::memory_order_relaxed); }
+void Application::Quit() { RunApp().quit = true; }
+bool Application::QuitRequested() { return RunApp().quit || terminationRequested.load(std::memory_order_relaxed); }
 void Application::ResetQuit() {
-  State().quit = false;
+  RunApp().quit = false;
   terminationRequested.store(false, std::memory_order_relaxed);
 }
 

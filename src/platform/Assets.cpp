@@ -15,16 +15,16 @@ std::string DefaultRoot() {
   return KELVANO_SOURCE_ASSETS;
 }
 
-AssetState& State() {
+AssetState& RunAssets() {
   AssetState& s = RunContext::Current().assets;
   if (s.root.empty()) s.root = DefaultRoot();
   return s;
 }
 }  // namespace
 
-void Assets::SetRoot(std::string root) { State().root = std::move(root); }
-const std::string& Assets::Root() { return State().root; }
-void Assets::SetReader(Reader reader) { State().reader = std::move(reader); }
+void Assets::SetRoot(std::string root) { RunAssets().root = std::move(root); }
+const std::string& Assets::Root() { return RunAssets().root; }
+void Assets::SetReader(Reader reader) { RunAssets().reader = std::move(reader); }
 
 std::optional<std::string> Assets::ReadFile(const std::string& path) {
   std::string text, error;
@@ -32,11 +32,11 @@ std::optional<std::string> Assets::ReadFile(const std::string& path) {
   return text;
 }
 
-std::string Assets::PathOf(const std::string& name) { return State().root + "/" + name; }
+std::string Assets::PathOf(const std::string& name) { return RunAssets().root + "/" + name; }
 
 std::optional<std::string> Assets::TryReadText(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  const AssetState& s = State();
+  const AssetState& s = RunAssets();
   return s.reader ? s.reader(PathOf(name)) : ReadFile(PathOf(name));
 }
 

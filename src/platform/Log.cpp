@@ -16,7 +16,7 @@ struct LogState {
   int nextId = 1;
   std::map<int, Log::Sink> sinks;
 };
-LogState& State() {
+LogState& LogSinks() {
   static LogState state;
   return state;
 }
@@ -29,7 +29,7 @@ void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   const LogSwitches& on = RunContext::Current().log;
-  LogState& s = State();
+  LogState& s = LogSinks();
   std::lock_guard lock(s.mutex);
   if (!on.enabled) return;
   LogLine line{level, std::string(text)};
@@ -53,14 +53,14 @@ void Log::SetVerbose(bool verbose) { RunContext::Current().log.verbose = verbose
 void Log::SetEcho(bool echo) { RunContext::Current().log.echo = echo; }
 
 Connection Log::AddSink(Sink sink) {
-  LogState& s = State();
+  LogState& s = LogSinks();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.sinks.emplace(id, std::move(sink));
   // The sink list is the process's and outlives every connection.
   return Connection([id] {
-    std::lock_guard lock(State().mutex);
-    State().sinks.erase(id);
+    std::lock_guard lock(LogSinks().mutex);
+    LogSinks().sinks.erase(id);
   });
 }
 

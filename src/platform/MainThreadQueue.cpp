@@ -10,7 +10,7 @@ struct QueueState {
   std::deque<std::function<void()>> tasks;
   bool draining = false;
 };
-QueueState& State() {
+QueueState& TaskQueue() {
   static QueueState state;
   return state;
 }
@@ -18,13 +18,13 @@ QueueState& State() {
 
 void MainThreadQueue::Post(std::function<void()> task) {
   if (!task) return;
-  QueueState& s = State();
+  QueueState& s = TaskQueue();
   std::lock_guard lock(s.mutex);
   s.tasks.push_back(std::move(task));
 }
 
 int MainThreadQueue::Drain() {
-  QueueState& s = State();
+  QueueState& s = TaskQueue();
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(s.mutex);
@@ -56,13 +56,13 @@ int MainThreadQueue::Drain() {
 }
 
 std::size_t MainThreadQueue::Pending() {
-  QueueState& s = State();
+  QueueState& s = TaskQueue();
   std::lock_guard lock(s.mutex);
   return s.tasks.size();
 }
 
 void MainThreadQueue::Clear() {
-  QueueState& s = State();
+  QueueState& s = TaskQueue();
   std::deque<std::function<void()>> dropped;
   {
     std::lock_guard lock(s.mutex);

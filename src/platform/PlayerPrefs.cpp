@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-PrefsState& State() { return RunContext::Current().prefs; }
+PrefsState& RunPrefs() { return RunContext::Current().prefs; }
 
 std::string ParseInto(const std::string& bytes, std::map<std::string, int>& values) {
   std::string problem;
@@ -29,7 +29,7 @@ std::string ParseInto(const std::string& bytes, std::map<std::string, int>& valu
 }
 
 PrefsState& Loaded() {
-  PrefsState& s = State();
+  PrefsState& s = RunPrefs();
   const std::string path = PlayerPrefs::FilePath();
   if (s.loaded && s.loadedFrom == path) return s;
   s.values.clear();
@@ -90,7 +90,7 @@ bool PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::Reload() {
-  State().loaded = false;
+  RunPrefs().loaded = false;
   Loaded();
 }
 

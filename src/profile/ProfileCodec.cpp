@@ -12,7 +12,7 @@
 namespace kelvano {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 struct WrongData : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -31,10 +31,10 @@ double VolumeForJson(float value) {
   return widened;
 }
 
-const char* TypeName(const Json& v) { return v.type_name(); }
+const char* TypeName(const OrderedJson& v) { return v.type_name(); }
 
 template <typename Int>
-Int Integer(const Json& v, const std::string& where) {
+Int Integer(const OrderedJson& v, const std::string& where) {
   using Limits = std::numeric_limits<Int>;
   if (v.is_number_integer()) {
     if (auto i = engine::JsonInteger<Int>(v)) return *i;
@@ -51,7 +51,7 @@ Int Integer(const Json& v, const std::string& where) {
   throw WrongData(where + " is out of range: " + v.dump());
 }
 
-float Volume(const Json& v, const std::string& where) {
+float Volume(const OrderedJson& v, const std::string& where) {
   if (!v.is_number()) throw WrongData(where + " must be a number, not " + TypeName(v));
   double d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
@@ -59,22 +59,22 @@ float Volume(const Json& v, const std::string& where) {
   return static_cast<float>(d);
 }
 
-bool Bool(const Json& v, const std::string& where) {
+bool Bool(const OrderedJson& v, const std::string& where) {
   if (!v.is_boolean()) throw WrongData(where + " must be true or false, not " + TypeName(v));
   return v.get<bool>();
 }
 
-std::string Text(const Json& v, const std::string& where) {
+std::string Text(const OrderedJson& v, const std::string& where) {
   if (!v.is_string()) throw WrongData(where + " must be a string, not " + TypeName(v));
   return v.get<std::string>();
 }
 
-const Json* Find(const Json& object, const char* key) {
+const OrderedJson* Find(const OrderedJson& object, const char* key) {
   auto it = object.find(key);
   return it == object.end() ? nullptr : &*it;
 }
 
-ObjectPlayer ReadObjectPlayer(const Json& v, const std::string& where) {
+ObjectPlayer ReadObjectPlayer(const OrderedJson& v, const std::string& where) {
   if (!v.is_object()) throw WrongData(where + " must be an object, not " + TypeName(v));
   ObjectPlayer entry;
   // Identities the game does not know (written by a later version) are kept as numbers.
@@ -83,7 +83,7 @@ ObjectPlayer ReadObjectPlayer(const Json& v, const std::string& where) {
   return entry;
 }
 
-PlayerData ReadPlayerData(const Json& v) {
+PlayerData ReadPlayerData(const OrderedJson& v) {
   if (!v.is_object()) throw WrongData(std::string("PlayerData must be an object, not ") + TypeName(v));
   PlayerData player;
   if (auto* x = Find(v, "adsDisabled")) player.adsDisabled = Bool(*x, "PlayerData.adsDisabled");
@@ -100,7 +100,7 @@ PlayerData ReadPlayerData(const Json& v) {
   return player;
 }
 
-GameData ReadGameData(const Json& v) {
+GameData ReadGameData(const OrderedJson& v) {
   if (!v.is_object()) throw WrongData(std::string("the profile must be a JSON object, not ") + TypeName(v));
   GameData data;
   if (auto* x = Find(v, "SoundValue")) data.SoundValue = Volume(*x, "SoundValue");
@@ -118,14 +118,14 @@ GameData ReadGameData(const Json& v) {
 }  // namespace
 
 nlohmann::ordered_json ProfileCodec::ToJson(const PlayerData& player) {
-  Json objects = Json::array();
+  OrderedJson objects = OrderedJson::array();
   for (const auto& entry : player.ObjectPlayer) {
-    Json o = Json::object();
+    OrderedJson o = OrderedJson::object();
     o["TypeObject"] = static_cast<std::int32_t>(entry.TypeObject);
     o["count"] = entry.count;
     objects.push_back(std::move(o));
   }
-  Json j = Json::object();
+  OrderedJson j = OrderedJson::object();
   j["adsDisabled"] = player.adsDisabled;
   j["Money"] = player.Money;
   j["IdLastLevel"] = player.IdLastLevel;
@@ -135,7 +135,7 @@ nlohmann::ordered_json ProfileCodec::ToJson(const PlayerData& player) {
 }
 
 nlohmann::ordered_json ProfileCodec::ToJson(const GameData& data) {
-  Json j = Json::object();
+  OrderedJson j = OrderedJson::object();
   j["Version"] = data.Version;
   j["SoundValue"] = VolumeForJson(data.SoundValue);
   j["MusicValue"] = VolumeForJson(data.MusicValue);
@@ -150,7 +150,7 @@ nlohmann::ordered_json ProfileCodec::ToJson(const GameData& data) {
 
 std::string ProfileCodec::ToJsonText(const GameData& data) {
   // A nickname with broken UTF-8 must not make the save throw.
-  return ToJson(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return ToJson(data).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 std::string ProfileCodec::Encode(const GameData& data) { return Base64::Encode(ToJsonText(data)); }
@@ -161,7 +161,7 @@ ProfileReadResult ProfileCodec::FromJson(const nlohmann::ordered_json& json) {
     r.data = ReadGameData(json);
   } catch (const WrongData& e) {
     r.error = e.what();
-  } catch (const Json::exception& e) {
+  } catch (const OrderedJson::exception& e) {
     r.error = e.what();
   }
   return r;
@@ -169,7 +169,7 @@ ProfileReadResult ProfileCodec::FromJson(const nlohmann::ordered_json& json) {
 
 ProfileReadResult ProfileCodec::FromJsonText(std::string_view text) {
   std::string problem;
-  std::optional<Json> json = engine::ParseJson<Json>(text, problem);
+  std::optional<OrderedJson> json = engine::ParseJson<OrderedJson>(text, problem);
   if (!json) {
     ProfileReadResult r;
     r.error = "not JSON: " + problem;

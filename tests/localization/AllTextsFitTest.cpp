@@ -22,6 +22,7 @@
 #include "app/scenes/Scenes.h"
 #include "game/ScreenWin.h"
 #include "localization/LocalizationTable.h"
+#include "localization/LocalizationTestSupport.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/PlayerPrefs.h"
@@ -43,13 +44,13 @@
 namespace kelvano {
 namespace {
 
+using localization_test::kTableCodes;
+
 using engine::TextItem;
 
 constexpr glm::ivec2 kScreen{720, 1280};
 constexpr int kMargin = 48;     // room around a label for ink that strays
 constexpr float kSlack = 1.0f;  // pixels: antialiasing may touch the edge
-
-const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
 
 std::string Hex(char32_t cp) {
   char buf[16];
@@ -230,7 +231,7 @@ std::map<std::string, std::string> TableTexts(const std::string& asset, const st
   const std::string xml = engine::Assets::ReadText(asset).value_or("");
   LocalizationTable table;
   std::string language = code;
-  table.Build(xml, kCodes, language, asset);
+  table.Build(xml, kTableCodes, language, asset);
   pugi::xml_document doc;
   doc.load_string(xml.c_str());
   std::map<std::string, std::string> out;

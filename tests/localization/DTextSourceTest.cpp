@@ -7,6 +7,7 @@
 #include <string>
 
 #include "localization/DLocalizationManager.h"
+#include "localization/LocalizationTestSupport.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -17,11 +18,12 @@
 namespace kelvano {
 namespace {
 
+using localization_test::kMissingKeyLine;
+
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::SystemLanguage;
 
-constexpr char kMissing[] = "Не найден ключ локализации: ";
 constexpr char kUnknownLanguage[] = "Язык сменён на неизвестый, будет использован язык по умолчанию.";
 
 // Assets served from memory, with a count of the reads of each.
@@ -96,7 +98,7 @@ TEST_F(TextSourceTest, RussianWithEmptyTextShowsEnglish) {
   EXPECT_EQ(source.GetLocalText("farewell"), "Bye");
   LogCapture log;
   EXPECT_EQ(source.GetLocalText("rocket"), "");  // no RU attribute: not loaded
-  EXPECT_TRUE(log.Contains(std::string(kMissing) + "[rocket]", LogLevel::Error));
+  EXPECT_TRUE(log.Contains(std::string(kMissingKeyLine) + "[rocket]", LogLevel::Error));
 }
 
 TEST_F(TextSourceTest, FurtherKeysMakeTheKeyLonger) {
@@ -107,8 +109,8 @@ TEST_F(TextSourceTest, FurtherKeysMakeTheKeyLonger) {
   LogCapture log;
   EXPECT_EQ(source.GetLocalText("a"), "");
   EXPECT_EQ(source.GetLocalText("a", {"1", "x"}), "");
-  EXPECT_TRUE(log.Contains(std::string(kMissing) + "[a]", LogLevel::Error));
-  EXPECT_TRUE(log.Contains(std::string(kMissing) + "[a], 1, x", LogLevel::Error));
+  EXPECT_TRUE(log.Contains(std::string(kMissingKeyLine) + "[a]", LogLevel::Error));
+  EXPECT_TRUE(log.Contains(std::string(kMissingKeyLine) + "[a], 1, x", LogLevel::Error));
 }
 
 TEST_F(TextSourceTest, BuildsOnceUntilForced) {
@@ -174,7 +176,7 @@ TEST_F(TextSourceTest, MissingOrBrokenAssetLeavesAnEmptyTableAndOneErrorLine) {
     EXPECT_NE(log.Lines()[0].text.find(resource + ".xml"), std::string::npos) << log.Lines()[0].text;
     EXPECT_EQ(source.KeysTotal(), 0);
     EXPECT_EQ(source.GetLocalText("a"), "");
-    EXPECT_EQ(log.Count(kMissing), 1);
+    EXPECT_EQ(log.Count(kMissingKeyLine), 1);
   }
 }
 

@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "localization/LocalizationTestSupport.h"
 #include "platform/Log.h"
 
 namespace kelvano {
 namespace {
 
+using localization_test::kTableCodes;
+using localization_test::kMissingKeyLine;
+
 using Key = LocalizationTable::Key;
 using engine::LogCapture;
 using engine::LogLevel;
 
-const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
-constexpr char kMissing[] = "Не найден ключ локализации: ";
 constexpr char kDuplicate[] = "В словаре локализации есть дубликаты! Они будут пропущены.";
 
 struct Built {
@@ -26,7 +28,7 @@ struct Built {
 Built BuildTable(const std::string& xml, std::string language) {
   Built b;
   b.language = std::move(language);
-  b.table.Build(xml, kCodes, b.language, "Test.xml");
+  b.table.Build(xml, kTableCodes, b.language, "Test.xml");
   return b;
 }
 
@@ -63,7 +65,7 @@ TEST(LocalizationTableTest, LanguageAndFallbackToEnglish) {
     EXPECT_EQ(b.language, c.settled);
     EXPECT_EQ(b.table.GetLocalText(Key(c.key)), c.text);
     const bool missing = c.text.empty();
-    EXPECT_EQ(log.Contains(kMissing + ("[" + c.key + "]"), LogLevel::Error), missing);
+    EXPECT_EQ(log.Contains(kMissingKeyLine + ("[" + c.key + "]"), LogLevel::Error), missing);
     EXPECT_EQ(log.Lines().size(), missing ? 1u : 0u);
   }
 }
@@ -82,7 +84,7 @@ TEST(LocalizationTableTest, ColumnsAreDecidedByTheFirstEntryOnly) {
 
   LogCapture log;
   EXPECT_EQ(b.table.GetLocalText(Key("first")), "");
-  EXPECT_TRUE(log.Contains(std::string(kMissing) + "[first]", LogLevel::Error));
+  EXPECT_TRUE(log.Contains(std::string(kMissingKeyLine) + "[first]", LogLevel::Error));
   EXPECT_EQ(b.table.GetLocalText(Key(std::vector<std::string>{"second", "y", "lower"})), "Two");
   EXPECT_EQ(b.table.GetLocalText(Key(std::vector<std::string>{"first", "x", "lower"})), "One");
 }
@@ -93,7 +95,7 @@ TEST(LocalizationTableTest, KeysAreCaseSensitive) {
   EXPECT_EQ(b.table.GetLocalText(Key("Title")), "Big");
   EXPECT_EQ(b.table.GetLocalText(Key("title")), "small");
   EXPECT_EQ(b.table.GetLocalText(Key("TITLE")), "");
-  EXPECT_EQ(log.Count(kMissing), 1);
+  EXPECT_EQ(log.Count(kMissingKeyLine), 1);
 }
 
 TEST(LocalizationTableTest, DuplicatesKeepTheFirstAndLogEachRepeat) {
@@ -175,7 +177,7 @@ TEST(LocalizationTableTest, UnusableTablesLogOneLineAndStayEmpty) {
     EXPECT_EQ(b.table.KeysTotal(), 0);
     EXPECT_EQ(b.language, "EN");
     EXPECT_EQ(b.table.GetLocalText(Key("a")), "");
-    EXPECT_EQ(log.Count(kMissing), 1);
+    EXPECT_EQ(log.Count(kMissingKeyLine), 1);
   }
 }
 
@@ -183,7 +185,7 @@ TEST(LocalizationTableTest, ARebuildReplacesTheOldTable) {
   Built b = BuildTable(kTwoLanguages, "EN");
   std::string language = "EN";
   LogCapture log;
-  b.table.Build("<broken", kCodes, language, "Test.xml");
+  b.table.Build("<broken", kTableCodes, language, "Test.xml");
   EXPECT_EQ(b.table.KeysTotal(), 0);
   EXPECT_EQ(b.table.GetLocalText(Key("hello")), "");
 }

@@ -9,13 +9,15 @@
 #include <pugixml.hpp>
 
 #include "localization/LocalizationTable.h"
+#include "localization/LocalizationTestSupport.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 
 namespace kelvano {
 namespace {
 
-const std::vector<std::string> kCodes{"EN", "RU", "CN", "JP", "DE", "PT"};
+using localization_test::kTableCodes;
+
 
 std::string ReadSource(const std::string& name) {
   return engine::Assets::ReadFile(std::string(KELVANO_SOURCE_DIR) + "/assets/" + name).value_or("");
@@ -56,7 +58,7 @@ TEST_P(ShippedTableTest, EveryEntryHasEveryLanguage) {
     engine::LogCapture log;
     LocalizationTable table;
     std::string language = code;
-    table.Build(xml, kCodes, language, shipped.asset);
+    table.Build(xml, kTableCodes, language, shipped.asset);
     EXPECT_EQ(language, code);
     EXPECT_EQ(table.languageCodes(), shipped.languages);
     EXPECT_TRUE(table.extraKeys().empty());
@@ -102,15 +104,15 @@ TEST(ShippedTextsTest, TranslationsKeepThePlaceholdersAndMarkup) {
     for (pugi::xml_node entry : doc.document_element().children()) {
       if (entry.type() != pugi::node_element) continue;
       const auto english = Placeholders(entry.attribute("EN").value());
-      for (const std::string& code : kCodes)
+      for (const std::string& code : kTableCodes)
         EXPECT_EQ(Placeholders(entry.attribute(code.c_str()).value()), english) << asset << " " << entry.name() << " " << code;
     }
   }
   const std::string xml = ReadSource("Localization.xml");
-  for (const std::string& code : kCodes) {
+  for (const std::string& code : kTableCodes) {
     LocalizationTable table;
     std::string language = code;
-    table.Build(xml, kCodes, language, "Localization.xml");
+    table.Build(xml, kTableCodes, language, "Localization.xml");
     for (const char* key : {"level_label", "title_win", "title_lose", "extra_time_text"})
       EXPECT_NE(table.GetLocalText(LocalizationTable::Key(key)).find("{0}"), std::string::npos) << code << " " << key;
   }

@@ -16,13 +16,6 @@ using kelvano::GUIScreen;
 using kelvano::ScreenMessageExit;
 using kelvano::ScreenSetting;
 
-// A game scene without the menu's start, so nothing is shown until a test asks.
-SceneOptions Quiet() {
-  SceneOptions options;
-  options.menu = false;
-  return options;
-}
-
 class ExitDialogTest : public MenuTest {
  protected:
   void SetUp() override {

@@ -49,6 +49,13 @@ struct SceneOptions {
                                       "ScreenSetting",   "ScreenMessageExit", "ScreenShopSkin"};
 };
 
+// A game scene without the menu's start, so nothing is shown until a test asks.
+inline SceneOptions Quiet() {
+  SceneOptions options;
+  options.menu = false;
+  return options;
+}
+
 class MenuTest : public ::testing::Test {
  protected:
   ~MenuTest() override { world_.reset(); }

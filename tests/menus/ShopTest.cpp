@@ -21,12 +21,6 @@ using kelvano::ScreenShopSkin;
 using kelvano::ShopConfig;
 using kelvano::ShopItem;
 
-SceneOptions Quiet() {
-  SceneOptions options;
-  options.menu = false;
-  return options;
-}
-
 class ShopTest : public MenuTest {
  protected:
   void Open(SceneOptions options = Quiet()) {

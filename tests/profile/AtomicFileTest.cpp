@@ -25,6 +25,7 @@ namespace {
 using testing::FaultyFileSystem;
 using testing::Kinds;
 using testing::ReadBytes;
+using testing::WithMoney;
 using testing::WriteBytes;
 using Step = FaultyFileSystem::Step;
 
@@ -97,12 +98,6 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
   auto file = engine::AtomicFile::Read(dir.File("f"));
   EXPECT_EQ(file.status, engine::FileSystem::ReadStatus::Ok);
   EXPECT_EQ(file.data, std::string("a\0b", 3));
-}
-
-GameData WithMoney(std::int64_t money) {
-  GameData data = GameData::WithNewPlayer();
-  data.PlayerData->Money = money;
-  return data;
 }
 
 // A real write failure from the kernel, without root: the child may not write

@@ -16,15 +16,10 @@ namespace {
 using testing::FaultyFileSystem;
 using testing::Kinds;
 using testing::ReadBytes;
+using testing::WithMoney;
 using testing::WriteBytes;
 
 constexpr const char* kName = "MainProfile.json";
-
-GameData WithMoney(std::int64_t money) {
-  GameData data = GameData::WithNewPlayer();
-  data.PlayerData->Money = money;
-  return data;
-}
 
 enum class Start {
   NoFile,

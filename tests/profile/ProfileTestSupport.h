@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "profile/GameData.h"
 #include "support/TestWorld.h"
 
 namespace kelvano::testing {
@@ -42,6 +44,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A new player's profile with this much money: a save whose content a test can tell apart.
+inline GameData WithMoney(std::int64_t money) {
+  GameData data = GameData::WithNewPlayer();
+  data.PlayerData->Money = money;
+  return data;
+}
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
