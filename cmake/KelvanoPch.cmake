@@ -4,7 +4,8 @@
 # sixth of a game file's. One header for the engine, the game and the tools
 # (the SDL backend's defines differ, it parses its own), one for the tests.
 # In the browser build (emcc, -Os) it saves two fifths of each file. What the
-# files include stays written in them: a build with KELVANO_PCH off checks that.
+# files include stays written in them: a build with KELVANO_PCH and
+# CMAKE_UNITY_BUILD off checks that.
 option(KELVANO_PCH "Precompile the library headers most sources include" ON)
 
 set(KELVANO_PCH_HEADERS

@@ -26,7 +26,7 @@ log=$dir/build-checked.log
 if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DKELVANO_TEST_FLAGS="-O0;-gline-tables-only" \
-    -DKELVANO_SANITIZE=$sanitize -DKELVANO_FUZZ=$fuzz -DCMAKE_UNITY_BUILD=OFF "${launcher[@]}" > "$log" 2>&1 ||
+    -DKELVANO_SANITIZE=$sanitize -DKELVANO_FUZZ=$fuzz "${launcher[@]}" > "$log" 2>&1 ||
     { cat "$log"; exit 1; }
 fi
 cmake --build "$dir" -j"$jobs" --target "$@" >> "$log" 2>&1 || { tail -n 80 "$log"; exit 1; }

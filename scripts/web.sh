@@ -59,7 +59,9 @@ if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-s
   updated=1
 fi
 
-sources=(libsdl2 freetype libsdl2-ttf zlib libpng1.6 libsdl2-image libsdl2-mixer pugixml)
+# The game draws its pictures and mixes its sounds itself: of SDL's companions
+# it needs only the font renderer.
+sources=(libsdl2 freetype libsdl2-ttf zlib libpng1.6 pugixml)
 declare -A version
 dsc_version() {  # prints the version of the main suite's source package $1
   apt-get source --print-uris -qq "$1/$suite" 2>/dev/null | awk -v p="$1" \
@@ -179,21 +181,6 @@ build_dep() {
       cmake_dep libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
         -DSDL2_DIR="$prefix/lib/cmake/SDL2"
       ;;
-    libsdl2-image)
-      cmake_dep libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
-        -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
-        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
-        -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-        -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-      ;;
-    libsdl2-mixer)
-      cmake_dep libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-        -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-      ;;
     pugixml)
       cmake_dep pugixml -DPUGIXML_BUILD_TESTS=OFF
       ;;
@@ -209,7 +196,7 @@ web_deps() {
   local sdl=$!
   for p in zlib freetype libpng1.6 pugixml; do build_dep "$p"; done
   wait "$sdl"
-  for p in libsdl2-ttf libsdl2-image libsdl2-mixer; do build_dep "$p"; done
+  build_dep libsdl2-ttf
 }
 stage deps web_deps
 echo "Libraries ready in $cache"

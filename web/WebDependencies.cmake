@@ -34,7 +34,7 @@ add_library(pugixml::pugixml ALIAS kelvano_web_pugixml)
 add_library(kelvano_web_sdl INTERFACE)
 target_include_directories(kelvano_web_sdl SYSTEM INTERFACE ${prefix}/include/SDL2 ${prefix}/include)
 target_link_libraries(kelvano_web_sdl INTERFACE
-  ${prefix}/lib/libSDL2_ttf.a ${prefix}/lib/libSDL2_mixer.a ${prefix}/lib/libSDL2_image.a
+  ${prefix}/lib/libSDL2_ttf.a
   ${prefix}/lib/libpng16.a ${prefix}/lib/libfreetype.a ${prefix}/lib/libz.a ${prefix}/lib/libSDL2.a)
 add_library(PkgConfig::SDL2 ALIAS kelvano_web_sdl)
 add_library(PkgConfig::PNG ALIAS kelvano_web_sdl)
