@@ -43,7 +43,7 @@ glm::vec2 CentreOf(engine::GameObject& o) {
   return r.min + r.size * 0.5f;
 }
 
-ScreenGame* PlayScreen() {
+ScreenGame* ShownPlayScreen() {
   if (!GUIController::IsAwake()) return nullptr;
   ScreenGame* s = GUIController::Instance().FoundScreen<ScreenGame>();
   return s && s->IsShowed() ? s : nullptr;
@@ -254,7 +254,7 @@ bool PlayerBot::PolicyGate() {
 }
 
 bool PlayerBot::Tutorial() {
-  ScreenGame* screen = PlayScreen();
+  ScreenGame* screen = ShownPlayScreen();
   if (!screen) return false;
   LevelController* level = KelvanoGame::Instance().LevelController();
   ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
@@ -321,7 +321,7 @@ bool PlayerBot::Falling() {
 }
 
 bool PlayerBot::Popping() {
-  ScreenGame* screen = PlayScreen();
+  ScreenGame* screen = ShownPlayScreen();
   if (screen && Visible(screen->_blockPanelTransform)) return false;
   LevelController* level = KelvanoGame::Instance().LevelController();
   ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/constants.hpp>
+
 #include "game/FigureObject.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
@@ -11,9 +13,6 @@
 #include "platform/Time.h"
 
 namespace kelvano {
-namespace {
-constexpr float kTwoPi = 6.28318530718f;
-}  // namespace
 
 bool FallingCopyLook::IsGlowing(size_t index) const {
   if (index >= _glows.size()) return false;
@@ -29,7 +28,7 @@ void FallingCopyLook::LateUpdate() {
   const FigureObject* lined = fall && fall->LinesUpWithBase() ? fall->BaseFigureObject() : nullptr;
 
   const float phase = _glowPulseSeconds > 0 ? engine::Time::unscaledTime() / _glowPulseSeconds : 0;
-  const float alpha = 0.85f + 0.15f * std::sin(kTwoPi * phase);
+  const float alpha = 0.85f + 0.15f * std::sin(glm::two_pi<float>() * phase);
   for (size_t i = 0; i < _glows.size() && i < model->_baseFigures.size(); ++i) {
     const bool on = lined && model->_baseFigures[i].get() == lined;
     for (const auto& ref : _glows[i]) {

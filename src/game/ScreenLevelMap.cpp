@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include <glm/gtc/constants.hpp>
+
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/ScreenMenu.h"
@@ -23,13 +25,12 @@
 namespace kelvano {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 // A glide loses this share of its speed every second.
 constexpr float kGlideDamping = 4.5f;
 // Slower than this (canvas units a second) the glide stops.
 constexpr float kGlideStop = 20;
 
-glm::vec2 ScreenSize() { return engine::Engine::Current()->ScreenSize(); }
+glm::vec2 CurrentScreenSize() { return engine::Engine::Current()->ScreenSize(); }
 
 bool Within(const engine::GameObject* o, const engine::GameObject* root) {
   for (; o; o = o->Parent())
@@ -88,7 +89,7 @@ void ScreenLevelMap::Refresh() {
 }
 
 float ScreenLevelMap::ViewHeight() const {
-  return _viewport ? _viewport->rect(ScreenSize()).size.y : 0.0f;
+  return _viewport ? _viewport->rect(CurrentScreenSize()).size.y : 0.0f;
 }
 
 double ScreenLevelMap::MaxScroll() const {
@@ -104,7 +105,7 @@ void ScreenLevelMap::ScrollTo(int level) {
 
 glm::vec2 ScreenLevelMap::StopPosition(int level) const {
   // Five stops make one full swing of the path.
-  const float x = _pathSwing * std::sin(static_cast<float>(level % 5) * kTwoPi / 5.0f);
+  const float x = _pathSwing * std::sin(static_cast<float>(level % 5) * glm::two_pi<float>() / 5.0f);
   const double y = _edgeSpace + static_cast<double>(level) * _nodeSpacing - _scroll;
   return {x, static_cast<float>(y)};
 }
@@ -144,15 +145,15 @@ void ScreenLevelMap::Layout() {
 
 glm::vec2 ScreenLevelMap::ToView(glm::vec2 screenPoint) const {
   glm::vec2 local{0, 0};
-  if (!_viewport || !_viewport->ScreenPointToLocal(screenPoint, ScreenSize(), local)) return local;
-  const engine::UiRect r = _viewport->rect(ScreenSize());
+  if (!_viewport || !_viewport->ScreenPointToLocal(screenPoint, CurrentScreenSize(), local)) return local;
+  const engine::UiRect r = _viewport->rect(CurrentScreenSize());
   return {local.x - (r.min.x + r.size.x * 0.5f), local.y - r.min.y};
 }
 
 bool ScreenLevelMap::InView(glm::vec2 screenPoint) const {
   if (!_viewport) return false;
   engine::IUiLayer* ui = engine::GetUiLayer();
-  engine::GameObject* hit = ui ? ui->Raycast(screenPoint, ScreenSize()) : nullptr;
+  engine::GameObject* hit = ui ? ui->Raycast(screenPoint, CurrentScreenSize()) : nullptr;
   // Only a press on the path itself: not on the title bar, nor on a dialog
   // that has come up over the map.
   return Within(hit, &_viewport->gameObject());

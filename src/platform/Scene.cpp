@@ -8,27 +8,27 @@ namespace engine {
 namespace {
 // Frames a background load takes (each frame raises progress evenly).
 constexpr int kAsyncLoadFrames = 10;
-SceneRegistry& S() { return RunContext::Current().scenes; }
+SceneRegistry& Scenes() { return RunContext::Current().scenes; }
 }  // namespace
 
 Scene::~Scene() { roots_.clear(); }
 
-void SceneManager::ClearBuildList() { S().build.clear(); }
+void SceneManager::ClearBuildList() { Scenes().build.clear(); }
 
 void SceneManager::AddToBuild(std::string name, Builder builder) {
-  for (auto& e : S().build)
+  for (auto& e : Scenes().build)
     if (e.name == name) {
       e.builder = std::move(builder);
       return;
     }
-  S().build.push_back({std::move(name), std::move(builder)});
+  Scenes().build.push_back({std::move(name), std::move(builder)});
 }
 
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(S().build.size()); }
+int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(Scenes().build.size()); }
 
 int SceneManager::BuildIndexOf(const std::string& name) {
-  for (size_t i = 0; i < S().build.size(); ++i)
-    if (S().build[i].name == name) return static_cast<int>(i);
+  for (size_t i = 0; i < Scenes().build.size(); ++i)
+    if (Scenes().build[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -64,7 +64,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return nullptr;
   }
   auto op = std::make_shared<AsyncOperation>();
-  op->sceneName = S().build[buildIndex].name;
+  op->sceneName = Scenes().build[buildIndex].name;
   op->buildIndex = buildIndex;
   op->framesLeft = kAsyncLoadFrames;
   Engine::Current()->RequestLoad(buildIndex, op);
@@ -76,13 +76,13 @@ Scene* SceneManager::GetActiveScene() {
   return e ? &e->ActiveScene() : nullptr;
 }
 
-Signal<Scene&>& SceneManager::sceneLoaded() { return S().loaded; }
+Signal<Scene&>& SceneManager::sceneLoaded() { return Scenes().loaded; }
 
 // Used by the engine: the builder and name of a build entry.
 const SceneManager::Builder* BuildListBuilder(int index, std::string* name) {
-  if (index < 0 || index >= static_cast<int>(S().build.size())) return nullptr;
-  if (name) *name = S().build[index].name;
-  return &S().build[index].builder;
+  if (index < 0 || index >= static_cast<int>(Scenes().build.size())) return nullptr;
+  if (name) *name = Scenes().build[index].name;
+  return &Scenes().build[index].builder;
 }
 
 }  // namespace engine

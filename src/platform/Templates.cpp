@@ -7,15 +7,15 @@
 
 namespace engine {
 namespace {
-std::map<std::string, Templates::Factory>& Registry() { return RunContext::Current().templates; }
+std::map<std::string, Templates::Factory>& Factories() { return RunContext::Current().templates; }
 }  // namespace
 
-void Templates::Register(const std::string& name, Factory factory) { Registry()[name] = std::move(factory); }
-bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
+void Templates::Register(const std::string& name, Factory factory) { Factories()[name] = std::move(factory); }
+bool Templates::Has(const std::string& name) { return Factories().count(name) > 0; }
 
 GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
-  auto it = Registry().find(name);
-  if (it == Registry().end()) {
+  auto it = Factories().find(name);
+  if (it == Factories().end()) {
     Log::Error("Template not found: " + name);
     return nullptr;
   }
@@ -24,6 +24,6 @@ GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) 
   return &root;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() { Factories().clear(); }
 
 }  // namespace engine

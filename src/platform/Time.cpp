@@ -6,19 +6,19 @@
 
 namespace engine {
 namespace {
-TimeState& S() { return RunContext::Current().time; }
+TimeState& RunClock() { return RunContext::Current().time; }
 }  // namespace
 
-float Time::deltaTime() { return S().delta; }
-float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-double Time::time() { return S().time; }
-double Time::unscaledTime() { return S().unscaledTime; }
-float Time::timeScale() { return S().scale; }
-void Time::SetTimeScale(float scale) { S().scale = std::max(0.0f, scale); }
-long long Time::frameCount() { return S().frames; }
+float Time::deltaTime() { return RunClock().delta; }
+float Time::unscaledDeltaTime() { return RunClock().unscaledDelta; }
+double Time::time() { return RunClock().time; }
+double Time::unscaledTime() { return RunClock().unscaledTime; }
+float Time::timeScale() { return RunClock().scale; }
+void Time::SetTimeScale(float scale) { RunClock().scale = std::max(0.0f, scale); }
+long long Time::frameCount() { return RunClock().frames; }
 
 void Time::BeginFrame(float realDelta) {
-  TimeState& s = S();
+  TimeState& s = RunClock();
   ++s.frames;
   s.unscaledDelta = realDelta;
   s.delta = realDelta * s.scale;

@@ -18,7 +18,7 @@
 namespace kelvano {
 namespace {
 
-void ShowToast(const std::string& key) {
+void ShowShopToast(const std::string& key) {
   engine::Services::Toast().Show(DLocalizationManager::Instance().GetLocalText(key));
 }
 
@@ -122,7 +122,7 @@ void ScreenShopSkin::UnlockSkin() {
   if (DataManager::Instance().SpendMoney(_costUnlock))
     Unlock();
   else
-    ShowToast(keyNotMoney);
+    ShowShopToast(keyNotMoney);
   CheckMoneyUnlock();
 }
 
@@ -131,7 +131,7 @@ void ScreenShopSkin::UnlockAdsSkin() {
   if (_videoPending || LockedSkins().empty()) return;
   AdmobRewardedAds* rewarded = AdmobRewardedAds::Instance();
   if (!rewarded) {
-    ShowToast(keyVideoFailed);
+    ShowShopToast(keyVideoFailed);
     return;
   }
   // One video at a time; the buttons come back with its result, whatever it is.

@@ -6,18 +6,18 @@
 
 namespace engine {
 namespace {
-std::vector<Canvas*>& Registry() {
+std::vector<Canvas*>& LiveCanvases() {
   static std::vector<Canvas*> all;
   return all;
 }
 int g_nextOrder = 0;
 }  // namespace
 
-Canvas::Canvas() : creationOrder_(g_nextOrder++) { Registry().push_back(this); }
+Canvas::Canvas() : creationOrder_(g_nextOrder++) { LiveCanvases().push_back(this); }
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() { return LiveCanvases(); }
 
 float Canvas::ScaleFactorFor(glm::vec2 screenSize, glm::vec2 reference) {
   if (screenSize.x <= 0 || screenSize.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;

@@ -34,6 +34,9 @@ class Graphic : public UIBehaviour {
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 
+  // Less opaque than this, a graphic changes no pixel of an 8-bit target: it is not drawn.
+  static constexpr float kInvisibleAlpha = 1.0f / 512.0f;
+
   UiKind uiKind() const override { return UiKind::Graphic; }
 
   float alpha() const { return color.a; }

@@ -5,10 +5,6 @@
 
 namespace engine {
 
-namespace {
-constexpr float kInvisible = 1.0f / 512.0f;
-}
-
 UiRect Image::DrawnRect(const UiRect& rect) const {
   UiRect r = rect;
   if (fillMethod != FillMethod::None) {
@@ -29,7 +25,7 @@ UiRect Image::DrawnRect(const UiRect& rect) const {
 void Image::Draw(const UiDrawContext& ctx, std::vector<UiItem>& out) {
   Color c = color * ctx.tint;
   c.a *= ctx.opacity;
-  if (c.a < kInvisible) return;
+  if (c.a < Graphic::kInvisibleAlpha) return;
   UiRect r = DrawnRect(ctx.frame.rect);
   if (r.size.x <= 0 || r.size.y <= 0) return;
 

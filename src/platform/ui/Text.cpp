@@ -10,7 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr float kInvisible = 1.0f / 512.0f;
 constexpr float kSmallestFont = 0.5f;  // pixels; below this a label is mid-scale-effect
 }
 
@@ -74,7 +73,7 @@ bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
 
 void Text::Draw(const UiDrawContext& ctx, std::vector<UiItem>& out) {
   TextItem item;
-  if (!BuildItem(ctx, item) || item.opacity < kInvisible) return;
+  if (!BuildItem(ctx, item) || item.opacity < Graphic::kInvisibleAlpha) return;
   static EstimateTextMeasurer estimate;
   item.layout = LayoutOf(item, ctx.measurer ? *ctx.measurer : estimate);
   item.fontSize = item.layout->fontSize;
