@@ -21,10 +21,12 @@ dir=build-$kind
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 jobs=${KELVANO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+. scripts/cmake-config.sh
+kelvano_fresh_build_dir "$dir"
 mkdir -p "$dir"
 log=$dir/build-checked.log
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${kelvano_cmake_args[@]}" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DKELVANO_TEST_FLAGS="-O0;-gline-tables-only" \
     -DKELVANO_SANITIZE=$sanitize -DKELVANO_FUZZ=$fuzz "${launcher[@]}" > "$log" 2>&1 ||
     { cat "$log"; exit 1; }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
   libpugixml-dev nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

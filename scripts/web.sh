@@ -32,7 +32,7 @@ export DEBIAN_FRONTEND=noninteractive
 # --- Debian packages ---------------------------------------------------------------
 # The native build's header-only libraries (json, glm, tweeny, CLI11) are shared
 # with the browser build; fonttools subsets the fonts the page downloads.
-packages=(emscripten dpkg-dev cmake make python3 fonttools
+packages=(emscripten dpkg-dev cmake make ninja-build python3 fonttools
   nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev fonts-dejavu-core fonts-droid-fallback)
 missing=()
 for p in "${packages[@]}"; do
@@ -207,8 +207,10 @@ echo "Libraries ready in $cache"
 # build then costs little more than its link.
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+. scripts/cmake-config.sh
+kelvano_fresh_build_dir "$root/build-web"
 web_game() {
-  emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel "${launcher[@]}" \
+  emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=MinSizeRel "${kelvano_cmake_args[@]}" "${launcher[@]}" \
     -DKELVANO_WEB_PREFIX="$prefix" -DKELVANO_DEVELOPMENT_BUILD=OFF > "$root/build-web.log" 2>&1 ||
     { tail -n 60 "$root/build-web.log"; exit 1; }
   cmake --build "$root/build-web" -j"$jobs" >> "$root/build-web.log" 2>&1 || { grep -E "error|Error" -A3 "$root/build-web.log" | head -n 80; exit 1; }
