@@ -10,6 +10,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// Once a delete is inlined, gcc matches its free() against the new expression
+// it sees rather than the malloc() inside this operator new, and warns of a
+// mismatch that is not there: at every delete of every test built with this file.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
