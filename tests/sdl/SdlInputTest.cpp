@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/TestWorld.h"
 
@@ -268,6 +269,23 @@ TEST_F(SdlInputTest, EveryFingerIsReportedAndTheFirstIsThePrimary) {
   ASSERT_NE(find(s, 2), nullptr);
   EXPECT_TRUE(find(s, 2)->ended);
   EXPECT_TRUE(Frame({}).touches.empty());
+}
+
+// Through the backend's own events: a minimised window's game stands still
+// and goes on once the window is restored.
+TEST_F(SdlInputTest, AMinimisedWindowsGameStandsStillUntilRestored) {
+  world_.engine().SetInputSource(backend_.get());
+  world_.Step(3);
+  const double before = engine::Time::time();
+  SDL_Event e = Window(SDL_WINDOWEVENT_MINIMIZED);
+  SDL_PushEvent(&e);
+  world_.Step(120);
+  EXPECT_EQ(engine::Time::time(), before);
+  e = Window(SDL_WINDOWEVENT_RESTORED);
+  SDL_PushEvent(&e);
+  world_.Step(60);
+  EXPECT_GT(engine::Time::time(), before + 0.9);
+  world_.engine().SetInputSource(&world_.input());
 }
 
 }  // namespace
