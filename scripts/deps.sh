@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback
 )
 # A virtual X server and a driver for it: scripts/test-window.sh plays in a real window.
-if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth xdotool); fi
+if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth xdotool x11-apps); fi
 # The checked builds (sanitizers, fuzzing): clang with its runtimes, and the symbolizer for readable reports.
 if [ "${KELVANO_WITH_CLANG:-0}" = 1 ]; then packages+=(clang-14 libclang-rt-14-dev llvm-14); fi
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game in a real X window, on a virtual X server with no window manager:
 # the picture follows the window through resizes, --fullscreen fills the
-# screen, and a window destroyed from outside (xdotool windowclose) ends the
-# run cleanly: the pending save written, the last lines printed, no X error.
-# Skipped when Xvfb or xdotool is missing (KELVANO_WITH_XVFB=1 bash
-# scripts/deps.sh installs them).
+# screen, a hidden window stands still and shows its picture again at once
+# when it is shown, and a window destroyed from outside (xdotool windowclose)
+# ends the run cleanly: the pending save written, the last lines printed, no X
+# error. Skipped when Xvfb or xdotool is missing (KELVANO_WITH_XVFB=1 bash
+# scripts/deps.sh installs them, and xwd, which reads the window's picture).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -105,7 +106,39 @@ xdotool windowclose "$window"
 finish menu
 [ "$rc" = 0 ] || fail "menu: exit status $rc"
 
-# 3. Fullscreen with no window manager covers the whole screen.
+# 3. A hidden window stands still: its clock stops (no capture while it is
+#    away, one a second of the game's time), and shown again it goes on and
+#    shows its picture at once, also on a screen where nothing moves (the
+#    policy gate of a fresh data folder).
+frames() { find "$1" -name '*.png' 2>/dev/null | wc -l; }
+# The share of the window's pixels that are not black, from xwd's dump.
+lit() {
+  xwd -silent -id "$1" | python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+f = struct.unpack(">25I", d[:100])
+px = d[f[0] + 12 * f[19]:][::97]
+print(int(100 * sum(1 for b in px if b) / max(1, len(px))))'
+}
+start hidden --data-dir "$work/fresh" --capture "$work/hidden-frames"
+sleep 3
+xdotool windowunmap --sync "$window"
+sleep 1
+away=$(frames "$work/hidden-frames")
+sleep 3
+[ "$(frames "$work/hidden-frames")" = "$away" ] || fail "hidden: the game's clock ran while its window was hidden"
+xdotool windowmap --sync "$window"
+sleep 0.5
+if command -v xwd >/dev/null; then
+  [ "$(lit "$window")" -gt 50 ] || fail "hidden: the window came back black"
+fi
+sleep 1.5
+[ "$(frames "$work/hidden-frames")" -gt "$away" ] || fail "hidden: the game did not go on once shown"
+xdotool windowclose "$window"
+finish hidden
+[ "$rc" = 0 ] || fail "hidden: exit status $rc"
+
+# 4. Fullscreen with no window manager covers the whole screen.
 start full --data-dir "$work/data" --fullscreen
 sleep 1
 geometry=$(xdotool getwindowgeometry "$window")

@@ -68,12 +68,15 @@ bool Frame() {
 
 void Ended() {
   Page& p = ThePage();
+  // The player's Yes to the quit question, not the end of a bot's run.
+  const bool playerQuit = engine::Application::QuitRequested();
   p.session->Engine().NotifyQuit();
   const int status = p.session->Finish(std::cout);
   std::cout.flush();
   p.session.reset();
   engine::web::RequestSync();
   engine::web::ReportQuit(status);
+  if (playerQuit) engine::web::LeavePage();
 }
 
 void Start() {
@@ -118,6 +121,13 @@ EMSCRIPTEN_KEEPALIVE double kelvano_web_frame_ms(int i) {
 EMSCRIPTEN_KEEPALIVE void kelvano_web_frame_reset() {
   Stats().drawnMs.clear();
   if (ThePage().backend) ThePage().backend->presentMs.clear();
+}
+// Fingers on the screen as the game read them in its last frame.
+EMSCRIPTEN_KEEPALIVE int kelvano_web_fingers() {
+  if (!ThePage().session) return 0;
+  int n = 0;
+  for (const engine::Touch& t : engine::Input::Snapshot().touches) n += t.ended ? 0 : 1;
+  return n;
 }
 EMSCRIPTEN_KEEPALIVE double kelvano_web_draw_ms(int i) {
   const auto& ms = ThePage().backend->presentMs;

@@ -24,13 +24,20 @@ void KelvanoGame::Play() {
   GameManager::Instance().SetStateGame(StateGameEnum::Game);
   GUIController::Instance().ShowScreen<ScreenGame>(false);
   if (auto* level = LevelController()) level->StartGame();
-  // Every play is an attempt, a restart and a retry after a failure alike.
-  LevelProgress::Instance().CountAttempt();
   // The first level's tutorial switches touch input on in its own time; a
   // player who has passed it replays that level without it.
   if (DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
   if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogStartLevel(LevelProgress::PlayedLevel() + 1);
+}
+
+void KelvanoGame::PlayerActed() {
+  // Every play the player has touched is an attempt, a restart and a retry
+  // after a failure alike; one left alone (a phone ends games in the
+  // background) costs nothing.
+  if (attemptCounted_) return;
+  attemptCounted_ = true;
+  LevelProgress::Instance().CountAttempt();
 }
 
 void KelvanoGame::EndGame(bool isWin) {
@@ -72,6 +79,7 @@ void KelvanoGame::Restart() { GameManager::Instance().LoadSimpleGame(); }
 void KelvanoGame::NextLevel() { GameManager::Instance().LoadSimpleGame(); }
 
 void KelvanoGame::GetPop(glm::vec3, engine::Color) {
+  PlayerActed();
   auto* level = LevelController();
   if (!isEndGame_ && level && level->KillPop())
     EndGame(true);

@@ -31,11 +31,15 @@ class KelvanoGame : public Singleton<KelvanoGame>, public IGame {
   void Restart();
   void NextLevel();
   void GetPop(glm::vec3 position, engine::Color color);
+  // The player gave the level a command (rotate, fall, a move key) or popped:
+  // the play counts as an attempt, once.
+  void PlayerActed();
 
  private:
   void Win();
   void Fail();
   bool isEndGame_ = false;
+  bool attemptCounted_ = false;
 };
 
 }  // namespace kelvano

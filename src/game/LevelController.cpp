@@ -96,6 +96,7 @@ void LevelController::PlayClip(const engine::AudioClip& clip) {
 }
 
 void LevelController::RotateFallFigure() {
+  if (KelvanoGame::IsAwake()) KelvanoGame::Instance().PlayerActed();
   if (_rotateAudioClip) {
     engine::Services::Audio().SetIgnoreDuplicateSounds(false);
     engine::Services::Audio().Play(_rotateAudioClip);
@@ -104,11 +105,14 @@ void LevelController::RotateFallFigure() {
 }
 
 void LevelController::SpeedFigure() {
+  if (KelvanoGame::IsAwake()) KelvanoGame::Instance().PlayerActed();
   PlayClip(_speedingAudioClip);
   if (ModelLevel* model = _currentModelLevel.get()) model->Speeding();
 }
 
 void LevelController::SpeedFigure(bool b) {
+  // Only a long press starts it; the end comes also from a new copy.
+  if (b && KelvanoGame::IsAwake()) KelvanoGame::Instance().PlayerActed();
   if (ModelLevel* model = _currentModelLevel.get()) model->Speeding(b);
 }
 

@@ -108,6 +108,8 @@ void ModelLevel::Update() {
 
   using engine::Input;
   using engine::Key;
+  for (Key key : {Key::E, Key::A, Key::D, Key::S})
+    if (Input::GetKeyDown(key) && _figureFall && KelvanoGame::IsAwake()) KelvanoGame::Instance().PlayerActed();
   if (Input::GetKeyDown(Key::E))
     if (FigureObject* figure = _figureFall.get()) figure->RotateLeft();
   const bool left = Input::GetKeyDown(Key::A);

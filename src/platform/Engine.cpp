@@ -236,7 +236,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 // --- frame -------------------------------------------------------------------------
 
-void Engine::ReadInput() {
+bool Engine::ReadInput(float& realDelta) {
   InputSnapshot snap;
   if (input_)
     input_->Poll(snap);
@@ -244,8 +244,23 @@ void Engine::ReadInput() {
     backend_->Poll(snap);
   Input::SetSnapshot(snap);
   if (backend_) screenSize_ = glm::vec2(backend_->ScreenSize());
-  if (snap.background) NotifyPause(true);
-  if (snap.foreground) NotifyPause(false);
+  if (snap.redraw) presentedOnce_ = false;
+  if (snap.background && !hidden_) {
+    // Hidden means paused: the save on the way out, then not a frame, a
+    // timer or a sound until the app is shown again.
+    hidden_ = true;
+    Services::Audio().SetPaused(true);
+    NotifyPause(true);
+  }
+  if (snap.foreground && hidden_) {
+    hidden_ = false;
+    Services::Audio().SetPaused(false);
+    NotifyPause(false);
+    // The time away is not play time, and the picture the screen kept is gone.
+    realDelta = std::min(realDelta, options_.step);
+    presentedOnce_ = false;
+  }
+  return !hidden_;
 }
 
 // A pointer is read once a frame, and a quick finger covers several objects
@@ -281,58 +296,76 @@ void Engine::HoverAlong(glm::vec2 from, glm::vec2 to, PointerEvent& ev, MoveHove
   }
 }
 
-void Engine::DispatchPointer() {
-  const InputSnapshot& snap = Input::Snapshot();
-  if (!snap.pointerDown && !snap.pointerHeld && !snap.pointerUp) return;
-  PointerEvent ev{snap.pointer, nullptr};
-  auto hit = [&]() -> GameObject* {
-    if (IUiLayer* ui = GetUiLayer())
-      if (GameObject* g = ui->Raycast(snap.pointer, screenSize_)) return g;
-    if (BoxCollider* c = RaycastWorld(snap.pointer)) return &c->gameObject();
-    return nullptr;
-  };
+GameObject* Engine::HitAt(glm::vec2 position) {
+  if (IUiLayer* ui = GetUiLayer())
+    if (GameObject* g = ui->Raycast(position, screenSize_)) return g;
+  if (BoxCollider* c = RaycastWorld(position)) return &c->gameObject();
+  return nullptr;
+}
+
+void Engine::Track(PointerTrack& track, glm::vec2 position, bool down, bool held, bool up, bool clicks) {
+  PointerEvent ev{position, nullptr};
   auto moveHover = [&](GameObject* now) {
-    if (now == hoverTarget_.get()) return;
-    if (GameObject* old = hoverTarget_.get()) {
+    if (now == track.hover.get()) return;
+    if (GameObject* old = track.hover.get()) {
       ev.target = old;
       SendTo<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.OnPointerExit(ev); });
     }
-    hoverTarget_ = Ref<GameObject>(now);
+    track.hover = Ref<GameObject>(now);
     if (now) {
       ev.target = now;
       SendTo<IPointerEnterHandler>(now, [&](IPointerEnterHandler& h) { h.OnPointerEnter(ev); });
     }
   };
 
-  if (snap.pointerDown || snap.pointerHeld) {
-    if (snap.pointerDown)
-      moveHover(hit());
+  if (down || held) {
+    if (down)
+      moveHover(HitAt(position));
     else
-      HoverAlong(lastPointer_, snap.pointer, ev, moveHover);
-    if (snap.pointerDown) {
+      HoverAlong(track.last, position, ev, moveHover);
+    if (down) {
       // The hit may have been destroyed by an enter handler; take it from the hover.
-      GameObject* target = hoverTarget_.get();
-      pressTarget_ = Ref<GameObject>(target);
+      GameObject* target = track.hover.get();
+      track.press = Ref<GameObject>(target);
       if (target) {
         ev.target = target;
         SendTo<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(ev); });
       }
     }
   }
-  if (snap.pointerUp) {
-    GameObject* pressed = pressTarget_.get();
-    GameObject* under = hit();
+  if (up) {
+    GameObject* pressed = track.press.get();
+    GameObject* under = HitAt(position);
     if (pressed) {
       ev.target = pressed;
       SendTo<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(ev); });
-      GameObject* clickOwner = HandlerOwner<IPointerClickHandler>(pressed);
+      GameObject* clickOwner = clicks ? HandlerOwner<IPointerClickHandler>(pressed) : nullptr;
       if (clickOwner && under && HandlerOwner<IPointerClickHandler>(under) == clickOwner)
         SendTo<IPointerClickHandler>(clickOwner, [&](IPointerClickHandler& h) { h.OnPointerClick(ev); });
     }
-    pressTarget_.reset();
+    track.press.reset();
     moveHover(nullptr);
   }
-  lastPointer_ = snap.pointer;
+  track.last = position;
+}
+
+void Engine::DispatchPointer() {
+  const InputSnapshot& snap = Input::Snapshot();
+  if (snap.pointerDown || snap.pointerHeld || snap.pointerUp)
+    Track(primary_, snap.pointer, snap.pointerDown, snap.pointerHeld, snap.pointerUp, true);
+  // Every other finger presses, enters and leaves as the primary pointer does,
+  // so a pop-it takes several fingers; only the primary one clicks, so two
+  // buttons are never pressed at once.
+  std::erase_if(fingers_, [&](const auto& entry) {
+    return std::none_of(snap.touches.begin(), snap.touches.end(),
+                        [&](const Touch& t) { return t.id == entry.first && !t.primary; });
+  });
+  for (const Touch& t : snap.touches) {
+    if (t.primary) continue;
+    auto [it, isNew] = fingers_.try_emplace(t.id);
+    Track(it->second, t.position, t.began || isNew, !t.ended, t.ended, false);
+    if (t.ended) fingers_.erase(it);
+  }
 }
 
 void Engine::RunStarts() {
@@ -457,8 +490,8 @@ void Engine::BuildFrame(RenderList& list) {
 }
 
 void Engine::Step(float realDelta) {
+  if (!ReadInput(realDelta)) return;
   Time::BeginFrame(realDelta);
-  ReadInput();
   // Service reports are game code too: one that throws is reported like a
   // hook, and the reports queued behind it run next frame.
   try {

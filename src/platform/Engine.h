@@ -4,9 +4,10 @@
 // the run state it owns (RunContext.h) through RunContext::Current().
 //
 // Phases of one frame (Step):
-//   1. clock: game and real deltas (a fixed step when headless or in tests)
-//   2. input snapshot; main-thread queue (service reports) drained, guarded
-//      like a hook
+//   1. input snapshot; while the app is hidden (in the background) the frame
+//      ends here: no clock, no hook, no routine, no tween, no drawing
+//   2. clock: game and real deltas (a fixed step when headless or in tests);
+//      main-thread queue (service reports) drained, guarded like a hook
 //   3. pointer events to the UI element or world collider under the pointer
 //   4. Start for components that have not started, then Update
 //   5. routines waiting a frame, game or real seconds, or a condition
@@ -16,6 +17,7 @@
 //   9. routines waiting for the end of the frame
 //  10. deferred destruction, then a pending scene load
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,14 +129,23 @@ class Engine {
   void RunUpdates(bool late);
   void ResumeRoutines(bool endOfFrame);
   void ResumeOne(const RoutineHandle& r);
+  // One pointer's presses, enters and leaves: the primary one, or a finger.
+  struct PointerTrack {
+    Ref<GameObject> press;
+    Ref<GameObject> hover;
+    glm::vec2 last{0, 0};  // where it was read last frame
+  };
   void DispatchPointer();
+  GameObject* HitAt(glm::vec2 position);
+  void Track(PointerTrack& track, glm::vec2 position, bool down, bool held, bool up, bool clicks);
   template <class MoveHover>
   void HoverAlong(glm::vec2 from, glm::vec2 to, PointerEvent& ev, MoveHover&& moveHover);
   void ProcessDestroys();
   void ProcessLoad();
   void ReplaceScene(int buildIndex);
   void DestroyNow(GameObject* o);
-  void ReadInput();
+  // False while the app is hidden: the frame is not run.
+  bool ReadInput(float& realDelta);
 
   // First member: made before and gone after everything else of the run.
   std::unique_ptr<RunContext> context_;
@@ -156,10 +167,11 @@ class Engine {
   RenderList frame_;
   RenderList presented_;  // what the backend shows now
   bool presentedOnce_ = false;
-  // Pointer state for enter / exit / click.
-  Ref<GameObject> pressTarget_;
-  Ref<GameObject> hoverTarget_;
-  glm::vec2 lastPointer_{0, 0};  // where the pointer was read last frame
+  // Pointer state for enter / exit / click: the primary pointer, and every
+  // other finger by its number.
+  PointerTrack primary_;
+  std::map<long long, PointerTrack> fingers_;
+  bool hidden_ = false;  // the app is in the background
   Engine* previous_ = nullptr;
   // Real-time clock of Tick.
   bool ticked_ = false;

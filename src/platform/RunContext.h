@@ -101,6 +101,10 @@ struct RunContext {
   std::map<std::string, Templates::Factory> templates;
   LogSwitches log;
   InputSnapshot input;
+  // Views that own the back key now (Input::TakeBackKey), and whether one did
+  // at any moment of this frame.
+  std::vector<const void*> backKeyOwners;
+  bool backKeyOwnedThisFrame = false;
 
   // One S for this run, made on first use: state that a subsystem keeps for the
   // length of a run (the tween system, the game's held singletons and their

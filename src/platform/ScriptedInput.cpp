@@ -26,6 +26,20 @@ void ScriptedInput::Poll(InputSnapshot& out) {
   out.background = background_;
   out.foreground = foreground_;
   background_ = foreground_ = false;
+  ReportTouches(touches_, out.touches);
+}
+
+void ScriptedInput::TouchDown(long long id, glm::vec2 pos) {
+  std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
+  touches_.push_back(Touch{id, pos, true, false, false});
+}
+void ScriptedInput::TouchMove(long long id, glm::vec2 pos) {
+  for (Touch& t : touches_)
+    if (t.id == id && !t.ended) t.position = pos;
+}
+void ScriptedInput::TouchUp(long long id) {
+  for (Touch& t : touches_)
+    if (t.id == id) t.ended = true;
 }
 
 void ScriptedInput::Down(glm::vec2 pos) {

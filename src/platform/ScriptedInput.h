@@ -19,6 +19,10 @@ class ScriptedInput : public IInputSource {
   void PressKey(Key key);  // down for one frame
   void HoldKey(Key key);
   void ReleaseKey(Key key);
+  // Fingers besides the primary pointer, by a number of the test's choosing.
+  void TouchDown(long long id, glm::vec2 pos);
+  void TouchMove(long long id, glm::vec2 pos);
+  void TouchUp(long long id);
   void Quit() { quit_ = true; }
   void Background(bool toBackground);
   bool IsDown() const { return down_; }
@@ -31,6 +35,7 @@ class ScriptedInput : public IInputSource {
   bool pendingUp_ = false;
   bool quit_ = false;
   bool background_ = false, foreground_ = false;
+  std::vector<Touch> touches_;
   std::set<Key> held_;
   std::vector<Key> pressed_;
   std::vector<Key> once_;

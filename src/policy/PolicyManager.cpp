@@ -1,7 +1,5 @@
 #include "policy/PolicyManager.h"
 
-#include "platform/Application.h"
-#include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 
@@ -48,16 +46,9 @@ void PolicyManager::Start() {
   v->OnUserAcceptsPolicy = [this] { AcceptPolicy(); };
 }
 
-void PolicyManager::Update() {
-  if (engine::Input::BackKeyDown()) Quit();
-}
-
 void PolicyManager::AcceptPolicy() {
   IsPolicyAccepted(true);
   TryLoadNextScene();
 }
-
-// Back on the consent window leaves the game, as on any first screen.
-void PolicyManager::Quit() { engine::Application::Quit(); }
 
 }  // namespace kelvano

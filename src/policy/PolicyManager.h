@@ -1,7 +1,8 @@
 #pragma once
 // The privacy-policy gate: asks once for acceptance, stores it, and hands over
 // to the scene after its own in the build order. Nothing of the game (and so
-// no analytics and no advertising) starts before that hand-over.
+// no analytics and no advertising) starts before that hand-over. The back key
+// is the scene's quit question's, not the gate's.
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,6 @@ class PolicyManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
  private:
   bool IsPolicyAccepted();
@@ -40,7 +40,6 @@ class PolicyManager : public engine::Component {
   // True when the next scene was asked for.
   bool TryLoadNextScene();
   void AcceptPolicy();
-  void Quit();
 
   std::optional<bool> m_isPolicyAccepted;
   bool _passingOn = false;

@@ -11,10 +11,14 @@
 
 #include "ads/AdsTestSupport.h"
 #include "ads/TestAdmobController.h"
+#include "app/scenes/Scenes.h"
 #include "platform/Assets.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Time.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Ui.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenMessageExit.h"
 
 namespace ads_test {
 namespace {
@@ -184,6 +188,51 @@ TEST_F(DesktopAdsTest, ARewardedVideoCountsDownAndClosingEarlyIsASkip) {
     EXPECT_EQ(Lines(c.result), 1);
     EXPECT_EQ(LinesStartingWith("RESULT: "), 2);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+}
+
+// On a phone the back key goes to the ad on screen, never to the game under
+// it: it closes an interstitial and skips a video, and no quit question waits
+// behind either.
+TEST_F(DesktopAdsTest, TheBackKeyBelongsToTheAdOnScreen) {
+  const struct {
+    const char* name;
+    bool rewarded;
+    const char* result;  // the video's outcome line, if any
+  } kCases[] = {{"Interstitial", false, nullptr}, {"RewardedVideo", true, "RESULT: SKIP"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Install(Config(0, 1, 0, 5, 50));
+    Launch();
+    kelvano::RegisterScenes();
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas", nullptr, false);
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<kelvano::GUIController>().screenTemplates = {"ScreenMessageExit"};
+    canvas.SetActive(true);
+    auto& panel = controller().gameObject().AddComponent<kelvano::TestAdmobController>();
+    ASSERT_TRUE(WaitFor([&] { return rewarded().IsVideoLoaded() && controller().IsBannerLoaded(); }));
+    world().Step(2);
+    auto* question = kelvano::GUIController::Instance().FoundScreen<kelvano::ScreenMessageExit>();
+    ASSERT_NE(question, nullptr);
+
+    if (c.rewarded)
+      panel.ShowReward();
+    else
+      panel.ShowAds();
+    ASSERT_TRUE(WaitFor([&] { return AdView() != nullptr && controller().IsShowing(); }));
+    world().PressKey(engine::Key::Back);
+    ASSERT_TRUE(WaitFor([&] { return !controller().IsShowing(); })) << "the back key did not close the ad";
+    world().StepSeconds(0.5f);
+    EXPECT_EQ(AdView(), nullptr);
+    EXPECT_FALSE(question->IsShowed()) << "the quit question waits under the closed ad";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    if (c.result) EXPECT_EQ(Lines(c.result), 1);
+
+    // With the ad gone, the back key is the game's again.
+    world().PressKey(engine::Key::Back);
+    world().StepSeconds(0.5f);
+    EXPECT_TRUE(question->IsShowed());
   }
 }
 

@@ -36,6 +36,7 @@ using namespace kelvano;
 namespace {
 
 constexpr int kListSize = 22;  // the shipped level list
+const glm::vec2 kPlayArea{360, 700};  // over the board, clear of every button
 
 glm::vec2 Centre(engine::GameObject& o) {
   const glm::vec2 size = engine::Engine::Current()->ScreenSize();
@@ -177,17 +178,41 @@ INSTANTIATE_TEST_SUITE_P(Attempts, StarsByAttempt,
 TEST_F(MapFlow, AttemptsSurviveTheReloadsAndARestartFromThePlayScreenCountsToo) {
   MenuAt(2);
   ASSERT_TRUE(Bot(Playing));
+  world->StepSeconds(0.5f);  // the menu has faded out
+  world->Tap(kPlayArea);
   EXPECT_EQ(LevelProgress::Attempts(2), 1);
   // The play screen's button: back to the menu, then play again.
   ScreenGame* game = ShownScreen<ScreenGame>();
   ASSERT_NE(game, nullptr);
-  world->StepSeconds(0.5f);  // the menu has faded out
   world->Tap(Centre(game->_restartButton->gameObject()));
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenMenu>() != nullptr; }, 600));
   ScreenWin* win = PlayToWin(0);
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Stars(), 2) << "the second play of the level";
   EXPECT_EQ(LevelProgress::Attempts(3), 0) << "attempts are counted per level";
+}
+
+// Phones end games in the background: a play the player never touched is no
+// attempt, however often the game was opened and closed.
+TEST_F(MapFlow, AnAttemptCountsOnceThePlayerHasActedInTheLevel) {
+  // The first launch plays the first level at once; nobody touches it.
+  ASSERT_TRUE(world->StepUntil(Playing, 600));
+  world->StepSeconds(3);
+  EXPECT_EQ(LevelProgress::Attempts(0), 0) << "an untouched first level";
+  Start();
+  ASSERT_TRUE(world->StepUntil(Playing, 600));
+  world->StepSeconds(1);
+  EXPECT_EQ(LevelProgress::Attempts(0), 0) << "opened and closed twice";
+
+  MenuAt(2);
+  ASSERT_TRUE(Bot(Playing));
+  world->StepSeconds(0.5f);
+  EXPECT_EQ(LevelProgress::Attempts(2), 0) << "play started, nothing touched";
+  world->Tap(kPlayArea);
+  EXPECT_EQ(LevelProgress::Attempts(2), 1) << "one tap rotates: an attempt";
+  world->Tap(kPlayArea);
+  world->StepSeconds(0.2f);
+  EXPECT_EQ(LevelProgress::Attempts(2), 1) << "counted once per play";
 }
 
 TEST_F(MapFlow, ASkippedLevelEarnsNoStars) {

@@ -217,6 +217,67 @@ TEST_F(PopitTest, AQuickSlideAcrossARowOfEightInTwoFramesPopsAllEight) {
   EXPECT_EQ(Level().CountPopKill(), 16) << "level 2 has two full rows and nothing else was touched";
 }
 
+// A pop-it is played with several fingers: each one pops what it presses and
+// what it slides over, whichever finger came first.
+TEST_F(PopitTest, EveryFingerOnTheToyPopsWhatItSlidesOver) {
+  ReadyToy(1);
+  std::map<int, std::vector<BubbleItemPart*>> rows;
+  for (BubbleItemPart* side : front) rows[static_cast<int>(std::lround(ScreenOf(*side).y))].push_back(side);
+  std::vector<std::vector<BubbleItemPart*>> full;
+  for (auto& [y, row] : rows)
+    if (row.size() == 8) full.push_back(row);
+  ASSERT_GE(full.size(), 2u);
+  for (auto& row : full)
+    std::sort(row.begin(), row.end(), [&](auto* a, auto* b) { return ScreenOf(*a).x < ScreenOf(*b).x; });
+  const std::vector<BubbleItemPart*>& first = full[0];
+  const std::vector<BubbleItemPart*>& second = full[1];
+
+  // The first finger rests on one bubble; a second presses another, then a
+  // third slides along a row while the second one lifts.
+  world.PointerDown(ScreenOf(*first[0]));
+  Step();
+  ASSERT_EQ(Level().CountPopKill(), 1);
+  world.input().TouchDown(2, ScreenOf(*first[7]));
+  Step();
+  EXPECT_TRUE(first[7]->IsPop()) << "a second finger's press pops";
+  world.input().TouchDown(3, ScreenOf(*second[0]));
+  world.input().TouchUp(2);
+  Step();
+  for (int i = 1; i <= 7; ++i) {
+    world.input().TouchMove(3, ScreenOf(*second[static_cast<size_t>(i)]));
+    Step();
+  }
+  world.input().TouchUp(3);
+  world.PointerUp();
+  Step();
+  for (BubbleItemPart* side : second) EXPECT_TRUE(side->IsPop()) << "a third finger's slide pops its row";
+  for (size_t i = 1; i < 7; ++i) EXPECT_FALSE(first[i]->IsPop()) << "nothing between the fingers popped";
+  EXPECT_EQ(Level().CountPopKill(), 10);
+
+  // A finger pressed and lifted between two frames still pops.
+  world.input().TouchDown(4, ScreenOf(*first[3]));
+  world.input().TouchUp(4);
+  Step();
+  Step();
+  EXPECT_TRUE(first[3]->IsPop());
+  EXPECT_EQ(Level().CountPopKill(), 11);
+}
+
+// While figures fall, the game reads one finger: a second one neither rotates
+// the copy nor ends the first one's long press.
+TEST_F(PopitTest, WhileFiguresFallASecondFingerIsNotACommand) {
+  StartLevel(1);
+  ModelLevel* model = Level().CurrentModelLevel();
+  ASSERT_TRUE(world.StepUntil([&] { return model->FigureFall() != nullptr; }));
+  FigureObject* copy = model->FigureFall();
+  const auto angle = copy->transform().rotation();
+  world.input().TouchDown(2, {360, 700});
+  Step();
+  world.input().TouchUp(2);
+  world.StepSeconds(0.3f);
+  EXPECT_EQ(copy->transform().rotation(), angle) << "a second finger's tap rotated the copy";
+}
+
 TEST_F(PopitTest, SlidesWhileFiguresFallNeverPopTheFallingCopies) {
   StartLevel(1);
   ModelLevel* model = Level().CurrentModelLevel();

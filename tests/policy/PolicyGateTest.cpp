@@ -15,6 +15,7 @@
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiLayerImpl.h"
@@ -23,6 +24,7 @@
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
 #include "support/TestWorld.h"
+#include "ui/ScreenMessageExit.h"
 
 using namespace kelvano;
 
@@ -100,6 +102,42 @@ TEST_F(PolicyGateTest, FirstLaunchShowsTheWindowAndOkStoresTheAcceptanceAndLoads
   EXPECT_EQ(engine::PlayerPrefs::GetInt(kKey, 0), 1);
   ASSERT_TRUE(world.StepUntil([] { return SceneName() == kGameScene; }, 5));
   EXPECT_EQ(Gate(), nullptr) << "the game scene replaced the gate";
+}
+
+// The back key on the gate asks before quitting, as on every screen of the
+// game: a second back (or No) goes back to the gate, which still answers.
+TEST_F(PolicyGateTest, TheBackKeyAsksBeforeQuittingAndTheGateStillWorksAfterNo) {
+  LaunchGate();
+  world.StepSeconds(0.5f);
+  auto question = [] { return engine::Engine::Current()->FindObjectOfType<ScreenMessageExit>(true); };
+  world.PressKey(engine::Key::Back);
+  world.StepSeconds(0.5f);
+  EXPECT_FALSE(engine::Application::QuitRequested()) << "the back key quit without asking";
+  ASSERT_NE(question(), nullptr);
+  EXPECT_TRUE(question()->IsShowed());
+  EXPECT_EQ(question()->noButton->gameObject().GetComponentInChildren<engine::Text>()->text(), "No");
+
+  world.PressKey(engine::Key::Escape);
+  world.StepSeconds(0.5f);
+  EXPECT_FALSE(question()->IsShowed()) << "a second back closes the question";
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+  world.PressKey(engine::Key::Back);
+  world.StepSeconds(0.5f);
+  world.Tap(CentreOf(*question()->noButton));
+  world.StepSeconds(0.5f);
+  EXPECT_FALSE(question()->IsShowed());
+  world.Tap(CentreOf(*ShownWindow()->okButton));
+  ASSERT_TRUE(world.StepUntil([] { return SceneName() == kGameScene; }, 5)) << "the gate froze";
+
+  // Yes quits, from the gate too.
+  engine::PlayerPrefs::DeleteKey(kKey);
+  LaunchGate();
+  world.PressKey(engine::Key::Back);
+  world.StepSeconds(0.5f);
+  ASSERT_NE(question(), nullptr);
+  world.Tap(CentreOf(*question()->yesButton));
+  EXPECT_TRUE(engine::Application::QuitRequested());
 }
 
 TEST_F(PolicyGateTest, ALaterLaunchPassesStraightOnWithoutShowingTheWindow) {

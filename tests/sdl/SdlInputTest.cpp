@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/sdl/SdlBackend.h"
 #include "support/TestWorld.h"
 
@@ -179,7 +180,7 @@ TEST_F(SdlInputTest, KeysQuitAndBackground) {
   EXPECT_FALSE(s.background);
 
   // Away and back between two frames: both are reported, in order.
-  s = Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+  s = Frame({Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)});
   EXPECT_TRUE(s.background);
   s = Frame({});
   EXPECT_TRUE(s.foreground);
@@ -191,6 +192,100 @@ TEST_F(SdlInputTest, KeysQuitAndBackground) {
   EXPECT_TRUE(s.quit);
   SetUp();
   EXPECT_TRUE(Frame({Simple(SDL_QUIT)}).quit);
+}
+
+// A window that cannot be seen is an app in the background; shown again, its
+// picture must be drawn anew (the window system kept none).
+TEST_F(SdlInputTest, AHiddenOrMinimisedWindowIsInTheBackgroundAndRedrawsWhenShown) {
+  const struct {
+    const char* name;
+    Uint8 away, back;
+  } kCases[] = {{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    InputSnapshot s = Frame({Window(c.away)});
+    EXPECT_TRUE(s.background);
+    s = Frame({});
+    EXPECT_FALSE(s.background);
+    s = Frame({Window(c.back)});
+    EXPECT_TRUE(s.foreground);
+    EXPECT_TRUE(s.redraw);
+    EXPECT_FALSE(Frame({}).redraw);
+  }
+  EXPECT_TRUE(Frame({Window(SDL_WINDOWEVENT_EXPOSED)}).redraw) << "uncovered by another window";
+  InputSnapshot s = Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+  EXPECT_FALSE(s.background) << "a window behind another one is still seen";
+}
+
+// Every finger is in the touch list with its own edges; the first one is also
+// the primary pointer.
+TEST_F(SdlInputTest, EveryFingerIsReportedAndTheFirstIsThePrimary) {
+  auto find = [](const InputSnapshot& s, SDL_FingerID id) -> const engine::Touch* {
+    for (const engine::Touch& t : s.touches)
+      if (t.id == static_cast<long long>(id)) return &t;
+    return nullptr;
+  };
+  InputSnapshot s = Frame({Finger(SDL_FINGERDOWN, 1, 0.25f, 0.75f)});
+  ASSERT_EQ(s.touches.size(), 1u);
+  EXPECT_TRUE(s.touches[0].primary);
+  EXPECT_TRUE(s.touches[0].began);
+
+  s = Frame({Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f), Finger(SDL_FINGERMOTION, 1, 0.3f, 0.75f)});
+  ASSERT_EQ(s.touches.size(), 2u);
+  ASSERT_NE(find(s, 1), nullptr);
+  EXPECT_FALSE(find(s, 1)->began);
+  EXPECT_FLOAT_EQ(find(s, 1)->position.x, 216.0f);
+  ASSERT_NE(find(s, 2), nullptr);
+  EXPECT_TRUE(find(s, 2)->began);
+  EXPECT_FALSE(find(s, 2)->primary);
+  EXPECT_FLOAT_EQ(find(s, 2)->position.y, 640.0f);
+  EXPECT_TRUE(s.pointerHeld);
+
+  // The primary finger lifts; the second one stays a second finger.
+  s = Frame({Finger(SDL_FINGERUP, 1, 0.3f, 0.75f), Finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f)});
+  ASSERT_NE(find(s, 1), nullptr);
+  EXPECT_TRUE(find(s, 1)->ended);
+  EXPECT_TRUE(s.pointerUp);
+  s = Frame({});
+  EXPECT_EQ(find(s, 1), nullptr);
+  ASSERT_NE(find(s, 2), nullptr);
+  EXPECT_FALSE(find(s, 2)->primary);
+  EXPECT_FALSE(s.pointerHeld);
+
+  // A finger down and up between two frames: a press now, the release next.
+  s = Frame({Finger(SDL_FINGERDOWN, 3, 0.1f, 0.1f), Finger(SDL_FINGERUP, 3, 0.1f, 0.1f)});
+  ASSERT_NE(find(s, 3), nullptr);
+  EXPECT_TRUE(find(s, 3)->began);
+  EXPECT_FALSE(find(s, 3)->ended);
+  s = Frame({});
+  ASSERT_NE(find(s, 3), nullptr);
+  EXPECT_TRUE(find(s, 3)->ended);
+  EXPECT_EQ(find(Frame({}), 3), nullptr);
+
+  // Leaving for the background lifts every finger.
+  s = Frame({Simple(SDL_APP_WILLENTERBACKGROUND)});
+  ASSERT_NE(find(s, 2), nullptr);
+  EXPECT_TRUE(find(s, 2)->ended);
+  EXPECT_TRUE(Frame({}).touches.empty());
+}
+
+// Through the backend's own events: a minimised window's game stands still
+// and goes on once the window is restored.
+TEST_F(SdlInputTest, AMinimisedWindowsGameStandsStillUntilRestored) {
+  world_.engine().SetInputSource(backend_.get());
+  world_.Step(3);
+  const double before = engine::Time::time();
+  SDL_Event e = Window(SDL_WINDOWEVENT_MINIMIZED);
+  SDL_PushEvent(&e);
+  world_.Step(120);
+  EXPECT_EQ(engine::Time::time(), before);
+  e = Window(SDL_WINDOWEVENT_RESTORED);
+  SDL_PushEvent(&e);
+  world_.Step(60);
+  EXPECT_GT(engine::Time::time(), before + 0.9);
+  world_.engine().SetInputSource(&world_.input());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The browser build in Debian's chromium with a phone's screen and touch:
-// the policy gate accepted by a touch, the first level played by the bot,
-// progress kept across a reload, an offline start from the service worker,
-// and the back gesture asking before quitting.
+// the policy gate accepted by a touch, the back gesture asking before quitting
+// (on the gate too) and Yes taking the player back where they came from, a
+// hidden page standing still and silent, two fingers read at once, the first
+// level played by the bot, progress kept across a reload (also one right after
+// a win), an offline start from the service worker.
 //   node browser_test.mjs URL SCREENSHOT_DIR
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -49,7 +51,17 @@ try {
   // Positions on a 390 x 844 phone, from the game's portrait layout.
   const tap = (fx, fy) => page.touchscreen.tap(Math.round(phone.width * fx), Math.round(phone.height * fy));
 
-  // 1. First visit: the policy gate, accepted by a touch on its button.
+  // A hidden page as the browser reports it: the state and its event.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const exitStatus = () => page.evaluate(() => window.kelvanoExitStatus);
+
+  // 1. First visit, from another page: the policy gate, accepted by a touch on its button.
+  const cameFrom = url + "icon-192.png";
+  await page.goto(cameFrom, { waitUntil: "load" });
   await page.goto(url, { waitUntil: "load" });
   await started("first visit");
   const size = await page.evaluate(() => [canvas.width, canvas.height, typeof GLctx !== "undefined" && !!GLctx]);
@@ -59,6 +71,19 @@ try {
   await page.screenshot({ path: path.join(shots, "policy.png") });
   const audioState = () => page.evaluate(() =>
     Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  // The back gesture on the gate asks too (a touch first: the browser's back
+  // skips history entries no one touched the page for), and a second back
+  // goes back to a gate that still takes its OK.
+  await tap(0.5, 0.1);
+  await sleep(300);
+  await page.goBack();
+  await sleep(1200);
+  await page.screenshot({ path: path.join(shots, "policy-exit-question.png") });
+  check((await exitStatus()) === undefined && page.url().startsWith(url) && !page.url().endsWith(".png"),
+    "the back gesture on the policy gate asks before quitting");
+  await page.goBack();
+  await sleep(1200);
+  await page.screenshot({ path: path.join(shots, "policy-after-second-back.png") });
   await tap(0.5, 0.679);
   await page.waitForFunction(() => {
     try { return JSON.parse(FS.readFile("/persistent/prefs.json", { encoding: "utf8" })).PrivacyPolicyAccepted === 1; }
@@ -70,17 +95,59 @@ try {
   const audio = await audioState();
   check(audio === "running", `sound plays after the first touch (audio ${audio})`);
 
-  // 2. The back gesture is the back key: it asks before quitting, and Yes quits.
+  // 2. Hidden, the game stands still and is silent; shown, it draws at once.
+  await setHidden(true);
+  await sleep(300);
+  const hiddenAudio = await audioState();
+  const drawnHidden = await drawn();
+  await sleep(1500);
+  check(hiddenAudio === "suspended", `a hidden page is silent (audio ${hiddenAudio})`);
+  check((await drawn()) === drawnHidden, "a hidden page plays and draws nothing");
+  await setHidden(false);
+  await sleep(300);
+  const shownAudio = await audioState();
+  check(shownAudio === "running", `shown again, the sound comes back (audio ${shownAudio})`);
+  check((await drawn()) > drawnHidden, "shown again, the game draws at once");
+
+  // 3. Two fingers on the screen are two fingers for the game.
+  const cdp = await page.target().createCDPSession();
+  const finger = (id, fx, fy) => ({ x: Math.round(phone.width * fx), y: Math.round(phone.height * fy), id });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger(0, 0.3, 0.8)] });
+  await cdp.send("Input.dispatchTouchEvent",
+    { type: "touchStart", touchPoints: [finger(0, 0.3, 0.8), finger(1, 0.7, 0.8)] });
+  await sleep(200);
+  await cdp.send("Input.dispatchTouchEvent",
+    { type: "touchMove", touchPoints: [finger(0, 0.32, 0.8), finger(1, 0.72, 0.8)] });
+  await sleep(200);
+  const fingers = await page.evaluate(() => (Module._kelvano_web_fingers ? Module._kelvano_web_fingers() : -1));
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await sleep(200);
+  check(fingers === 2, `two touch points reach the game as two fingers (${fingers})`);
+
+  // 4. The back gesture is the back key: it asks before quitting, a second
+  //    back closes the question, and Yes leaves for the page the player came from.
   await page.goBack();
   await sleep(1500);
   await page.screenshot({ path: path.join(shots, "exit-question.png") });
+  await page.goBack();
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, "exit-question-closed.png") });
+  check((await exitStatus()) === undefined && !page.url().endsWith(".png"), "a second back closed the question");
+  await page.goBack();
+  await sleep(1500);
   await tap(118 / 390, 477 / 844);
-  await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 10000 })
-    .then(() => check(true, "the back gesture opened the exit question, and Yes quit the game"),
-      () => check(false, "the back gesture opened the exit question, and Yes quit the game"));
+  let left = false;
+  for (let i = 0; i < 50 && !left; i++) {
+    await sleep(200);
+    left = page.url() === cameFrom;
+  }
+  check(left, `Yes took the player back to the page they came from (${page.url()})`);
+  await page.screenshot({ path: path.join(shots, "after-yes.png") });
+  await page.goto(url, { waitUntil: "load" });
+  await started("back to the game");
   await synced();
 
-  // 3. The first level played by the bot, flags from the page's address.
+  // 5. The first level played by the bot, flags from the page's address.
   lines.length = 0;
   await page.goto(url + "?args=--autoplay%201%20--seed%207", { waitUntil: "load" });
   await started("autoplay");
@@ -103,14 +170,33 @@ try {
   const reached = await level();
   check(reached >= 1, `the profile in IndexedDB holds the level reached (${reached})`);
 
-  // 4. A reload keeps the progress.
+  // 6. A reload keeps the progress.
   await page.goto(url, { waitUntil: "load" });
   await started("reload");
   check((await level()) === reached, "the reloaded game read the same profile from IndexedDB");
   await sleep(1500);
   await page.screenshot({ path: path.join(shots, "reloaded.png") });
+  const persisted = await page.evaluate(() => Module.kelvanoStoragePersisted);
+  check(typeof persisted === "boolean", `the game asked for persistent storage (granted: ${persisted})`);
 
-  // 5. Offline: the service worker starts the game with no network.
+  // 7. A reload the moment the win screen is up keeps the won level: the
+  //    save made as the page goes away reaches IndexedDB.
+  await page.goto(url + "?args=--autoplay%202%20--seed%207", { waitUntil: "load" });
+  await started("autoplay before a reload");
+  const won = `CompleteLevel_${reached + 1}`;
+  const winSeen = await page.waitForFunction((name) => {
+    try { return FS.readFile("/persistent/analytics.jsonl", { encoding: "utf8" }).includes(name); }
+    catch (e) { return false; }
+  }, { timeout: 120000, polling: 20 }, won).then(() => true, () => false);
+  check(winSeen, `the bot won level ${reached + 1}`);
+  await page.reload({ waitUntil: "load" });
+  await started("reload right after a win");
+  const afterWin = await level();
+  check(afterWin === reached + 1, `a reload right after the win kept it (level counter ${afterWin})`);
+  await page.goto(url, { waitUntil: "load" });
+  await started("after the win");
+
+  // 8. Offline: the service worker starts the game with no network.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
     .then(() => check(true, "the service worker controls the page"),
       () => check(false, "the service worker controls the page"));
@@ -121,7 +207,7 @@ try {
   await tap(0.5, 0.5);
   await sleep(1500);
   check((await drawn()) > before, "the offline game draws and answers a touch");
-  check((await level()) === reached, "the offline game has the player's progress");
+  check((await level()) === reached + 1, "the offline game has the player's progress");
   await page.screenshot({ path: path.join(shots, "offline.png") });
   await page.setOfflineMode(false);
 } catch (e) {

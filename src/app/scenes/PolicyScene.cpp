@@ -1,6 +1,7 @@
 // The first scene: the privacy-policy gate. On a first launch it shows a cream
 // window with the header, the policy sentence with its blue link and an OK
-// button; once accepted it hands over to the game scene straight away.
+// button; once accepted it hands over to the game scene straight away. The
+// back key asks before quitting, as everywhere in the game.
 #include <string>
 
 #include "app/scenes/SceneBuilders.h"
@@ -12,6 +13,7 @@
 #include "policy/PolicyManager.h"
 #include "policy/PolicyView.h"
 #include "policy/PolicyWindow.h"
+#include "ui/GUIController.h"
 #include "ui/UiBuild.h"
 
 namespace kelvano {
@@ -105,6 +107,11 @@ void BuildPolicyScene(engine::Scene&) {
 
   canvasObject.SetActive(true);
   gate.SetActive(true);
+
+  // The back key asks before quitting here as on every screen of the game: the
+  // quit question on a canvas of its own, made after the gate's and so above it.
+  GUIController& questions = BuildScreenCanvas({"ScreenMessageExit"});
+  questions.gameObject().SetActive(true);
 }
 
 }  // namespace kelvano

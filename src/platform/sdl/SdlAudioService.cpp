@@ -48,6 +48,7 @@ struct SdlAudioService::Impl {
 
   SdlAudioOptions options;
   bool device = false;
+  bool paused = false;  // the app is hidden: the device plays nothing
   SDL_AudioDeviceID deviceId = 0;
   std::vector<Voice> voices;
   bool sdlAudioStarted = false;
@@ -365,6 +366,16 @@ void SdlAudioService::Update(float realDeltaSeconds) {
     if (!s.mixer.IsPlaying(s.musicId)) s.musicId = kNoSound;
   }
 }
+
+void SdlAudioService::SetPaused(bool paused) {
+  if (impl_->paused == paused) return;
+  impl_->paused = paused;
+  // A paused device stops asking for samples: every sound and the music wait
+  // where they are.
+  if (impl_->device) SDL_PauseAudioDevice(impl_->deviceId, paused ? 1 : 0);
+}
+
+bool SdlAudioService::Paused() const { return impl_->paused; }
 
 void SdlAudioService::OnSceneChanged() {
   Impl& s = *impl_;

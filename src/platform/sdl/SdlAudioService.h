@@ -47,6 +47,8 @@ class SdlAudioService final : public IAudioService {
   void SetIgnoreDuplicateSounds(bool on) override;
   void Update(float realDeltaSeconds) override;
   void OnSceneChanged() override;
+  void SetPaused(bool paused) override;
+  bool Paused() const override;
 
   bool HasDevice() const;              // False: silent bookkeeping only
   bool IsPlaying(int id) const;        // A sound still on its channel, or music still audible (fading out included)

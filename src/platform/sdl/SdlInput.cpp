@@ -57,9 +57,28 @@ void InputMapper::Release(glm::vec2 position) {
   PushEdge(false, position);
 }
 
+void InputMapper::FingerDown(SDL_FingerID id, glm::vec2 position, bool primary) {
+  std::erase_if(fingers_, [id](const Touch& t) { return t.id == static_cast<long long>(id); });
+  fingers_.push_back(Touch{static_cast<long long>(id), position, true, false, primary});
+}
+
+void InputMapper::FingerMoved(SDL_FingerID id, glm::vec2 position) {
+  for (Touch& t : fingers_)
+    if (t.id == static_cast<long long>(id) && !t.ended) t.position = position;
+}
+
+void InputMapper::FingerUp(SDL_FingerID id, glm::vec2 position) {
+  for (Touch& t : fingers_)
+    if (t.id == static_cast<long long>(id) && !t.ended) {
+      t.position = position;
+      t.ended = true;
+    }
+}
+
 void InputMapper::ToBackground() {
   // A finger or button held while the app leaves never sends its release.
   if (owner_ != Owner::None) Release(position_);
+  for (Touch& t : fingers_) t.ended = true;
   held_.clear();
   if (background_) return;
   background_ = true;
@@ -67,6 +86,8 @@ void InputMapper::ToBackground() {
 }
 
 void InputMapper::ToForeground() {
+  // What the window showed before it was hidden is gone.
+  redraw_ = true;
   if (!background_) return;
   background_ = false;
   if (appCount_ < 4) appQueue_[appCount_++] = false;
@@ -79,9 +100,17 @@ void InputMapper::Handle(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: ToBackground(); break;
     case SDL_APP_DIDENTERFOREGROUND: ToForeground(); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ToBackground();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ToForeground();
+      // A window nobody can see is an app in the background; one behind
+      // another window, or without the keyboard's focus, is still watched.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: ToBackground(); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: ToForeground(); break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        default: break;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -98,16 +127,25 @@ void InputMapper::Handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID || owner_ == Owner::Finger) break;
       position_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
-    case SDL_FINGERDOWN:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || owner_ != Owner::None) break;
+    case SDL_FINGERDOWN: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      const glm::vec2 at = FromTouch(e.tfinger.x, e.tfinger.y);
+      const bool primary = owner_ == Owner::None;
+      FingerDown(e.tfinger.fingerId, at, primary);
+      if (!primary) break;
       owner_ = Owner::Finger;
       finger_ = e.tfinger.fingerId;
-      Press(FromTouch(e.tfinger.x, e.tfinger.y));
+      Press(at);
       break;
+    }
     case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      FingerMoved(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y));
       if (owner_ == Owner::Finger && e.tfinger.fingerId == finger_) position_ = FromTouch(e.tfinger.x, e.tfinger.y);
       break;
     case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      FingerUp(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y));
       if (owner_ == Owner::Finger && e.tfinger.fingerId == finger_) Release(FromTouch(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN: {
@@ -146,6 +184,9 @@ void InputMapper::Fill(InputSnapshot& out) {
   out.keysHeld = held_;
   down_.clear();
   out.quit = quit_;
+  out.redraw = redraw_;
+  redraw_ = false;
+  ReportTouches(fingers_, out.touches);
   out.background = false;
   out.foreground = false;
   if (appCount_ > 0) {

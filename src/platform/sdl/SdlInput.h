@@ -39,6 +39,9 @@ class InputMapper {
   void PushEdge(bool down, glm::vec2 position);
   void ToBackground();
   void ToForeground();
+  void FingerDown(SDL_FingerID id, glm::vec2 position, bool primary);
+  void FingerMoved(SDL_FingerID id, glm::vec2 position);
+  void FingerUp(SDL_FingerID id, glm::vec2 position);
 
   glm::vec2 target_{720, 1280};
   glm::vec2 window_{720, 1280};
@@ -52,6 +55,9 @@ class InputMapper {
   std::vector<Key> down_;
   bool quit_ = false;
   bool background_ = false;
+  bool redraw_ = false;
+  // Every finger down, and the ones lifted since the last frame.
+  std::vector<Touch> fingers_;
   // Background and foreground changes waiting to be reported, one per frame.
   bool appQueue_[4]{};
   int appCount_ = 0;

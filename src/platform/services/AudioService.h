@@ -56,6 +56,9 @@ class IAudioService {
   virtual void SetIgnoreDuplicateSounds(bool on) = 0;
 
   virtual void Update(float realDeltaSeconds) = 0;   // Frame loop, once per frame: advances fades, ends the duplicate window
+  virtual void SetPaused(bool /*paused*/) {
+  }  // The app is hidden: not a sound until it is shown; what plays waits where it is
+  virtual bool Paused() const { return false; }
   virtual void OnSceneChanged() = 0;                 // Scene manager, after a scene replaced the active one
 };
 

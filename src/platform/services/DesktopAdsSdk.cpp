@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/JsonRead.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
@@ -244,7 +245,16 @@ class DesktopAdView final : public Component {
   Ref<Text> countdown;
   Ref<Text> closeLabel;
 
+  // The ad owns the back key while it is on screen, as on a phone: back closes
+  // an interstitial and skips a video, and the game under it never hears it.
+  void OnEnable() override { Input::TakeBackKey(this); }
+  void OnDisable() override { Input::ReleaseBackKey(this); }
+
   void Update() override {
+    if (Input::OwnBackKeyDown()) {
+      Close();
+      return;
+    }
     if (!rewarded || earned_) return;
     secondsLeft -= Time::unscaledDeltaTime();
     if (secondsLeft <= 0) {

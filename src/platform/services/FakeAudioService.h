@@ -40,6 +40,8 @@ class FakeAudioService final : public IAudioService {
   void SetIgnoreDuplicateSounds(bool on) override;
   void Update(float realDeltaSeconds) override;
   void OnSceneChanged() override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const override { return paused_; }
 
   const std::vector<FakeSound>& Sounds() const { return sounds_; }         // Every Play and PlayLoop, in call order
   std::vector<std::string> StartedClips() const;                            // Clips of the sounds really started, in order
@@ -78,6 +80,7 @@ class FakeAudioService final : public IAudioService {
   std::vector<bool> ignoreDuplicateSets_;
   int updates_ = 0;
   int sceneChanges_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace engine

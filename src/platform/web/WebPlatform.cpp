@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +15,7 @@ namespace {
 
 struct StorageState {
   std::function<void()> ready;
+  std::string folder;  // where IndexedDB is mounted
   bool mounted = false;
   bool running = false;           // a write to IndexedDB is under way
   unsigned long long asked = 0;   // sync requests so far
@@ -75,10 +77,12 @@ void Frame(void*) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void kelvano_web_storage_ready(int failed) {
+EMSCRIPTEN_KEEPALIVE void kelvano_web_storage_ready(int failed, int restored) {
   StorageState& s = Storage();
   if (failed) Log::Warning("IndexedDB is not available; the profile is kept for this visit only");
   if (auto ready = std::move(s.ready)) ready();
+  // Files read back from localStorage go to IndexedDB now.
+  if (restored) RequestSync();
 }
 
 EMSCRIPTEN_KEEPALIVE void kelvano_web_synced(int failed) {
@@ -155,20 +159,53 @@ std::vector<std::string> PageArguments() {
 void MountStorage(const std::string& folder, std::function<void()> ready) {
   StorageState& s = Storage();
   s.ready = std::move(ready);
+  s.folder = folder;
   s.mounted = true;
-  EM_ASM(
-      {
-        var folder = UTF8ToString($0);
-        try {
-          FS.mkdirTree(folder);
-          FS.mount(IDBFS, {}, folder);
-        } catch (e) {
-          Module._kelvano_web_storage_ready(1);
-          return;
+  // clang-format off
+  EM_ASM({
+    var folder = UTF8ToString($0);
+    // The profile is all a player has of the game: ask the browser not to
+    // clear it when space runs short.
+    if (navigator.storage && navigator.storage.persist)
+      navigator.storage.persist().then(function(granted) { Module.kelvanoStoragePersisted = granted; },
+                                       function() { Module.kelvanoStoragePersisted = false; });
+    try {
+      FS.mkdirTree(folder);
+      FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+      Module._kelvano_web_storage_ready(1, 0);
+      return;
+    }
+    FS.syncfs(true, function(err) {
+      // What a page that went away kept only in localStorage, where it is
+      // newer than IndexedDB's copy.
+      var restored = 0;
+      try {
+        var prefix = "kelvano-fs:" + folder + "/";
+        for (var i = 0; i < localStorage.length; i++) {
+          var key = localStorage.key(i);
+          if (!key || key.indexOf(prefix) !== 0) continue;
+          var path = key.substring(11);
+          var e = JSON.parse(localStorage.getItem(key));
+          var mtime = -1;
+          try { mtime = FS.stat(path).mtime.getTime(); } catch (x) {}
+          if (!e || !(e.t > mtime)) continue;
+          if (e.removed) {
+            if (mtime >= 0) FS.unlink(path);
+          } else {
+            var text = atob(e.d);
+            var bytes = new Uint8Array(text.length);
+            for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
+            FS.writeFile(path, bytes);
+            FS.utime(path, e.t, e.t);
+          }
+          restored = 1;
         }
-        FS.syncfs(true, function(err) { Module._kelvano_web_storage_ready(err ? 1 : 0); });
-      },
-      folder.c_str());
+      } catch (x) {}
+      Module._kelvano_web_storage_ready(err ? 1 : 0, restored);
+    });
+  }, folder.c_str());
+  // clang-format on
 }
 
 void RequestSync() {
@@ -184,22 +221,94 @@ bool StorageSynced() {
 FileSystem::ReadStatus SyncingFileSystem::ReadFile(const std::string& path, std::string& out, std::string& error) {
   return FileSystem::Real().ReadFile(path, out, error);
 }
+void SyncingFileSystem::Changed(const std::string& path) {
+  if (std::find(changed_.begin(), changed_.end(), path) == changed_.end()) changed_.push_back(path);
+}
+
+void SyncingFileSystem::WriteThrough() {
+  if (changed_.empty() || !Storage().mounted) return;
+  std::string paths;
+  for (const std::string& p : changed_) paths += p + '\n';
+  changed_.clear();
+  // Two copies, both made before this call returns. A page that goes away
+  // (a reload, a closed tab) has its IndexedDB transactions cut off when they
+  // have not finished, but what it put into localStorage stays: each file
+  // changed is kept there too, and read back on the next start when it is
+  // newer than IndexedDB's copy. IndexedDB gets it in a transaction of its
+  // own, committed at once, in IDBFS's form (the time stamp included, so the
+  // full sync after it finds nothing left to do).
+  // clang-format off
+  EM_ASM({
+    var paths = UTF8ToString($0).split("\n").filter(function(p) { return p.length > 0; });
+    var mount = UTF8ToString($1);
+    var entries = [];
+    paths.forEach(function(path) {
+      var stat = null;
+      try { stat = FS.stat(path); } catch (e) {}
+      if (stat && FS.isFile(stat.mode))
+        entries.push({path: path, stat: stat, data: MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node)});
+      else if (!stat)
+        entries.push({path: path, stat: null});
+    });
+    entries.forEach(function(e) {
+      var key = "kelvano-fs:" + e.path;
+      try {
+        if (!e.stat) {
+          if (localStorage.getItem(key) !== null)
+            localStorage.setItem(key, JSON.stringify({t: Date.now(), removed: true}));
+          return;
+        }
+        var text = "";
+        for (var i = 0; i < e.data.length; i += 8192)
+          text += String.fromCharCode.apply(null, e.data.subarray(i, i + 8192));
+        localStorage.setItem(key, JSON.stringify({t: e.stat.mtime.getTime(), d: btoa(text)}));
+      } catch (x) {
+        // Full or switched off: IndexedDB alone keeps it.
+      }
+    });
+    var db = IDBFS.dbs[mount];
+    if (!db) return;
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      entries.forEach(function(e) {
+        if (!e.stat)
+          store.delete(e.path);
+        else
+          store.put({timestamp: e.stat.mtime, mode: e.stat.mode, contents: e.data}, e.path);
+      });
+      tx.onerror = function(e) { e.preventDefault(); };
+      if (tx.commit) tx.commit();
+    } catch (x) {
+      // The full sync that follows tries again and reports what keeps failing.
+    }
+  }, paths.c_str(), Storage().folder.c_str());
+  // clang-format on
+}
+
 bool SyncingFileSystem::WriteFileSynced(const std::string& path, std::string_view data, std::string& error) {
+  Changed(path);
   return FileSystem::Real().WriteFileSynced(path, data, error);
 }
 bool SyncingFileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
+  Changed(from);
+  Changed(to);
   return FileSystem::Real().Rename(from, to, error);
 }
 bool SyncingFileSystem::Link(const std::string& from, const std::string& to, std::string& error) {
+  Changed(to);
   return FileSystem::Real().Link(from, to, error);
 }
 bool SyncingFileSystem::Remove(const std::string& path, std::string& error) {
+  Changed(path);
   const bool ok = FileSystem::Real().Remove(path, error);
+  WriteThrough();
   RequestSync();
   return ok;
 }
 bool SyncingFileSystem::SyncDirectory(const std::string& dir, std::string& error) {
   const bool ok = FileSystem::Real().SyncDirectory(dir, error);
+  WriteThrough();
   RequestSync();
   return ok;
 }
@@ -222,13 +331,35 @@ void CanvasCssSize(int& width, int& height) {
 void RunPage(PageHooks hooks, int fps) {
   Hooks() = std::move(hooks);
   Loop().fps = fps;
+  // clang-format off
   EM_ASM({
-    document.addEventListener("visibilitychange", function() {
-      Module._kelvano_web_visibility(document.visibilityState === "hidden" ? 1 : 0);
-    });
-    window.addEventListener("pagehide", function() { Module._kelvano_web_visibility(1); });
+    // A hidden page is silent: its sound stops with the browser's own audio
+    // clock, and only what this page stopped is started again.
+    var sound = function(hidden) {
+      var ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx) return;
+      if (hidden && ctx.state === "running") {
+        Module.kelvanoAudioSuspended = true;
+        ctx.suspend();
+      } else if (!hidden && Module.kelvanoAudioSuspended) {
+        Module.kelvanoAudioSuspended = false;
+        ctx.resume();
+      }
+    };
+    var visibility = function(hidden) {
+      sound(hidden);
+      Module._kelvano_web_visibility(hidden ? 1 : 0);
+    };
+    document.addEventListener("visibilitychange", function() { visibility(document.visibilityState === "hidden"); });
+    window.addEventListener("pagehide", function() { visibility(true); });
     window.addEventListener("pageshow", function(e) {
-      if (e.persisted) Module._kelvano_web_visibility(0);
+      if (!e.persisted) return;
+      // Back from the browser's cache after the player quit: a fresh game.
+      if (Module.kelvanoHistory.ended) {
+        location.reload();
+        return;
+      }
+      visibility(false);
     });
     var canvas = document.getElementById("canvas");
     var report = function() {
@@ -240,21 +371,42 @@ void RunPage(PageHooks hooks, int fps) {
     // The back gesture walks the history: one entry of our own, put back each
     // time it is used, turns it into the back key. Entries made without a
     // user's touch are skipped by the browser's back, so it waits for one.
-    var armed = false;
+    // Once the game has ended the history is the browser's again.
+    var h = Module.kelvanoHistory = ({armed: false, ended: false});
     var arm = function() {
-      if (armed) return;
-      armed = true;
+      if (h.armed || h.ended) return;
+      h.armed = true;
       history.pushState({kelvano: 1}, "");
     };
     window.addEventListener("pointerdown", arm, true);
     window.addEventListener("touchstart", arm, true);
     window.addEventListener("keydown", arm, true);
     window.addEventListener("popstate", function() {
+      if (h.ended) return;
       history.pushState({kelvano: 1}, "");
       Module._kelvano_web_back();
     });
   });
+  // clang-format on
   emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
+}
+
+void LeavePage() {
+  // clang-format off
+  EM_ASM({
+    var h = Module.kelvanoHistory || {armed: false};
+    h.ended = true;
+    // The list in brackets: a comma outside them would end the macro's first argument.
+    var installed = navigator.standalone === true ||
+        (["standalone", "fullscreen", "minimal-ui", "window-controls-overlay"].some(function(mode) {
+          return window.matchMedia && window.matchMedia("(display-mode: " + mode + ")").matches;
+        }));
+    if (installed) window.close();
+    // Our own entry, then the game's page: the page the player came from.
+    var steps = h.armed ? 2 : 1;
+    if (history.length > steps) history.go(-steps);
+  });
+  // clang-format on
 }
 
 void ReportQuit(int status) {

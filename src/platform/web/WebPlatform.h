@@ -26,8 +26,11 @@ void RequestSync();
 // on disk.
 bool StorageSynced();
 
-// The real file system, with each durable step (the folder flush that ends a
-// write, a removal) followed by a sync request.
+// The real file system, written through to IndexedDB: each durable step (the
+// folder flush that ends a write, a removal) puts the files changed since the
+// last one into IndexedDB in one transaction, started and committed at once,
+// so a save made as the page goes away (a reload, a closed tab) is not lost
+// to the round trips of a full sync; a full sync request follows as well.
 class SyncingFileSystem final : public FileSystem {
  public:
   ReadStatus ReadFile(const std::string& path, std::string& out, std::string& error) override;
@@ -38,6 +41,11 @@ class SyncingFileSystem final : public FileSystem {
   bool SyncDirectory(const std::string& dir, std::string& error) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
+
+ private:
+  void Changed(const std::string& path);
+  void WriteThrough();
+  std::vector<std::string> changed_;  // paths written or removed since the last durable step
 };
 
 // Links open in a new tab; only web addresses.
@@ -64,5 +72,10 @@ void RunPage(PageHooks hooks, int fps);
 void CanvasCssSize(int& width, int& height);
 // Tells the page that the game ended with `status` (its on-quit callback).
 void ReportQuit(int status);
+// The player chose to quit: an installed app closes its window where the
+// browser allows it; a page goes back past its own history entries, so the
+// player is where they came from. Where there is nowhere to go, the page's
+// closed note stays.
+void LeavePage();
 
 }  // namespace engine::web
