@@ -331,7 +331,8 @@ TEST_F(SkinShopRunTest, DamagedSkinCountsReadAsTheNearestValidOneAndABuyOwnsTheS
     EXPECT_EQ(SkinCollection::IsOwned(*skins[i]), counts[i] > 0) << "count " << counts[i];
 
   ScreenShopSkin& shop = OpenShop();
-  const int locked = static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](int c) { return c <= 0; }));
+  const int locked =
+      static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](int c) { return c <= 0; }));
   for (int i = 0; i < locked; ++i) {
     Tap(shop._buyButton->gameObject());
     world().StepSeconds(ShopItem::kRevealSeconds);
