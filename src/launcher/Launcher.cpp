@@ -136,8 +136,8 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
                  "level L again (the replay is one of the levels played)")
       ->check(CLI::PositiveNumber)
       ->needs("--autoplay");
-  app.add_option("--screens", o.screens,
-                 "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
+  app.add_option("--screens", o.screens, "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
+      ->check(Folder())
       ->excludes("--autoplay");
   std::string size;
   app.add_option("--size", size, "Window size, or the size of the offscreen pictures, as WIDTHxHEIGHT (e.g. 900x500)")
@@ -157,6 +157,38 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   o.hasSeed = seed->count() > 0;
   if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
+}
+
+int ParsePageCommandLine(std::vector<std::string> args, LaunchOptions& o) {
+  std::vector<char*> argv{const_cast<char*>("kelvano")};
+  for (std::string& a : args) argv.push_back(a.data());
+  if (int rc = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o); rc >= 0) return rc;
+  struct PathFlag {
+    const char* name;
+    std::string LaunchOptions::*value;
+  };
+  static constexpr PathFlag kPathFlags[] = {{"--data-dir", &LaunchOptions::dataDir},
+                                            {"--capture", &LaunchOptions::capture},
+                                            {"--screens", &LaunchOptions::screens}};
+  std::string refused;
+  for (const PathFlag& flag : kPathFlags) {
+    if ((o.*flag.value).empty()) continue;
+    (o.*flag.value).clear();
+    refused += (refused.empty() ? "" : ", ") + std::string(flag.name);
+  }
+  if (!refused.empty())
+    std::cerr << "Flags that name files or folders are not taken from the page's address; ignored: " << refused << "\n";
+  return -1;
+}
+
+bool PrepareCapture(const LaunchOptions& o) {
+  if (o.capture.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(o.capture, ec);
+  if (std::filesystem::is_directory(o.capture)) return true;
+  engine::Log::Error("Cannot capture frames into \"" + o.capture +
+                     "\": " + (ec ? ec.message() : std::string("not a folder")));
+  return false;
 }
 
 // Everything a running game needs, in the order it is made and the reverse of
@@ -276,15 +308,7 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   engine::Log::SetVerbose(o.verbose);
   engine::Application::IgnoreFileSizeSignal();
   if (o.headless) engine::Application::QuitOnTerminationSignals();
-  if (!o.capture.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.capture, ec);
-    if (!std::filesystem::is_directory(o.capture)) {
-      engine::Log::Error("Cannot capture frames into \"" + o.capture + "\": " +
-                         (ec ? ec.message() : std::string("not a folder")));
-      return 1;
-    }
-  }
+  if (!PrepareCapture(o)) return 1;
   GameSession session(o, backend);
   if (!o.screens.empty()) return RenderScreens(o.screens, session.Engine(), backend, std::cout);
   session.Begin();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 #include "profile/ProfileTestSupport.h"
 
@@ -105,6 +106,74 @@ TEST(LauncherFlags, SizesFromOneToTheLimitAreTakenAsGiven) {
     EXPECT_EQ(p.code, -1) << p.err;
     EXPECT_EQ(p.options.width, c.width);
     EXPECT_EQ(p.options.height, c.height);
+  }
+}
+
+Parsed ParsePage(const std::string& address) {
+  Parsed p;
+  ::testing::internal::CaptureStderr();
+  p.code = ParsePageCommandLine(engine::SplitArguments(address), p.options);
+  p.err = ::testing::internal::GetCapturedStderr();
+  return p;
+}
+
+// A link anyone can share must not choose where the visitor's saves go or
+// where files are written; the rest of the address is taken as on the desktop.
+TEST(LauncherFlags, ThePagesAddressNamesNoFileOrFolder) {
+  struct PageCase {
+    const char* address;
+    const char* ignored;  // the flags the console line names; empty: no line
+  };
+  const PageCase cases[] = {
+      {"--capture /cap --seed 7", "--capture"},
+      {"--data-dir / --seed 7", "--data-dir"},
+      {"--seed 7 --screens shots", "--screens"},
+      {" --capture=/c\t--seed  7\n--data-dir /persistent/../ ", "--data-dir, --capture"},
+      {"--seed 7", ""},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.address);
+    const Parsed p = ParsePage(c.address);
+    EXPECT_EQ(p.code, -1) << "the game starts";
+    EXPECT_TRUE(p.options.dataDir.empty());
+    EXPECT_TRUE(p.options.capture.empty());
+    EXPECT_TRUE(p.options.screens.empty());
+    EXPECT_TRUE(p.options.hasSeed) << "the other flags are kept";
+    EXPECT_EQ(p.options.seed, 7u);
+    const std::string line = *c.ignored
+                                 ? "Flags that name files or folders are not taken from the page's address; ignored: " +
+                                       std::string(c.ignored) + "\n"
+                                 : "";
+    EXPECT_EQ(p.err, line);
+  }
+}
+
+TEST(LauncherFlags, ThePagesAddressRefusesWhatTheCommandLineRefuses) {
+  const Parsed p = ParsePage("--size 4294967297x500");
+  EXPECT_EQ(p.code, 2);
+  EXPECT_NE(p.err.find("\n--size: must be WIDTHxHEIGHT, each side 1 to 8192, not 4294967297x500\n"), std::string::npos)
+      << p.err;
+}
+
+TEST(LauncherFlags, TheCaptureFolderIsMadeOrRefusedBeforeAnyRun) {
+  kelvano::testing::TempDir dir;
+  std::ofstream(dir.File("file")) << "x";
+  struct CaptureCase {
+    std::string folder;
+    bool ready;
+  };
+  const CaptureCase cases[] = {
+      {"", true}, {dir.File("new/nested"), true}, {dir.File("file"), false}, {dir.File("file/below"), false}};
+  for (const CaptureCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    LaunchOptions o;
+    o.capture = c.folder;
+    engine::LogCapture log;
+    EXPECT_EQ(PrepareCapture(o), c.ready);
+    EXPECT_EQ(log.Lines().size(), c.ready ? 0u : 1u);
+    if (c.ready && !c.folder.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+    }
   }
 }
 

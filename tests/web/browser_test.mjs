@@ -1,7 +1,7 @@
 // The browser build in Debian's chromium with a phone's screen and touch:
 // the policy gate accepted by a touch, the first level played by the bot,
 // progress kept across a reload, an offline start from the service worker,
-// and the back gesture asking before quitting.
+// the back gesture asking before quitting, and the flags a link may carry.
 //   node browser_test.mjs URL SCREENSHOT_DIR
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -124,6 +124,24 @@ try {
   check((await level()) === reached, "the offline game has the player's progress");
   await page.screenshot({ path: path.join(shots, "offline.png") });
   await page.setOfflineMode(false);
+
+  // 6. Flags from a shared link that name files or folders are not taken: one
+  //    console line, and the game starts with its own storage and writes no frames.
+  lines.length = 0;
+  await page.goto(url + "?args=--capture%20/cap%20--data-dir%20/", { waitUntil: "load" });
+  await started("a link naming folders");
+  await sleep(3000);
+  check(lines.some((l) => l.includes("not taken from the page's address; ignored: --data-dir, --capture")),
+    "the flags naming folders were refused with one console line");
+  check(!lines.some((l) => l.includes("PNG not saved")), "no frame capture was tried");
+  check((await level()) === reached, "the game kept the player's own storage");
+  // A size that does not fit a number is refused, as on the desktop.
+  lines.length = 0;
+  await page.goto(url + "?args=--size%204294967297x500", { waitUntil: "load" });
+  await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 15000 }).catch(() => {});
+  const sizeStatus = await page.evaluate(() => window.kelvanoExitStatus);
+  check(sizeStatus === 2 && lines.some((l) => l.includes("--size: must be WIDTHxHEIGHT, each side 1 to 8192")),
+    `a size out of range was refused (exit status ${sizeStatus})`);
 } catch (e) {
   check(false, "browser test: " + e.message);
 } finally {
