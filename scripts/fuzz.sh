@@ -60,7 +60,7 @@ declare -A assets=(
   [ads_config]="assets/AdsConfig.json"
   [shop_config]="assets/ShopConfig.json"
 )
-declare -A dicts=([localization]=xml [rich_text]=xml)
+declare -A dicts=([localization]=xml [rich_text]=xml [page_flags]=flags)
 
 out=${prebuilt:-build-asan/fuzz}
 findings_root=${findings_root:-$out/findings}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The tests and a headless autoplay with ads filled under AddressSanitizer and
+# The tests, a headless autoplay with ads filled and the real-window run of
+# scripts/test-window.sh under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the threaded parts (the ad stand-in's report
 # thread, the analytics SDKs, the audio warm-up, the log) under
 # ThreadSanitizer. Any report fails the stage.
@@ -16,7 +17,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/t
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: tests"
 # What runs here and in the fuzz stage after it; the benchmarks are not run checked.
-stage asan-build bash scripts/build-checked.sh asan kelvano kelvano_tests kelvano_fuzz
+stage asan-build bash scripts/build-checked.sh asan kelvano kelvano_tests kelvano_fuzz tool_profile
 # ASan keeps freed memory in quarantine, so the check that a long autoplay's
 # memory stays flat would measure the sanitizer, not the game.
 asan_tests() { cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900 -E 'KeepsMemoryFlat'; }
@@ -30,6 +31,11 @@ asan_autoplay() {
   tail -n 1 build-asan/autoplay.log
 }
 stage asan-autoplay asan_autoplay
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: in a real window"
+# Skipped, as the window test is, without Xvfb and xdotool.
+asan_window() { KELVANO_GAME=build-asan/kelvano KELVANO_PROFILE_TOOL=build-asan/tools/profile bash scripts/test-window.sh; }
+stage asan-window asan_window
 
 echo "== ThreadSanitizer: threaded parts"
 threaded=(kelvano_tests_ads kelvano_tests_analytics kelvano_tests_audio kelvano_tests_services)

@@ -6,6 +6,9 @@
 # ends the run cleanly: the pending save written, the last lines printed, no X
 # error. Skipped when Xvfb or xdotool is missing (KELVANO_WITH_XVFB=1 bash
 # scripts/deps.sh installs them, and xwd, which reads the window's picture).
+# KELVANO_GAME and KELVANO_PROFILE_TOOL name other builds of the game and the
+# profile tool (scripts/test-sanitize.sh plays its checked build here); the leak
+# check then skips the leaks of scripts/sanitizers/lsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +17,9 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   exit 0
 fi
 
-game=build/kelvano
-profile_tool=build/tools/profile
+game=${KELVANO_GAME:-build/kelvano}
+profile_tool=${KELVANO_PROFILE_TOOL:-build/tools/profile}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/sanitizers/lsan.supp:print_suppressions=0}
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""

@@ -82,6 +82,10 @@ void Ended() {
 void Start() {
   Page& p = ThePage();
   engine::FileSystem::Set(&p.files);
+  if (!kelvano::PrepareCapture(p.options)) {
+    engine::web::ReportQuit(1);
+    return;
+  }
   engine::SdlBackendOptions b;
   b.offscreen = p.options.headless;
   // The canvas fills the page; WebGL draws it, the software renderer when the
@@ -93,11 +97,6 @@ void Start() {
   p.backend = std::make_unique<PageBackend>(b);
   p.session = std::make_unique<kelvano::GameSession>(p.options, p.backend.get());
   engine::Services::SetUrlOpener(&p.links);
-  if (!p.options.screens.empty()) {
-    std::cerr << "--screens is not available in the browser\n";
-    engine::web::ReportQuit(2);
-    return;
-  }
   p.session->Begin();
   engine::web::PageHooks hooks;
   hooks.frame = Frame;
@@ -136,11 +135,8 @@ EMSCRIPTEN_KEEPALIVE double kelvano_web_draw_ms(int i) {
 }
 
 int main() {
-  std::vector<std::string> args = engine::web::PageArguments();
-  std::vector<char*> argv{const_cast<char*>("kelvano")};
-  for (std::string& a : args) argv.push_back(a.data());
   Page& p = ThePage();
-  if (int rc = kelvano::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.options); rc >= 0) {
+  if (int rc = kelvano::ParsePageCommandLine(engine::web::PageArguments(), p.options); rc >= 0) {
     engine::web::ReportQuit(rc);
     return rc;
   }

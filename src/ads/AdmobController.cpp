@@ -119,7 +119,26 @@ void AdmobController::RequestInterstitial(InterstitialType type) {
   handlers.failedToShow = ad->OnFailedToShow.Connect(engine::MainThreadQueue::Wrap([self, type, current](engine::AdError) {
     if (current()) self->HandleInterstitialClosed(type, true);
   }));
+  handlers.loaded = ad->OnLoaded.Connect(engine::MainThreadQueue::Wrap([self, type, current] {
+    if (current()) self->BackoffOf(type).Loaded();
+  }));
+  // Without a new load after a failed one, the run would have no interstitial
+  // of this kind from then on.
+  handlers.failedToLoad =
+      ad->OnFailedToLoad.Connect(engine::MainThreadQueue::Wrap([self, type, weak, current](engine::AdError) {
+        if (current()) self->StartCoroutine(self->RetryInterstitial(type, weak, self->BackoffOf(type).Failed()));
+      }));
   ad->Load(GetAdRequest());
+}
+
+engine::Routine AdmobController::RetryInterstitial(InterstitialType type, std::weak_ptr<engine::IInterstitialAd> failed,
+                                                   float seconds) {
+  co_await engine::RealSeconds{seconds};
+  std::shared_ptr<engine::IInterstitialAd> ad = failed.lock();
+  if (!ad || AdOf(type) != ad || !_isEnabled || AdmobStaticData::AdsDisabled()) co_return;
+  // The menu has had its one start interstitial of the run: a new one would never be shown.
+  if (type == InterstitialType::InterstitialStart && IsStartShow) co_return;
+  RequestInterstitial(type);
 }
 
 void AdmobController::Show(InterstitialType interType) {
@@ -206,6 +225,7 @@ void AdmobController::RequestBanner() {
   _bannerLoaded = _adBannerView->OnLoaded.Connect(engine::MainThreadQueue::Wrap([self, weak] {
     auto banner = weak.lock();
     if (!self || !banner || self->_adBannerView != banner) return;
+    self->_bannerBackoff.Loaded();
     if (self->_isBannerVisible) self->AdBannerHeight(banner->HeightInPixels());
     self->_isBannerLoaded = true;
     engine::Log::Info("ADS: Banner LoadAd SUCCESS.");
@@ -214,8 +234,17 @@ void AdmobController::RequestBanner() {
     auto banner = weak.lock();
     if (!self || !banner || self->_adBannerView != banner) return;
     engine::Log::Error("ADS: Banner LoadAd FAILED: " + error.ToString());
+    // The SDK refreshes a banner that has loaded, not one that never did.
+    self->StartCoroutine(self->RetryBanner(weak, self->_bannerBackoff.Failed()));
   }));
   _adBannerView->Load(GetAdRequest());
+}
+
+engine::Routine AdmobController::RetryBanner(std::weak_ptr<engine::IBannerView> failed, float seconds) {
+  co_await engine::RealSeconds{seconds};
+  std::shared_ptr<engine::IBannerView> banner = failed.lock();
+  if (!banner || _adBannerView != banner || !_isEnabled || AdmobStaticData::AdsDisabled()) co_return;
+  banner->Load(GetAdRequest());
 }
 
 void AdmobController::IsBannerVisible(bool value) {

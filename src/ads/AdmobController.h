@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/AdsSettings.h"
+#include "ads/LoadBackoff.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/RunContext.h"
@@ -83,7 +84,12 @@ class AdmobController : public engine::Component, public IDisableAdsListener {
   engine::Routine PreInit();
   engine::Routine Init(bool need);
   void RequestInterstitial(InterstitialType type);
+  // A failed load is tried again later (LoadBackoff), for as long as the ad
+  // is still the one in use and ads are on.
+  engine::Routine RetryInterstitial(InterstitialType type, std::weak_ptr<engine::IInterstitialAd> failed,
+                                    float seconds);
   void RequestBanner();
+  engine::Routine RetryBanner(std::weak_ptr<engine::IBannerView> failed, float seconds);
   void RemoveAds();
   void IsBannerVisible(bool value);
   void HandleInterstitialOpening(InterstitialType type);
@@ -98,9 +104,14 @@ class AdmobController : public engine::Component, public IDisableAdsListener {
     engine::Connection opening;
     engine::Connection closed;
     engine::Connection failedToShow;
+    engine::Connection loaded;
+    engine::Connection failedToLoad;
   };
   AdHandlers& HandlersOf(InterstitialType type) {
     return type == InterstitialType::InterstitialStart ? _startHandlers : _interHandlers;
+  }
+  LoadBackoff& BackoffOf(InterstitialType type) {
+    return type == InterstitialType::InterstitialStart ? _startBackoff : _interBackoff;
   }
 
   bool _isShowing = false;
@@ -117,6 +128,7 @@ class AdmobController : public engine::Component, public IDisableAdsListener {
   std::shared_ptr<engine::IBannerView> _adBannerView;
   AdHandlers _interHandlers, _startHandlers;
   engine::Connection _bannerLoaded, _bannerFailed;
+  LoadBackoff _interBackoff, _startBackoff, _bannerBackoff;
   bool _listening = false;
 
   // Held by the run (engine::RunInstance): the first controller of the run.

@@ -15,6 +15,7 @@
 #include "game/ScreenWin.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
 
@@ -84,7 +85,7 @@ void Autoplay::Track() {
     playing_ = true;
     ended_ = reported_ = false;
     current_ = AutoplayLevel{};
-    current_.level = LevelProgress::PlayedLevel() + 1;
+    current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
     idleFrames_ = 0;

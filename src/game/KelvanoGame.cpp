@@ -8,6 +8,7 @@
 #include "game/ScreenWin.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/VibrationManager.h"
@@ -28,7 +29,8 @@ void KelvanoGame::Play() {
   // player who has passed it replays that level without it.
   if (DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
-  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogStartLevel(LevelProgress::PlayedLevel() + 1);
+  if (FirebaseAnalytics::IsAwake())
+    FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
 void KelvanoGame::PlayerActed() {

@@ -38,7 +38,7 @@ void LevelController::Init(const LevelConfig& levelConfig) {
   // A level whose file was broken keeps its slot; play the next good one of the cycle instead.
   const int first = index;
   for (int tried = 0; tried < n && !levels[static_cast<size_t>(index)].Loaded(); ++tried)
-    index = LevelIndexFor(lastLevel + tried + 1, n, _levelConfig.MinRandom());
+    index = LevelIndexFor(static_cast<std::int64_t>(lastLevel) + tried + 1, n, _levelConfig.MinRandom());
   if (!levels[static_cast<size_t>(index)].Loaded()) {
     engine::Log::Error("LevelController: no level of the list could be loaded");
     _levelIndex = -1;

@@ -104,13 +104,13 @@ bool CoversGhost(const std::vector<glm::vec3>& cells, const std::vector<glm::vec
   return true;
 }
 
-int LevelIndexFor(int lastLevel, int levelCount, int minRandom) {
+int LevelIndexFor(std::int64_t lastLevel, int levelCount, int minRandom) {
   if (levelCount <= 0) return -1;
   // A counter below zero can only come from a damaged profile; it plays the first level.
-  const int l = std::max(lastLevel, 0);
-  if (l < levelCount) return l;
+  const std::int64_t l = std::max<std::int64_t>(lastLevel, 0);
+  if (l < levelCount) return static_cast<int>(l);
   const int m = std::clamp(minRandom, 0, levelCount - 1);
-  return m + (l - levelCount) % (levelCount - m);
+  return m + static_cast<int>((l - levelCount) % (levelCount - m));
 }
 
 }  // namespace kelvano

@@ -5,6 +5,7 @@
 //
 // Board: x right, y up, one unit per square, square (0, 0) at the world origin.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -87,6 +88,8 @@ constexpr float kTutorResume = 2;                             // and before the 
 // ---- The level cycle --------------------------------------------------------------
 // Which level list entry a level counter plays: the list in order, then the
 // levels from minRandom on, again and again. -1 for an empty list.
-int LevelIndexFor(int lastLevel, int levelCount, int minRandom);
+// The counter is 64-bit so that the search for the next good level can count
+// on past the top of the stored one.
+int LevelIndexFor(std::int64_t lastLevel, int levelCount, int minRandom);
 
 }  // namespace kelvano

@@ -7,6 +7,7 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "services/FirebaseAnalytics.h"
 #include "util/StringParser.h"
@@ -41,7 +42,7 @@ void ScreenFail::Awake() {
 void ScreenFail::Init() {
   if (auto* title = _titleText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
-    title->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
+    title->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
 }
 
@@ -68,7 +69,7 @@ void ScreenFail::Restart() {
   GameManager::Instance().NeedSkipMenu = true;
   KelvanoGame::Instance().Restart();
   if (FirebaseAnalytics::IsAwake())
-    FirebaseAnalytics::Instance().SendLogRestartLevel(LevelProgress::PlayedLevel() + 1);
+    FirebaseAnalytics::Instance().SendLogRestartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
 void ScreenFail::Skip() {

@@ -5,6 +5,7 @@
 #include "game/LevelController.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 
@@ -32,7 +33,7 @@ void ScreenGame::OnShow() {
   GUIScreen::OnShow();
   if (auto* label = _levelText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
-    label->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
+    label->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
 }
 

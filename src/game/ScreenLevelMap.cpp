@@ -18,6 +18,7 @@
 #include "platform/UiLayer.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
 #include "util/StringParser.h"
@@ -48,7 +49,7 @@ LevelMapState ScreenLevelMap::StateOf(int level, int counter) {
 int ScreenLevelMap::EntryCount(int counter, int listSize) {
   // Past the end of the list the map ends at the next level: the ones after
   // it repeat forever and have no number yet.
-  const long long reached = static_cast<long long>(std::max(counter, 0)) + 1;
+  const long long reached = static_cast<long long>(LevelCounter::Read(counter)) + 1;
   const long long entries = std::max<long long>(std::max(listSize, 0), reached);
   return static_cast<int>(std::min<long long>(entries, std::numeric_limits<int>::max()));
 }
@@ -78,7 +79,7 @@ void ScreenLevelMap::OnEnable() {
 }
 
 void ScreenLevelMap::Refresh() {
-  _counter = std::max(0, DataManager::Instance().LastLevel());
+  _counter = LevelCounter::Read(DataManager::Instance().LastLevel());
   const LevelConfig* config = _levelConfig;
   if (!config && KelvanoGame::IsAwake()) config = KelvanoGame::Instance()._levelConfig;
   const int listSize = config ? static_cast<int>(config->LevelsData().size()) : 0;
@@ -238,7 +239,7 @@ void ScreenLevelMap::ChooseLevel(int level) {
             .Append(engine::Tweens::Scale(bubble, {1, 1, 1}, 0.18f).SetEase(engine::Ease::OutBack));
       }
       const std::string format = DLocalizationManager::Instance().GetLocalText(_lockedKey);
-      engine::Services::Toast().Show(StringParser::Format(format, {std::to_string(_counter + 1)}));
+      engine::Services::Toast().Show(StringParser::Format(format, {std::to_string(LevelCounter::Number(_counter))}));
       return;
     }
   }

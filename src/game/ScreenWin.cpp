@@ -6,6 +6,7 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "services/FirebaseAnalytics.h"
 #include "util/StringParser.h"
 
@@ -34,7 +35,7 @@ void ScreenWin::Init(int reward) {
   if (auto* title = _titleText.get()) {
     // Before the level-up of OnShow: the number of the level just played.
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
-    title->SetText(StringParser::Format(format, {std::to_string(level + 1)}));
+    title->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(level))}));
   }
   _stars = LevelProgress::StarsForAttempt(LevelProgress::Attempts(level));
   _starsFilled = 0;
@@ -52,7 +53,7 @@ void ScreenWin::OnShow() {
   DataManager& data = DataManager::Instance();
   if (!_replay) data.LevelUp();
   if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
-  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(level + 1);
+  if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(LevelCounter::Number(level));
   _starsFilled = 0;
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
   StartCoroutine(FillStars());

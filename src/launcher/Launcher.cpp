@@ -71,6 +71,33 @@ CLI::Validator Seed() {
       "0 to 2^64-1");
 }
 
+// WIDTHxHEIGHT, each side a plain decimal number from 1 to kMaxSide.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const char* end = text.data() + text.size();
+  int w = 0, h = 0;
+  auto [mid, ec] = std::from_chars(text.data(), end, w);
+  if (ec != std::errc() || mid == end || (*mid != 'x' && *mid != 'X')) return false;
+  auto [stop, ec2] = std::from_chars(mid + 1, end, h);
+  if (ec2 != std::errc() || stop != end) return false;
+  if (w < 1 || h < 1 || w > LaunchOptions::kMaxSide || h > LaunchOptions::kMaxSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+// A side that does not fit a number is refused, not wrapped round; a huge
+// picture costs gigabytes a frame and keeps the process from answering a signal.
+CLI::Validator Size() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int w = 0, h = 0;
+        if (!ParseSize(text, w, h))
+          return "must be WIDTHxHEIGHT, each side 1 to " + std::to_string(LaunchOptions::kMaxSide) + ", not " + text;
+        return {};
+      },
+      "WIDTHxHEIGHT");
+}
+
 CLI::Validator Folder() {
   return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must name a folder") : std::string(); },
                         "DIR");
@@ -109,19 +136,12 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
                  "level L again (the replay is one of the levels played)")
       ->check(CLI::PositiveNumber)
       ->needs("--autoplay");
-  app.add_option("--screens", o.screens,
-                 "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
+  app.add_option("--screens", o.screens, "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
+      ->check(Folder())
       ->excludes("--autoplay");
   std::string size;
   app.add_option("--size", size, "Window size, or the size of the offscreen pictures, as WIDTHxHEIGHT (e.g. 900x500)")
-      ->check([](const std::string& v) -> std::string {
-        int w = 0, h = 0;
-        char x = 0, rest = 0;
-        if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-            h <= 0 || w > 16384 || h > 16384)
-          return "expected WIDTHxHEIGHT, each 1..16384";
-        return {};
-      });
+      ->check(Size());
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -135,8 +155,40 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     return 2;
   }
   o.hasSeed = seed->count() > 0;
-  if (!size.empty()) std::sscanf(size.c_str(), "%d%*c%d", &o.width, &o.height);
+  if (!size.empty()) ParseSize(size, o.width, o.height);
   return -1;
+}
+
+int ParsePageCommandLine(std::vector<std::string> args, LaunchOptions& o) {
+  std::vector<char*> argv{const_cast<char*>("kelvano")};
+  for (std::string& a : args) argv.push_back(a.data());
+  if (int rc = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), o); rc >= 0) return rc;
+  struct PathFlag {
+    const char* name;
+    std::string LaunchOptions::*value;
+  };
+  static constexpr PathFlag kPathFlags[] = {{"--data-dir", &LaunchOptions::dataDir},
+                                            {"--capture", &LaunchOptions::capture},
+                                            {"--screens", &LaunchOptions::screens}};
+  std::string refused;
+  for (const PathFlag& flag : kPathFlags) {
+    if ((o.*flag.value).empty()) continue;
+    (o.*flag.value).clear();
+    refused += (refused.empty() ? "" : ", ") + std::string(flag.name);
+  }
+  if (!refused.empty())
+    std::cerr << "Flags that name files or folders are not taken from the page's address; ignored: " << refused << "\n";
+  return -1;
+}
+
+bool PrepareCapture(const LaunchOptions& o) {
+  if (o.capture.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(o.capture, ec);
+  if (std::filesystem::is_directory(o.capture)) return true;
+  engine::Log::Error("Cannot capture frames into \"" + o.capture +
+                     "\": " + (ec ? ec.message() : std::string("not a folder")));
+  return false;
 }
 
 // Everything a running game needs, in the order it is made and the reverse of
@@ -256,15 +308,7 @@ int RunGame(const LaunchOptions& o, engine::IBackend* backend) {
   engine::Log::SetVerbose(o.verbose);
   engine::Application::IgnoreFileSizeSignal();
   if (o.headless) engine::Application::QuitOnTerminationSignals();
-  if (!o.capture.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.capture, ec);
-    if (!std::filesystem::is_directory(o.capture)) {
-      engine::Log::Error("Cannot capture frames into \"" + o.capture + "\": " +
-                         (ec ? ec.message() : std::string("not a folder")));
-      return 1;
-    }
-  }
+  if (!PrepareCapture(o)) return 1;
   GameSession session(o, backend);
   if (!o.screens.empty()) return RenderScreens(o.screens, session.Engine(), backend, std::cout);
   session.Begin();

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -29,11 +30,24 @@ struct LaunchOptions {
   int replay = 0;       // with autoplay: the level (as numbered on screen) the bot replays from the map; 0: none
   std::string screens;  // folder for one picture of every screen, then quit
   int width = 0, height = 0;  // window (or offscreen picture) size; 0: the backend's default
+  static constexpr int kMaxSide = 8192;  // the largest width or height --size takes
 };
 
 // Fills `options`; returns -1 to go on, or the exit code (help, version, a bad
 // flag).
 int ParseCommandLine(int argc, char** argv, LaunchOptions& options);
+
+// The browser's flags, from the page's address (`args` without argv[0]).
+// Anyone can put flags into a link they share, so the ones that name files or
+// folders (--data-dir, --capture, --screens) are not taken from there: a
+// shared "--data-dir /" would leave the visitor's saves behind. They are
+// dropped with one line on the console and the game starts as without them.
+// Otherwise as ParseCommandLine.
+int ParsePageCommandLine(std::vector<std::string> args, LaunchOptions& options);
+
+// Makes the capture folder of --capture, before a run of either build starts;
+// false, after one error line, when frames cannot be written there.
+bool PrepareCapture(const LaunchOptions& options);
 
 // The game as it runs: the services, the engine and the scenes, made from the
 // flags. RunGame drives it in a loop; a browser drives it one animation frame

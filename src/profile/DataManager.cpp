@@ -9,6 +9,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/services/Services.h"
 #include "profile/AdmobStaticData.h"
+#include "profile/LevelCounter.h"
 
 namespace kelvano {
 
@@ -256,8 +257,9 @@ void DataManager::SetIdLevel(std::int32_t id) {
 
 void DataManager::LevelUp() {
   // At the top the counter stays: past the last level the game cycles anyway.
+  // It never goes down either, not even from above the top a file can hold.
   std::int32_t& level = PlayerData().IdLastLevel;
-  if (level < std::numeric_limits<std::int32_t>::max()) level += 1;
+  level = std::max(level, LevelCounter::Next(level));
   SetDataDirty();
 }
 
@@ -286,8 +288,19 @@ ObjectPlayer& DataManager::GetDataObject(TypeObjectEnum typeObject) {
   return objects.back();
 }
 
+namespace {
+
+// A count a damaged file put at the edge of its number stays there.
+std::int32_t SaturatedCount(std::int64_t count) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
 void DataManager::AddObject(TypeObjectEnum typeObjectEnum, std::int32_t addObject) {
-  GetDataObject(typeObjectEnum).count += addObject;
+  std::int32_t& count = GetDataObject(typeObjectEnum).count;
+  count = SaturatedCount(static_cast<std::int64_t>(count) + addObject);
   SetDataDirty();
 }
 
@@ -299,7 +312,7 @@ void DataManager::RemoveObject(TypeObjectEnum typeObject) {
                        " (" + std::to_string(static_cast<std::int32_t>(typeObject)) + "); nothing removed");
     return;
   }
-  it->count -= 1;
+  it->count = SaturatedCount(static_cast<std::int64_t>(it->count) - 1);
   SetDataDirty();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 
 namespace kelvano {
 namespace {
@@ -18,13 +19,13 @@ void LevelProgress::Awake() { engine::GameObject::DontDestroyOnLoad(&gameObject(
 
 int LevelProgress::PlayedLevel() {
   if (IsReplaying()) return Instance()._replayLevel;
-  return std::max(0, DataManager::Instance().LastLevel());
+  return LevelCounter::Read(DataManager::Instance().LastLevel());
 }
 
 bool LevelProgress::IsReplaying() { return IsAwake() && Instance()._replayLevel >= 0; }
 
 void LevelProgress::StartReplay(int level) {
-  _replayLevel = std::max(0, level);
+  _replayLevel = LevelCounter::Read(level);
   engine::PlayerPrefs::DeleteKey(TriesKey(_replayLevel));
 }
 

@@ -1,14 +1,23 @@
 #include "shop/SkinCollection.h"
 
+#include <algorithm>
+
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 
 namespace kelvano {
+namespace {
+
+// A skin's record holds 0 (not owned) or 1 (owned); a count a damaged or
+// hand-edited file put outside that reads as the nearer of the two.
+std::int32_t SkinCount(const ObjectPlayer& entry) { return std::clamp(entry.count, 0, 1); }
+
+}  // namespace
 
 bool SkinCollection::IsOwned(const PopitSkin& skin) {
   if (&skin == &DefaultPopitSkin()) return true;
   for (const ObjectPlayer& entry : DataManager::Instance().PlayerData().ObjectPlayer)
-    if (entry.TypeObject == skin._typeObject) return entry.count > 0;
+    if (entry.TypeObject == skin._typeObject) return SkinCount(entry) > 0;
   return false;
 }
 
@@ -22,8 +31,10 @@ std::vector<const PopitSkin*> SkinCollection::Locked() {
 void SkinCollection::Own(const PopitSkin& skin) {
   if (IsOwned(skin)) return;
   DataManager& data = DataManager::Instance();
-  const std::int32_t count = data.GetDataObject(skin._typeObject).count;
-  data.AddObject(skin._typeObject, 1 - count);
+  ObjectPlayer& record = data.GetDataObject(skin._typeObject);
+  // Brought into range first, so that the bought skin holds exactly one.
+  record.count = SkinCount(record);
+  data.AddObject(skin._typeObject, 1 - record.count);
   data.Save();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/RectTransform.h"
+#include "profile/LevelCounter.h"
 
 namespace kelvano {
 
@@ -14,7 +15,7 @@ void LevelMapNode::Bind(int level, LevelMapState state, int stars, engine::Color
   if (auto* bubble = _bubbleImage.get()) bubble->color = state == LevelMapState::Locked ? locked : color;
   if (auto* ring = _ringImage.get()) ring->gameObject().SetActive(state == LevelMapState::Next);
   if (auto* number = _numberText.get()) {
-    number->SetText(std::to_string(static_cast<long long>(level) + 1));
+    number->SetText(std::to_string(LevelCounter::Number(level)));
     // Long numbers far past the list's end still fit the bubble.
     const size_t digits = number->text().size();
     number->fontSize = digits <= 2 ? 56.0f : digits == 3 ? 46.0f : digits == 4 ? 36.0f : 26.0f;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ads/AdsTestSupport.h"
 #include "profile/AdmobStaticData.h"
@@ -265,6 +268,129 @@ TEST_F(AdsTest, TheRuntimeSwitchLoadsNoAdOfAnyKind) {
   ASSERT_FALSE(heights_.empty());
   EXPECT_EQ(heights_.front(), 0.0f);
   EXPECT_TRUE(AdmobStaticData::AdsDisabled());
+}
+
+// --- loads that fail --------------------------------------------------------------------
+
+// Steps until `changed` holds; the seconds of real time that took, or -1
+// after `limit` seconds.
+float SecondsUntil(testing_support::TestWorld& world, const std::function<bool()>& changed, float limit = 200) {
+  const double from = Time::unscaledTime();
+  while (!changed()) {
+    if (Time::unscaledTime() - from > limit) return -1;
+    world.Step();
+  }
+  return static_cast<float>(Time::unscaledTime() - from);
+}
+
+// The waits between loads that keep failing: doubling from 2 s, capped at 64 s.
+const std::vector<float> kBackoff = {2, 4, 8, 16, 32, 64, 64};
+
+// A failed interstitial load is tried again, later each time, for as long as it
+// fails: one failure no longer ends the interstitials for the run. A fill starts
+// the series again.
+TEST_F(AdsTest, AFailedInterstitialLoadIsTriedAgainLaterEachTime) {
+  for (const char* unit : {kInterUnit, kStartUnit}) {
+    SCOPED_TRACE(unit);
+    AdsOptions options;
+    options.loads = engine::FakeLoadResult::Manual;
+    Launch(options);
+    std::vector<float> waits;
+    for (size_t i = 0; i < kBackoff.size(); ++i) {
+      auto failed = sdk().LastInterstitial(unit);
+      failed->FailLoad();
+      world().Step();  // the report reaches the main thread
+      waits.push_back(SecondsUntil(world(), [&] { return sdk().LastInterstitial(unit) != failed; }));
+      EXPECT_EQ(sdk().LastInterstitial(unit)->LoadRequests(), 1);
+    }
+    EXPECT_EQ(waits, kBackoff);
+
+    sdk().LastInterstitial(unit)->CompleteLoad();
+    world().Step();
+    EXPECT_TRUE(sdk().LastInterstitial(unit)->IsLoaded());
+    const std::string shown = unit == std::string(kInterUnit) ? kRegularShown : kStartShown;
+    controller().Show(unit == std::string(kInterUnit) ? InterstitialType::Interstitial
+                                                      : InterstitialType::InterstitialStart);
+    EXPECT_EQ(Lines(shown), 1) << "the ad that loaded at last is shown";
+  }
+}
+
+TEST_F(AdsTest, AfterAFillTheNextFailureWaitsTheShortestTimeAgain) {
+  AdsOptions options;
+  options.loads = engine::FakeLoadResult::Manual;
+  Launch(options);
+  for (int i = 0; i < 3; ++i) {
+    auto failed = Inter();
+    failed->FailLoad();
+    SecondsUntil(world(), [&] { return Inter() != failed; });
+  }
+  Inter()->CompleteLoad();
+  world().Step();
+  controller().Show(InterstitialType::Interstitial);
+  auto shown = Inter();
+  shown->Open();
+  shown->Close();
+  world().Step();
+  ASSERT_NE(Inter(), shown) << "the closed one is replaced";
+  auto failed = Inter();
+  failed->FailLoad();
+  world().Step();
+  EXPECT_EQ(SecondsUntil(world(), [&] { return Inter() != failed; }), 2.0f);
+}
+
+// Once the menu has had its one start interstitial of the run, a failed one is
+// not loaded again: it would never be shown.
+TEST_F(AdsTest, AFailedStartInterstitialIsNotTriedAgainOnceTheMenuHasDecided) {
+  AdsOptions options;
+  options.loads = engine::FakeLoadResult::Manual;
+  Launch(options);
+  auto failed = StartAd();
+  failed->FailLoad();
+  controller().IsStartShow = true;
+  world().StepSeconds(100);
+  EXPECT_EQ(StartAd(), failed);
+}
+
+TEST_F(AdsTest, AFailedBannerLoadIsTriedAgainLaterEachTimeUntilItLoads) {
+  AdsOptions options;
+  options.loads = engine::FakeLoadResult::Manual;
+  Launch(options);
+  auto banner = sdk().LastBanner();
+  std::vector<float> waits;
+  for (size_t i = 0; i < kBackoff.size(); ++i) {
+    const int loads = banner->LoadRequests();
+    banner->FailLoad();
+    world().Step();
+    waits.push_back(SecondsUntil(world(), [&] { return banner->LoadRequests() > loads; }));
+  }
+  EXPECT_EQ(waits, kBackoff);
+  EXPECT_EQ(sdk().Banners().size(), 1u) << "the same banner loads again";
+  EXPECT_EQ(LinesStartingWith("ADS: Banner LoadAd FAILED: "), static_cast<int>(kBackoff.size()));
+
+  banner->CompleteLoad(120);
+  world().Step();
+  EXPECT_EQ(controller().AdBannerHeight(), 120.0f);
+  const int loads = banner->LoadRequests();
+  world().StepSeconds(100);
+  EXPECT_EQ(banner->LoadRequests(), loads) << "a loaded banner refreshes by itself";
+}
+
+TEST_F(AdsTest, NoFailedLoadIsTriedAgainOnceAdsAreOff) {
+  AdsOptions options;
+  options.loads = engine::FakeLoadResult::Manual;
+  Launch(options);
+  auto inter = Inter();
+  auto start = StartAd();
+  auto banner = sdk().LastBanner();
+  inter->FailLoad();
+  start->FailLoad();
+  banner->FailLoad();
+  world().Step();
+  AdmobStaticData::DisableAds();
+  world().StepSeconds(100);
+  EXPECT_EQ(Inter(), inter);
+  EXPECT_EQ(StartAd(), start);
+  EXPECT_EQ(banner->LoadRequests(), 1);
 }
 
 TEST_F(AdsTest, ASecondControllerRemovesItselfAndTheFirstKeepsWorking) {

@@ -2,6 +2,9 @@
 // finger, or a test's own taps and drags, on the headless game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,6 +27,7 @@
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
+#include "profile/ProfileStorage.h"
 #include "support/BotPlay.h"
 #include "support/TestWorld.h"
 #include "ui/CustomToast.h"
@@ -325,6 +329,82 @@ INSTANTIATE_TEST_SUITE_P(Counters, MapStates,
                                            CounterCase{kListSize, kListSize + 1},
                                            CounterCase{kListSize + 12, kListSize + 13}),
                          [](const auto& info) { return "Counter" + std::to_string(info.param.counter); });
+
+// --- the counter at its limits ----------------------------------------------------------
+
+struct LimitCase {
+  const char* name;
+  std::int32_t stored;  // the counter in the profile file
+  int number;           // the level's number, on every screen and in every event
+  std::int32_t after;   // the counter once it is won
+  int nextNumber;       // the number of the map's next stop after the win
+};
+
+class CounterLimits : public MapFlow, public ::testing::WithParamInterface<LimitCase> {};
+
+// A profile file can hold any counter. At the top the level's number still
+// reads as a number, not "Level -2147483648", and the map still shows the next
+// stop; below zero is the first level.
+TEST_P(CounterLimits, ThePlayedLevelHasOneNumberOnEveryScreenAndInEveryEvent) {
+  const LimitCase c = GetParam();
+  const std::string number = std::to_string(c.number);
+  bot.reset();
+  world.reset();
+  engine::Application::SetPersistentDataPath(dir.path());
+  GameData data = GameData::WithNewPlayer();
+  data.PlayerData->IdLastLevel = c.stored;
+  ASSERT_TRUE(ProfileStorage::ForProfile("MainProfile").Save(data));
+  Start();
+  fakes.Analytics().ClearRecords();
+  auto sent = [&](const std::string& name) {
+    const std::vector<std::string> names = fakes.Analytics().EventNames();
+    return std::count(names.begin(), names.end(), name);
+  };
+
+  ASSERT_TRUE(Bot(Playing));
+  world->Step();  // the show hook runs a frame later
+  ScreenGame* game = ShownScreen<ScreenGame>();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->_levelText->text(), "Level " + number);
+  EXPECT_EQ(sent("StartLevel_" + number), 1);
+
+  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenFail>() != nullptr; }));
+  EXPECT_EQ(ShownScreen<ScreenFail>()->_titleText->text(), "Level " + number + " failed");
+  bot->SetPlan(PlayerBot::Plan::Win);
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenWin>() != nullptr; }));
+  world->Step();
+  EXPECT_EQ(sent("RestartLevel_" + number), 1);
+  EXPECT_EQ(sent("StartLevel_" + number), 2);
+  EXPECT_EQ(ShownScreen<ScreenWin>()->_titleText->text(), "Level " + number + " complete!");
+  EXPECT_EQ(sent("CompleteLevel_" + number), 1);
+  EXPECT_EQ(DataManager::Instance().LastLevel(), c.after);
+
+  // On to the menu, and the map from there: its next stop is the level the counter now names.
+  ShownScreen<ScreenWin>()->NextLevel();
+  ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 600));
+  world->StepSeconds(0.5f);
+  ScreenLevelMap& map = OpenMapByTouch();
+  EXPECT_EQ(map.Entries(), std::max(kListSize, c.nextNumber));
+  LevelMapNode* next = map.NodeOf(c.nextNumber - 1);
+  ASSERT_NE(next, nullptr) << "the map shows the next stop";
+  EXPECT_EQ(next->State(), LevelMapState::Next);
+  EXPECT_EQ(next->Number(), std::to_string(c.nextNumber));
+}
+
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Limits, CounterLimits,
+                         ::testing::Values(
+                             // The last number that fits is played on and on; the counter stays where it is.
+                             LimitCase{"Top", kIntMax, kIntMax, kIntMax, kIntMax},
+                             LimitCase{"BelowTop", kIntMax - 1, kIntMax, kIntMax - 1, kIntMax},
+                             LimitCase{"TwoBelowTop", kIntMax - 2, kIntMax - 1, kIntMax - 1, kIntMax},
+                             // Below zero is the first level.
+                             LimitCase{"First", 0, 1, 1, 2}, LimitCase{"MinusOne", -1, 1, 1, 2},
+                             LimitCase{"Lowest", kIntMin, 1, 1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MapFlow, FarPastTheListTheStopsKeepTheirNumbersAndPlaces) {
   constexpr int kCounter = 250000;

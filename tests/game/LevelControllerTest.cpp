@@ -2,6 +2,9 @@
 // to its display slot, pop counting with the half-way turn, and the background.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "game/PuzzleTestSupport.h"
 #include "platform/Tween.h"
 
@@ -11,7 +14,7 @@ using namespace puzzle_test;
 namespace {
 
 struct CycleCase {
-  int lastLevel;
+  std::int64_t lastLevel;
   int levels;
   int minRandom;
   int index;
@@ -30,12 +33,13 @@ TEST_P(LevelCycleTest, IndexOfTheLevelPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCycleTest,
                          ::testing::Values(CycleCase{0, 20, 1, 0}, CycleCase{19, 20, 1, 19}, CycleCase{20, 20, 1, 1},
-                                           CycleCase{38, 20, 1, 19}, CycleCase{39, 20, 1, 1},
-                                           CycleCase{20, 20, 0, 0}, CycleCase{45, 20, 0, 5},
-                                           CycleCase{3, 1, 0, 0},
+                                           CycleCase{38, 20, 1, 19}, CycleCase{39, 20, 1, 1}, CycleCase{20, 20, 0, 0},
+                                           CycleCase{45, 20, 0, 5}, CycleCase{3, 1, 0, 0},
                                            // Outside the authored limits: no crash, a sensible level.
-                                           CycleCase{-4, 20, 1, 0}, CycleCase{25, 20, 20, 19},
-                                           CycleCase{25, 20, -3, 5}, CycleCase{5, 0, 0, -1}));
+                                           CycleCase{-4, 20, 1, 0}, CycleCase{25, 20, 20, 19}, CycleCase{25, 20, -3, 5},
+                                           CycleCase{5, 0, 0, -1},
+                                           // Past the top of the counter, where the next good level is looked for.
+                                           CycleCase{2147483651LL, 20, 1, 6}));
 
 LevelData Numbered(int reward) {
   LevelData data = Level({Bar({0, 0, 0}, 1)});
@@ -61,6 +65,16 @@ TEST(LevelControllerTest, ABrokenLevelFileGivesWayToTheNextLevelOfTheCycle) {
   play.level->Init(Config(levels, 1));
   EXPECT_EQ(play.level->LevelIndex(), 1) << "after the last level the cycle goes on at MinRandom";
   EXPECT_TRUE(play.world.log().Contains("level 2 could not be loaded, playing level 1 instead"));
+}
+
+TEST(LevelControllerTest, AtTheTopOfTheCounterBrokenLevelsGiveWayWithoutWrappingRound) {
+  std::vector<LevelData> levels{Numbered(100), Numbered(101), Numbered(102), Numbered(103)};
+  levels[1]._loaded = false;
+  levels[3]._loaded = false;
+  PlayWorld play(std::numeric_limits<std::int32_t>::max());
+  play.level->Init(Config(levels, 1));
+  EXPECT_EQ(play.level->LevelIndex(), 2) << "the cycle goes on from the top, two broken levels on";
+  EXPECT_TRUE(play.world.log().Contains("level 3 could not be loaded, playing level 2 instead"));
 }
 
 TEST(LevelControllerTest, AnEmptyListBuildsNothing) {

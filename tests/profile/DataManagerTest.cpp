@@ -725,6 +725,30 @@ TEST_F(DataManagerTest, GetDataObjectAddsAMissingTypeOnceAndHandsOutTheLiveEntry
   EXPECT_EQ(OnDisk().PlayerData->ObjectPlayer, expected);
 }
 
+// A damaged file can put a count at the edge of its number; adding to it or
+// taking from it stops there instead of wrapping round to the other end.
+TEST_F(DataManagerTest, ObjectCountsStopAtTheEdgesOfTheirNumber) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct CountCase {
+    std::int32_t stored;
+    std::int32_t add;  // 0: one RemoveObject instead
+    std::int32_t after;
+  };
+  const CountCase cases[] = {{kMax, 1, kMax},  {kMax - 1, 5, kMax}, {kMin, 0, kMin}, {kMin + 1, 0, kMin},
+                             {-1, kMin, kMin}, {1, kMax, kMax},     {kMin, kMax, -1}};
+  DataManager& data = Launch();
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " + " + std::to_string(c.add));
+    data.GetDataObject(TypeObjectEnum::Toy3).count = c.stored;
+    if (c.add == 0)
+      data.RemoveObject(TypeObjectEnum::Toy3);
+    else
+      data.AddObject(TypeObjectEnum::Toy3, c.add);
+    EXPECT_EQ(data.GetDataObject(TypeObjectEnum::Toy3).count, c.after);
+  }
+}
+
 TEST_F(DataManagerTest, RemovingAnUnownedTypeIsReportedAndChangesNothing) {
   StoreProfile(StoredProfile(0));
   DataManager& data = Launch();

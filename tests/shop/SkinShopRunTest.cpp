@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "app/PlayerBot.h"
@@ -305,6 +307,46 @@ TEST_F(SkinShopRunTest, WithEverySkinOwnedTheUnlockButtonsAreOffAndTakeNothing) 
   world().StepSeconds(0.5f);
   ScreenShopSkin& again = OpenShop();
   EXPECT_FALSE(again._buyButton->IsInteractable());
+}
+
+// A hand-edited or damaged profile can hold any count on a skin's record. It is
+// read as the nearest valid one (owned at 1 and above, not owned below), and a
+// skin bought over such a record is owned with count 1, not wrapped round.
+TEST_F(SkinShopRunTest, DamagedSkinCountsReadAsTheNearestValidOneAndABuyOwnsTheSkin) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t counts[] = {kMin, -1, 0, 1, 2, kMax, kMin + 1, kMin};
+  const std::vector<const PopitSkin*> skins = [] {
+    std::vector<const PopitSkin*> out;
+    for (const PopitSkin& skin : PopitSkins())
+      if (&skin != &DefaultPopitSkin()) out.push_back(&skin);
+    return out;
+  }();
+  ASSERT_EQ(skins.size(), std::size(counts));
+  std::vector<ObjectPlayer> records = OldRecords();
+  for (size_t i = 0; i < skins.size(); ++i) records.emplace_back(skins[i]->_typeObject, counts[i]);
+  WriteProfile(10000, records);
+  StartRun();
+  for (size_t i = 0; i < skins.size(); ++i)
+    EXPECT_EQ(SkinCollection::IsOwned(*skins[i]), counts[i] > 0) << "count " << counts[i];
+
+  ScreenShopSkin& shop = OpenShop();
+  const int locked =
+      static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](int c) { return c <= 0; }));
+  for (int i = 0; i < locked; ++i) {
+    Tap(shop._buyButton->gameObject());
+    world().StepSeconds(ShopItem::kRevealSeconds);
+  }
+  EXPECT_EQ(Unlocked(shop), std::vector<bool>(skins.size() + 1, true)) << "every coin spent bought a skin";
+  EXPECT_EQ(DataManager::Instance().Money(), 10000 - 500 * locked);
+  ProfileStorage::LoadResult stored = ProfileStorage::ForProfile("MainProfile").Load();
+  ASSERT_TRUE(stored.data);
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const ObjectPlayer& record = stored.data->PlayerData->ObjectPlayer[i + 1];
+    EXPECT_EQ(record.TypeObject, skins[i]->_typeObject);
+    // A bought skin holds one; an owned one keeps what it had.
+    EXPECT_EQ(record.count, counts[i] > 0 ? counts[i] : 1) << "stored " << counts[i];
+  }
 }
 
 // The shop's video on the scriptable SDK, every load filled: watched to the

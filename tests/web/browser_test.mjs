@@ -3,7 +3,7 @@
 // (on the gate too) and Yes taking the player back where they came from, a
 // hidden page standing still and silent, two fingers read at once, the first
 // level played by the bot, progress kept across a reload (also one right after
-// a win), an offline start from the service worker.
+// a win), an offline start from the service worker, and the flags a link may carry.
 //   node browser_test.mjs URL SCREENSHOT_DIR
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -210,6 +210,24 @@ try {
   check((await level()) === reached + 1, "the offline game has the player's progress");
   await page.screenshot({ path: path.join(shots, "offline.png") });
   await page.setOfflineMode(false);
+
+  // 6. Flags from a shared link that name files or folders are not taken: one
+  //    console line, and the game starts with its own storage and writes no frames.
+  lines.length = 0;
+  await page.goto(url + "?args=--capture%20/cap%20--data-dir%20/", { waitUntil: "load" });
+  await started("a link naming folders");
+  await sleep(3000);
+  check(lines.some((l) => l.includes("not taken from the page's address; ignored: --data-dir, --capture")),
+    "the flags naming folders were refused with one console line");
+  check(!lines.some((l) => l.includes("PNG not saved")), "no frame capture was tried");
+  check((await level()) === reached + 1, "the game kept the player's own storage");
+  // A size that does not fit a number is refused, as on the desktop.
+  lines.length = 0;
+  await page.goto(url + "?args=--size%204294967297x500", { waitUntil: "load" });
+  await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 15000 }).catch(() => {});
+  const sizeStatus = await page.evaluate(() => window.kelvanoExitStatus);
+  check(sizeStatus === 2 && lines.some((l) => l.includes("--size: must be WIDTHxHEIGHT, each side 1 to 8192")),
+    `a size out of range was refused (exit status ${sizeStatus})`);
 } catch (e) {
   check(false, "browser test: " + e.message);
 } finally {

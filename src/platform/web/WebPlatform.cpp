@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 
 namespace engine::web {
@@ -141,17 +142,7 @@ std::vector<std::string> PageArguments() {
     var args = new URLSearchParams(window.location.search).get("args") || "";
     return stringToNewUTF8(args);
   }));
-  std::vector<std::string> out;
-  std::string current;
-  for (const char* p = text; p && *p; ++p) {
-    if (*p == ' ' || *p == '\t' || *p == '\n') {
-      if (!current.empty()) out.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += *p;
-    }
-  }
-  if (!current.empty()) out.push_back(std::move(current));
+  std::vector<std::string> out = SplitArguments(text ? std::string_view(text) : std::string_view());
   std::free(text);
   return out;
 }
