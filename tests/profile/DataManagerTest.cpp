@@ -825,7 +825,8 @@ std::map<std::string, int> PrefsOnDisk(const std::string& dir) {
   std::map<std::string, int> values;
   const std::string bytes = testing::ReadBytes(dir + "/" + PlayerPrefs::kFileName);
   if (bytes.empty()) return values;
-  for (auto& [key, value] : nlohmann::json::parse(bytes).items()) values[key] = value.get<int>();
+  const nlohmann::json doc = nlohmann::json::parse(bytes);
+  for (auto it = doc.begin(); it != doc.end(); ++it) values[it.key()] = it->get<int>();
   return values;
 }
 
