@@ -247,7 +247,11 @@ void DataManager::FlushPendingSave() {
     StopCoroutine(_defferSaveRoutine);
     _defferSaveRoutine.reset();
   }
-  if (_dataDirty) DefferSave();
+  if (_dataDirty)
+    DefferSave();
+  else if (engine::PlayerPrefs::HasUnsavedChanges())
+    // A preference the disk refused (the skin worn) is tried once more too.
+    engine::PlayerPrefs::Save();
 }
 
 // --- reading --------------------------------------------------------------------------
