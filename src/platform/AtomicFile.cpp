@@ -317,8 +317,7 @@ AtomicFile::LinkTarget AtomicFile::FollowLinks(const std::string& path) {
       const std::string resolved = p.lexically_normal().string();
       const std::string via = throughLink ? "is a link to \"" + resolved + "\", " : "is ";
       switch (status.type()) {
-        case fsys::file_type::regular:
-          return {resolved, ""};
+        case fsys::file_type::regular: return {resolved, ""};
         case fsys::file_type::not_found: {
           if (!throughLink) return {resolved, ""};
           std::error_code same;
@@ -329,8 +328,7 @@ AtomicFile::LinkTarget AtomicFile::FollowLinks(const std::string& path) {
         case fsys::file_type::unknown:
           // Not known (no permission to look): the write itself reports what stops it.
           return {resolved, ""};
-        default:
-          return {resolved, via + (throughLink ? "which is " : "") + KindOf(status.type())};
+        default: return {resolved, via + (throughLink ? "which is " : "") + KindOf(status.type())};
       }
     }
     if (hop == 40) return {p.lexically_normal().string(), "is a chain of more than 40 links"};

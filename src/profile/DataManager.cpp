@@ -106,8 +106,10 @@ void DataManager::NoteSaveResult(bool profileSaved, bool withPrefs) {
   // Whatever else was pending goes with the profile: the preferences hold the
   // skin worn, which a purchase on a failing disk must not lose either.
   if (withPrefs && engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
-  if (profileSaved) _dataDirty = false;
-  else if (!Storage().Refused()) _dataDirty = true;
+  if (profileSaved)
+    _dataDirty = false;
+  else if (!Storage().Refused())
+    _dataDirty = true;
 
   if ((Storage().Refused() || engine::PlayerPrefs::IsRefused()) && !_refusalTold) {
     _refusalTold = true;

@@ -99,7 +99,8 @@ PlayerData ReadPlayerData(const OrderedJson& v) {
   }
   // Profiles from before stars and owed rewards lack these: nothing won, nothing owed.
   if (auto* x = Find(v, "LevelStars")) player.LevelStars = Text(*x, "PlayerData.LevelStars");
-  if (auto* x = Find(v, "LevelStarsFrom")) player.LevelStarsFrom = Integer<std::int32_t>(*x, "PlayerData.LevelStarsFrom");
+  if (auto* x = Find(v, "LevelStarsFrom"))
+    player.LevelStarsFrom = Integer<std::int32_t>(*x, "PlayerData.LevelStarsFrom");
   if (auto* x = Find(v, "RewardOwed")) player.RewardOwed = Integer<std::int64_t>(*x, "PlayerData.RewardOwed");
   return player;
 }

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
-#include <ostream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -873,27 +873,29 @@ TEST_P(DataManagerRefusedSaveTest, PlayerIsToldOnceAndTheSaveIsRetriedUntilTheDi
   EXPECT_TRUE(c.onDisk(Launch().GetCurrentData()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WhatMatters, DataManagerRefusedSaveTest,
-    ::testing::Values(
-        RefusedSaveCase{"Coins", TypeLanguageEnum::English, [](DataManager& d) { d.AddMoney(6); },
-                        [](const GameData& g) { return g.PlayerData->Money == 6; }},
-        RefusedSaveCase{"CoinsInRussian", TypeLanguageEnum::Russian, [](DataManager& d) { d.AddMoney(6); },
-                        [](const GameData& g) { return g.PlayerData->Money == 6; }},
-        // A purchase writes at once; a write at once that fails is retried as well.
-        RefusedSaveCase{"Purchase", TypeLanguageEnum::English,
-                        [](DataManager& d) {
-                          d.GetDataObject(TypeObjectEnum::Popit4).count = 1;
-                          d.Save();
-                        },
-                        [](const GameData& g) {
-                          for (const ObjectPlayer& o : g.PlayerData->ObjectPlayer)
-                            if (o.TypeObject == TypeObjectEnum::Popit4) return o.count == 1;
-                          return false;
-                        }},
-        RefusedSaveCase{"Setting", TypeLanguageEnum::English, [](DataManager& d) { d.SetSoundValue(0.0f, true); },
-                        [](const GameData& g) { return g.SoundValue == 0.0f; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WhatMatters, DataManagerRefusedSaveTest,
+                         ::testing::Values(RefusedSaveCase{"Coins", TypeLanguageEnum::English,
+                                                           [](DataManager& d) { d.AddMoney(6); },
+                                                           [](const GameData& g) { return g.PlayerData->Money == 6; }},
+                                           RefusedSaveCase{"CoinsInRussian", TypeLanguageEnum::Russian,
+                                                           [](DataManager& d) { d.AddMoney(6); },
+                                                           [](const GameData& g) { return g.PlayerData->Money == 6; }},
+                                           // A purchase writes at once; a write at once that fails is retried as well.
+                                           RefusedSaveCase{"Purchase", TypeLanguageEnum::English,
+                                                           [](DataManager& d) {
+                                                             d.GetDataObject(TypeObjectEnum::Popit4).count = 1;
+                                                             d.Save();
+                                                           },
+                                                           [](const GameData& g) {
+                                                             for (const ObjectPlayer& o : g.PlayerData->ObjectPlayer)
+                                                               if (o.TypeObject == TypeObjectEnum::Popit4)
+                                                                 return o.count == 1;
+                                                             return false;
+                                                           }},
+                                           RefusedSaveCase{"Setting", TypeLanguageEnum::English,
+                                                           [](DataManager& d) { d.SetSoundValue(0.0f, true); },
+                                                           [](const GameData& g) { return g.SoundValue == 0.0f; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The skin worn is a stored preference, written apart from the profile; a
 // purchase on a refusing disk must not come back with the skin bought but

@@ -15,7 +15,7 @@ namespace {
 
 struct StarsKeepCase {
   const char* name;
-  std::vector<std::pair<std::int64_t, int>> wins;     // level, stars, in order
+  std::vector<std::pair<std::int64_t, int>> wins;      // level, stars, in order
   std::vector<std::pair<std::int64_t, int>> expected;  // level, best stars kept
 };
 
@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         StarsKeepCase{"ABetterReplayReplacesAWorseOneNever", {{4, 1}, {4, 3}, {4, 2}}, {{4, 3}, {3, 0}, {5, 0}}},
         StarsKeepCase{"OutOfRangeStarsAreClamped", {{7, 9}, {8, -4}}, {{7, 3}, {8, 0}}},
         StarsKeepCase{"AnOlderLevelGrowsTheFormDownwards", {{300, 2}, {10, 3}}, {{300, 2}, {10, 3}, {11, 0}, {299, 0}}},
-        StarsKeepCase{"TheLastLevelThereIs", {{INT32_MAX, 3}, {INT32_MAX - 1, 1}},
-                  {{INT32_MAX, 3}, {INT32_MAX - 1, 1}, {INT32_MAX - 2, 0}}}),
+        StarsKeepCase{"TheLastLevelThereIs",
+                      {{INT32_MAX, 3}, {INT32_MAX - 1, 1}},
+                      {{INT32_MAX, 3}, {INT32_MAX - 1, 1}, {INT32_MAX - 2, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // However many levels are won, the form stays within its bound: the newest
@@ -94,22 +95,30 @@ TEST_P(LevelStarsRepair, ADamagedFormIsMadeUsable) {
   LevelStars::BringIntoRange(player);
   EXPECT_LE(player.LevelStars.size(), GetParam().maxSize);
   for (const auto& [level, stars] : GetParam().expected) EXPECT_EQ(LevelStars::Get(player, level), stars) << level;
-  for (char c : player.LevelStars) EXPECT_NE(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/").find(c), std::string::npos);
+  for (char c : player.LevelStars)
+    EXPECT_NE(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/").find(c),
+              std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, LevelStarsRepair,
-    ::testing::Values(
-        // '/' is 63: three levels of 3 stars.
-        StarsRepairCase{"Good", "/B", 3, {{3, 3}, {4, 3}, {5, 3}, {6, 1}, {2, 0}}, 2},
-        StarsRepairCase{"ForeignCharactersReadAsNoStars", "/\xff!", 0, {{0, 3}, {3, 0}, {6, 0}}, 3},
-        StarsRepairCase{"AStartThatIsNoLevelOfTheForm", "///", 4, {{4, 0}, {6, 0}}, 0},
-        StarsRepairCase{"ANegativeStart", "///", -3, {{0, 0}}, 0},
-        StarsRepairCase{"TooLongKeepsItsNewestPart", std::string(LevelStars::kMaxChars + 5, 'A') + "/", 0,
-                   {{3 * (LevelStars::kMaxChars + 5), 3}, {0, 0}}, LevelStars::kMaxChars},
-        StarsRepairCase{"TooLongNearTheTopOfTheCounter", std::string(LevelStars::kMaxChars + 5, '/'), 2147483646, {{0, 0}},
-                   LevelStars::kMaxChars}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, LevelStarsRepair,
+                         ::testing::Values(
+                             // '/' is 63: three levels of 3 stars.
+                             StarsRepairCase{"Good", "/B", 3, {{3, 3}, {4, 3}, {5, 3}, {6, 1}, {2, 0}}, 2},
+                             StarsRepairCase{
+                                 "ForeignCharactersReadAsNoStars", "/\xff!", 0, {{0, 3}, {3, 0}, {6, 0}}, 3},
+                             StarsRepairCase{"AStartThatIsNoLevelOfTheForm", "///", 4, {{4, 0}, {6, 0}}, 0},
+                             StarsRepairCase{"ANegativeStart", "///", -3, {{0, 0}}, 0},
+                             StarsRepairCase{"TooLongKeepsItsNewestPart",
+                                             std::string(LevelStars::kMaxChars + 5, 'A') + "/",
+                                             0,
+                                             {{3 * (LevelStars::kMaxChars + 5), 3}, {0, 0}},
+                                             LevelStars::kMaxChars},
+                             StarsRepairCase{"TooLongNearTheTopOfTheCounter",
+                                             std::string(LevelStars::kMaxChars + 5, '/'),
+                                             2147483646,
+                                             {{0, 0}},
+                                             LevelStars::kMaxChars}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvano

@@ -128,9 +128,8 @@ TEST(ProfileFormat, StarsAndAnOwedRewardAreWrittenWhenThereAreSome) {
   data.PlayerData->LevelStarsFrom = 3;
   data.PlayerData->RewardOwed = 15;
   const std::string text = ProfileCodec::ToJsonText(data);
-  EXPECT_NE(text.find(R"("ObjectPlayer":[{"TypeObject":0,"count":10}],"LevelStars":"/B","LevelStarsFrom":3,"RewardOwed":15})"),
-            std::string::npos)
-      << text;
+  const std::string tail = R"("LevelStars":"/B","LevelStarsFrom":3,"RewardOwed":15})";
+  EXPECT_NE(text.find(R"("ObjectPlayer":[{"TypeObject":0,"count":10}],)" + tail), std::string::npos) << text;
   auto back = ProfileCodec::Decode(ProfileCodec::Encode(data));
   ASSERT_TRUE(back.data.has_value()) << back.error;
   EXPECT_EQ(*back.data, data);

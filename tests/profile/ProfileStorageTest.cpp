@@ -445,7 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
                        std::filesystem::create_symlink(d.File("elsewhere/MainProfile.json"), at);
                      },
                      [](const testing::TempDir& d, const std::string& at) {
-                       return std::filesystem::is_symlink(at) && !std::filesystem::exists(d.File("elsewhere/MainProfile.json"));
+                       return std::filesystem::is_symlink(at) &&
+                              !std::filesystem::exists(d.File("elsewhere/MainProfile.json"));
                      }},
         NotAFileCase{"LinkThatLoops",
                      [](const testing::TempDir&, const std::string& at) { std::filesystem::create_symlink(kName, at); },
