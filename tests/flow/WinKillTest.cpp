@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/PlayerBot.h"
 #include "app/scenes/Scenes.h"
@@ -72,47 +73,53 @@ struct KilledRun {
   std::unique_ptr<PlayerBot> bot;
 };
 
+// Killed at moments from the frame the win screen showed to past the second
+// after which a deferred save would have run.
 TEST(WinKill, StarsCounterAndRewardComeBackTogether) {
-  testing_support::TempDir dir;
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  for (const int framesAfterTheWin : {0, 1, 30, 59, 61, 120}) {
+    SCOPED_TRACE("killed " + std::to_string(framesAfterTheWin) + " frames after the win screen showed");
+    testing_support::TempDir dir;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      ::close(pipeFds[0]);
+      KilledRun run(dir.path());
+      DataManager::Instance().SetIdLevel(1);
+      DataManager::Instance().SetMoney(100);
+      ScreenWin* win = run.WinTheNextLevel();
+      if (!win) ::_exit(2);
+      const std::int64_t reward = win->Reward();
+      run.world->Step(framesAfterTheWin);
+      if (::write(pipeFds[1], &reward, sizeof reward) != sizeof reward) ::_exit(3);
+      ::kill(::getpid(), SIGKILL);
+      ::_exit(4);
+    }
+    ::close(pipeFds[1]);
+    std::int64_t reward = -1;
+    const bool told = ::read(pipeFds[0], &reward, sizeof reward) == sizeof reward;
     ::close(pipeFds[0]);
-    KilledRun run(dir.path());
-    DataManager::Instance().SetIdLevel(1);
-    DataManager::Instance().SetMoney(100);
-    ScreenWin* win = run.WinTheNextLevel();
-    if (!win) ::_exit(2);
-    const std::int64_t reward = win->Reward();
-    if (::write(pipeFds[1], &reward, sizeof reward) != sizeof reward) ::_exit(3);
-    ::kill(::getpid(), SIGKILL);
-    ::_exit(4);
-  }
-  ::close(pipeFds[1]);
-  std::int64_t reward = -1;
-  const bool told = ::read(pipeFds[0], &reward, sizeof reward) == sizeof reward;
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-      << "the child did not reach the win screen (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
-  ASSERT_TRUE(told);
-  ASSERT_GT(reward, 0) << "a level that pays, so the coins show whether the reward came back";
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child did not reach the win screen (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+    ASSERT_TRUE(told);
+    ASSERT_GT(reward, 0) << "a level that pays, so the coins show whether the reward came back";
 
-  {
-    KilledRun next(dir.path());
-    DataManager& data = DataManager::Instance();
-    EXPECT_EQ(data.LastLevel(), 2) << "the counter went with the stars";
-    EXPECT_EQ(LevelProgress::BestStars(1), 3);
-    EXPECT_EQ(data.Money(), 100 + reward) << "the reward owed is paid at the start";
-  }
-  {
-    KilledRun again(dir.path());
-    EXPECT_EQ(DataManager::Instance().Money(), 100 + reward) << "and only once";
-    EXPECT_EQ(DataManager::Instance().LastLevel(), 2);
+    {
+      KilledRun next(dir.path());
+      DataManager& data = DataManager::Instance();
+      EXPECT_EQ(data.LastLevel(), 2) << "the counter went with the stars";
+      EXPECT_EQ(LevelProgress::BestStars(1), 3);
+      EXPECT_EQ(data.Money(), 100 + reward) << "the reward owed is paid at the start";
+    }
+    {
+      KilledRun again(dir.path());
+      EXPECT_EQ(DataManager::Instance().Money(), 100 + reward) << "and only once";
+      EXPECT_EQ(DataManager::Instance().LastLevel(), 2);
+    }
   }
 }
 
