@@ -45,13 +45,13 @@ void ScreenWin::Init(int reward) {
 void ScreenWin::OnShow() {
   GUIScreen::OnShow();
   const int level = LevelProgress::PlayedLevel();
-  const int best = LevelProgress::RecordWin(level, _stars);
+  // Stars, the level-up and the reward owed reach the disk in one write, now:
+  // a game closed on this screen has them all, and pays the reward at its next start.
+  const int best = LevelProgress::RecordWin(level, _stars, !_replay, _reward);
   if (auto* label = _replayText.get(); label && _replay) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyReplayBest);
     label->SetText(StringParser::Format(format, {std::to_string(best)}));
   }
-  DataManager& data = DataManager::Instance();
-  if (!_replay) data.LevelUp();
   if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
   if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(LevelCounter::Number(level));
   _starsFilled = 0;
@@ -91,7 +91,7 @@ void ScreenWin::NextLevel() {
     // Back to the menu: the replay leaves coins and counter as they were.
     LevelProgress::Instance().EndReplay();
   } else {
-    DataManager::Instance().AddMoney(_reward);
+    DataManager::Instance().PayRewardOwed();
   }
   GameManager::Instance().NeedSkipMenu = false;
   KelvanoGame::Instance().NextLevel();

@@ -29,7 +29,12 @@ class PosixFileSystem final : public FileSystem {
  public:
   ReadStatus ReadFile(const std::string& path, std::string& out, std::string& error) override {
     out.clear();
-    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a device or a fifo can block or act; only a regular file is opened.
+    if (IsSpecial(path)) {
+      error = "not a regular file";
+      return ReadStatus::Failed;
+    }
+    int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
       if (errno == ENOENT) return ReadStatus::Missing;
       error = Reason(errno);
@@ -61,7 +66,9 @@ class PosixFileSystem final : public FileSystem {
 
   bool WriteFileSynced(const std::string& path, std::string_view data, std::string& error) override {
     // Private to the application, as the data folder is on the phone.
-    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary file is always the writer's own: a link or a fifo placed
+    // under its name is not written through.
+    int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
       error = "open: " + Reason(errno);
       return false;
@@ -140,6 +147,11 @@ class PosixFileSystem final : public FileSystem {
     return stamp;
   }
 
+  bool IsSpecial(const std::string& path) override {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+  }
+
   std::vector<std::string> List(const std::string& dir) override {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
@@ -203,9 +215,16 @@ bool AtomicFile::Write(const std::string& path, std::string_view data, bool keep
     return false;
   };
 
+  if (fs.IsSpecial(path)) {
+    error = "not a regular file";
+    Log::Error("Could not save \"" + path + "\" (" + error + "); it is left as it is");
+    return false;
+  }
   if (!fs.WriteFileSynced(temp, data, error)) return fail("temporary file");
 
-  if (keepBackup && fs.Exists(path)) {
+  if (keepBackup && fs.IsSpecial(BackupPath(path))) {
+    Log::Warning("No backup of \"" + path + "\" this time: \"" + BackupPath(path) + "\" is not a regular file");
+  } else if (keepBackup && fs.Exists(path)) {
     // The backup gets the old file under a second name, then takes its place
     // in one rename: the folder never lacks the file, nor a backup once there
     // is one. Where hard links are not supported the old file itself is
@@ -271,17 +290,53 @@ bool AtomicFile::Remove(const std::string& path) {
   return ok;
 }
 
-std::string AtomicFile::ResolveLinks(const std::string& path) {
-  std::filesystem::path p = path;
-  // As many hops as the system itself follows before it gives up (ELOOP).
-  for (int hop = 0; hop < 40; ++hop) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) break;
-    std::filesystem::path target = std::filesystem::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
+std::string AtomicFile::ResolveLinks(const std::string& path) { return FollowLinks(path).path; }
+
+namespace {
+std::string KindOf(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::fifo: return "a fifo";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return "something other than a regular file";
   }
-  return p.lexically_normal().string();
+}
+}  // namespace
+
+AtomicFile::LinkTarget AtomicFile::FollowLinks(const std::string& path) {
+  namespace fsys = std::filesystem;
+  fsys::path p = path;
+  bool throughLink = false;
+  // As many hops as the system itself follows before it gives up (ELOOP).
+  for (int hop = 0;; ++hop) {
+    std::error_code ec;
+    const fsys::file_status status = fsys::symlink_status(p, ec);
+    if (!fsys::is_symlink(status)) {
+      const std::string resolved = p.lexically_normal().string();
+      const std::string via = throughLink ? "is a link to \"" + resolved + "\", " : "is ";
+      switch (status.type()) {
+        case fsys::file_type::regular: return {resolved, ""};
+        case fsys::file_type::not_found: {
+          if (!throughLink) return {resolved, ""};
+          std::error_code same;
+          if (fsys::equivalent(FolderOf(resolved), FolderOf(path), same)) return {resolved, ""};
+          return {resolved, via + "which is missing and outside the data folder"};
+        }
+        case fsys::file_type::none:
+        case fsys::file_type::unknown:
+          // Not known (no permission to look): the write itself reports what stops it.
+          return {resolved, ""};
+        default: return {resolved, via + (throughLink ? "which is " : "") + KindOf(status.type())};
+      }
+    }
+    if (hop == 40) return {p.lexically_normal().string(), "is a chain of more than 40 links"};
+    fsys::path target = fsys::read_symlink(p, ec);
+    if (ec) return {p.lexically_normal().string(), "is a link that cannot be read: " + ec.message()};
+    p = target.is_absolute() ? target : p.parent_path() / target;
+    throughLink = true;
+  }
 }
 
 namespace {
@@ -293,6 +348,11 @@ Check CheckOrMoveAside(const std::string& file, const std::string& what, const A
                        long long maxBytes, std::string& bytes) {
   std::string reason;
   AtomicFile::ReadResult r;
+  if (FileSystem::Current().IsSpecial(file)) {
+    // Moving it aside would rename a device or a fifo: it stays, unused.
+    Log::Error(what + " \"" + file + "\" is not a regular file; it is left as it is and not used");
+    return Check::Refused;
+  }
   const std::optional<FileStamp> stamp = maxBytes >= 0 ? FileSystem::Current().Stamp(file) : std::nullopt;
   if (stamp && stamp->size > maxBytes) {
     // Not read at all: its size alone shows it is no file this game wrote.

@@ -53,6 +53,10 @@ class FileSystem {
   // The regular file at `path` (links followed); nothing when there is none.
   // Layers that only fail chosen steps keep the real disk's answer.
   virtual std::optional<FileStamp> Stamp(const std::string& path) { return Real().Stamp(path); }
+  // Something is at `path` (links followed) that is not a regular file: a
+  // folder, a device, a fifo, a socket. Such a thing is never read, renamed
+  // or replaced. Layers that only fail chosen steps keep the real disk's answer.
+  virtual bool IsSpecial(const std::string& path) { return Real().IsSpecial(path); }
 
   // The layer in use. Set(nullptr) goes back to the real disk. The caller keeps
   // ownership of what it sets and must restore the real one before freeing it.
@@ -109,6 +113,19 @@ class AtomicFile {
   // Where a write of `path` must go so that a symbolic link there stays a
   // link: the file it points to (through any chain of links), else `path`.
   static std::string ResolveLinks(const std::string& path);
+
+  // The same, with whether the file at the end of the chain may be read and
+  // replaced at all. It may when it is a regular file, when nothing is at
+  // `path`, and when a link there points to a missing file in the folder of
+  // `path` itself (the write then creates it). It may not when the chain ends
+  // at anything else (a device, a fifo, a folder, a socket), at a missing file
+  // in another folder, or does not end within 40 links: `refusal` then says
+  // why, in words that follow the path ("is a link to a fifo ...").
+  struct LinkTarget {
+    std::string path;
+    std::string refusal;
+  };
+  static LinkTarget FollowLinks(const std::string& path);
 
   // Load with fallback, shared by the profile and the preferences. `accept`
   // checks the bytes and keeps what it parsed; it returns an empty string when

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/JsonRead.h"
+#include "platform/Log.h"
 #include "platform/RunContext.h"
 
 namespace engine {
@@ -36,17 +37,36 @@ PrefsState& Loaded() {
   s.dirty = false;
   s.loadedFrom = path;
   s.loaded = true;
-  AtomicFile::LoadWithBackup(path, "Preferences file",
+  s.refused = false;
+  const AtomicFile::LinkTarget target = AtomicFile::FollowLinks(path);
+  if (!target.refusal.empty()) {
+    s.refused = true;
+    Log::Error("Preferences file \"" + path + "\" " + target.refusal +
+               ": it is not touched, and preferences are not saved");
+    return s;
+  }
+  AtomicFile::LoadWithBackup(target.path, "Preferences file",
                              [&s](const std::string& bytes) { return ParseInto(bytes, s.values); });
   return s;
 }
 
 bool Write(PrefsState& s) {
+  if (s.refused) return true;
+  // Where the links lead now: a name that has come to lead elsewhere than a
+  // regular file since the load is refused from then on.
+  const AtomicFile::LinkTarget target = AtomicFile::FollowLinks(s.loadedFrom);
+  if (!target.refusal.empty()) {
+    s.refused = true;
+    s.dirty = false;
+    Log::Error("Preferences file \"" + s.loadedFrom + "\" " + target.refusal +
+               ": it is not touched, and preferences are not saved");
+    return true;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : s.values) doc[key] = value;
   std::map<std::string, int> ignored;
   s.dirty = !AtomicFile::WriteKeepingGoodBackup(
-      s.loadedFrom, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "Preferences file",
+      target.path, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "Preferences file",
       [&ignored](const std::string& bytes) { return ParseInto(bytes, ignored); });
   return !s.dirty;
 }
@@ -76,6 +96,29 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   if (s.values.erase(key) == 0 && !s.dirty) return;
   Write(s);
 }
+
+void PlayerPrefs::DeleteKeys(const std::vector<std::string>& keys) {
+  PrefsState& s = Loaded();
+  std::size_t erased = 0;
+  for (const std::string& key : keys) erased += s.values.erase(key);
+  if (erased == 0 && !s.dirty) return;
+  Write(s);
+}
+
+std::vector<std::string> PlayerPrefs::KeysWithPrefix(const std::string& prefix) {
+  std::vector<std::string> keys;
+  const PrefsState& s = Loaded();
+  for (auto it = s.values.lower_bound(prefix); it != s.values.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it)
+    keys.push_back(it->first);
+  return keys;
+}
+
+// Read without the file-name check of every other call: this one is asked
+// every frame and must cost nothing.
+bool PlayerPrefs::HasUnsavedChanges() { return RunPrefs().loaded && RunPrefs().dirty; }
+
+bool PlayerPrefs::IsRefused() { return Loaded().refused; }
 
 void PlayerPrefs::DeleteAll() {
   PrefsState& s = Loaded();

@@ -68,6 +68,8 @@ struct PrefsState {
   std::string loadedFrom;
   bool loaded = false;
   bool dirty = false;
+  // The file's name leads to something that is not a regular file: nothing is read or written.
+  bool refused = false;
   std::map<std::string, int> values;
 };
 

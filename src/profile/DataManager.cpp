@@ -1,7 +1,10 @@
 #include "profile/DataManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
@@ -10,6 +13,7 @@
 #include "platform/services/Services.h"
 #include "profile/AdmobStaticData.h"
 #include "profile/LevelCounter.h"
+#include "profile/LevelStars.h"
 
 namespace kelvano {
 
@@ -59,13 +63,95 @@ void DataManager::EnsureLoaded() {
     Clear();
   else
     Load();
+  AfterFirstLoad();
+}
+
+void DataManager::AfterFirstLoad() {
+  kelvano::PlayerData& player = PlayerData();
+  bool changed = false;
+  const std::vector<std::string> oldKeys = engine::PlayerPrefs::KeysWithPrefix(kOldStarsKey);
+  for (const std::string& key : oldKeys) {
+    const std::string number = key.substr(std::string(kOldStarsKey).size());
+    std::int32_t level = -1;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), level);
+    if (ec != std::errc() || end != number.data() + number.size() || level < 0) continue;
+    const int before = LevelStars::Get(player, level);
+    if (LevelStars::Keep(player, level, engine::PlayerPrefs::GetInt(key, 0)) != before) changed = true;
+  }
+  if (player.RewardOwed != 0) {
+    // The game was closed on the win screen: its coins are paid now, once,
+    // in the same write that forgets them.
+    const std::int64_t owed = player.RewardOwed;
+    player.RewardOwed = 0;
+    AddMoney(owed);
+    changed = true;
+  }
+  // The old keys go only once the profile holds their stars.
+  if ((!changed || Save()) && !oldKeys.empty()) engine::PlayerPrefs::DeleteKeys(oldKeys);
 }
 
 bool DataManager::Save() {
   // Before the first load the live record is an empty constructor record;
   // writing it would replace the player's real profile.
   EnsureLoaded();
-  return Storage().Save(_data);
+  const bool saved = Storage().Save(_data);
+  NoteSaveResult(saved);
+  return saved;
+}
+
+bool DataManager::SavePending() {
+  return (_dataDirty && !Storage().Refused()) || engine::PlayerPrefs::HasUnsavedChanges();
+}
+
+void DataManager::NoteSaveResult(bool profileSaved, bool withPrefs) {
+  // Whatever else was pending goes with the profile: the preferences hold the
+  // skin worn, which a purchase on a failing disk must not lose either.
+  if (withPrefs && engine::PlayerPrefs::HasUnsavedChanges()) engine::PlayerPrefs::Save();
+  if (profileSaved)
+    _dataDirty = false;
+  else if (!Storage().Refused())
+    _dataDirty = true;
+
+  if ((Storage().Refused() || engine::PlayerPrefs::IsRefused()) && !_refusalTold) {
+    _refusalTold = true;
+    _messageToShow = kKeyNotKept;
+  }
+  if (!SavePending()) {
+    if (_saveFailing) engine::Log::Info("Progress saved after the disk had refused it");
+    _saveFailing = false;
+    // Written before the player could hear of the trouble: there is none left to tell.
+    if (_messageToShow == kKeyNotSaved) _messageToShow = nullptr;
+    return;
+  }
+  if (!_saveFailing) {
+    _saveFailing = true;
+    if (!_messageToShow) _messageToShow = kKeyNotSaved;
+  }
+  if (IsRetryingSave()) return;
+  _retryRoutine.reset();
+  if (engine::Engine::Current() && gameObject().activeInHierarchy()) _retryRoutine = StartCoroutine(RetrySaves());
+}
+
+engine::Routine DataManager::RetrySaves() {
+  float delay = kSaveRetryFirstDelay;
+  while (SavePending()) {
+    co_await engine::RealSeconds{delay};
+    delay = std::min(delay * 2, kSaveRetryMaxDelay);
+    if (!SavePending()) break;
+    // A profile with nothing new still carries the preferences along.
+    Save();
+  }
+  _retryRoutine.reset();
+}
+
+void DataManager::Update() {
+  // A preference the disk refused outside a profile write (the skin worn, an
+  // attempt) is retried the same way.
+  if (!_saveFailing && engine::PlayerPrefs::HasUnsavedChanges()) NoteSaveResult(!_dataDirty, false);
+  if (_messageToShow && engine::Services::Toast().CanShow()) {
+    engine::Services::Toast().Show(DLocalizationManager::Instance().GetLocalText(_messageToShow));
+    _messageToShow = nullptr;
+  }
 }
 
 void DataManager::Load() {
@@ -114,6 +200,11 @@ void DataManager::BringIntoRange(GameData& data) const {
     // Init set the default profile's language from the device's.
     data.TypeLanguage = _defaultProfile ? _defaultProfile->profileData.TypeLanguage : TypeLanguageEnum::English;
   if (data.PlayerData && data.PlayerData->IdLastLevel < 0) data.PlayerData->IdLastLevel = 0;
+  if (data.PlayerData) {
+    LevelStars::BringIntoRange(*data.PlayerData);
+    // A negative debt would take coins away.
+    if (data.PlayerData->RewardOwed < 0) data.PlayerData->RewardOwed = 0;
+  }
 }
 
 ProfileStorage& DataManager::Storage() {
@@ -149,9 +240,9 @@ engine::Routine DataManager::DefferSaveAfterDelay() {
 }
 
 void DataManager::DefferSave() {
-  // A failed write keeps the profile dirty: the next change, going to the
-  // background or quitting tries again.
-  if (Save()) _dataDirty = false;
+  // Another write (a setting, a purchase, a win) may have taken it already.
+  // One the disk refuses keeps the profile dirty and is retried.
+  if (_dataDirty) Save();
 }
 
 void DataManager::FlushPendingSave() {
@@ -159,7 +250,11 @@ void DataManager::FlushPendingSave() {
     StopCoroutine(_defferSaveRoutine);
     _defferSaveRoutine.reset();
   }
-  if (_dataDirty) DefferSave();
+  if (_dataDirty)
+    DefferSave();
+  else if (engine::PlayerPrefs::HasUnsavedChanges())
+    // A preference the disk refused (the skin worn) is tried once more too.
+    engine::PlayerPrefs::Save();
 }
 
 // --- reading --------------------------------------------------------------------------
@@ -315,6 +410,32 @@ void DataManager::RemoveObject(TypeObjectEnum typeObject) {
   it->count = SaturatedCount(static_cast<std::int64_t>(it->count) - 1);
   SetDataDirty();
 }
+
+// --- level results --------------------------------------------------------------------
+
+int DataManager::RecordWin(std::int32_t level, int stars, bool levelUp, std::int64_t reward) {
+  kelvano::PlayerData& player = PlayerData();
+  const int best = LevelStars::Keep(player, level, stars);
+  if (levelUp) {
+    LevelUp();
+    // Owed, not paid: the coins come with the win screen's button, as designed.
+    std::int64_t owed = 0;
+    if (reward > 0 && !__builtin_add_overflow(player.RewardOwed, reward, &owed)) player.RewardOwed = owed;
+  }
+  Save();
+  return best;
+}
+
+void DataManager::PayRewardOwed() {
+  kelvano::PlayerData& player = PlayerData();
+  const std::int64_t owed = player.RewardOwed;
+  player.RewardOwed = 0;
+  AddMoney(owed);
+}
+
+std::int64_t DataManager::RewardOwed() { return PlayerData().RewardOwed; }
+
+int DataManager::BestStars(std::int64_t level) { return LevelStars::Get(PlayerData(), level); }
 
 // --- listeners ------------------------------------------------------------------------
 

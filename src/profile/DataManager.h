@@ -13,7 +13,18 @@
 //
 // The profile is loaded on the store's first frame. Anyone who asks for it
 // earlier gets it loaded on the spot, so nothing reads a profile that is not
-// there and no early change is overwritten by the first load.
+// there and no early change is overwritten by the first load. A start that
+// finds a win's reward still owed (the game was closed on the win screen)
+// pays it then; one that finds stars in the old per-level preferences moves
+// them into the profile and deletes those keys once the profile holds them.
+//
+// A write the disk refuses (full, read-only) is never given up: the player is
+// told once, in their language, that their progress could not be saved, and
+// the store tries again, after 1 s, then twice as long each time up to 10 s,
+// until the profile and any preference the disk refused (the skin worn) are
+// written. When the profile's name leads to something that is not a regular
+// file, the storage refuses it for good (ProfileStorage); the player is told
+// that progress is not kept on this device, and the game plays on.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +50,13 @@ class DataManager : public Singleton<DataManager> {
   static constexpr float kDefferSaveDelay = 1.0f;
   static constexpr const char* kFirstSessionKey = "FirstSession";
   static constexpr const char* kLanguageKey = "language";
+  // Where stars were kept before they moved into the profile: one key a level.
+  static constexpr const char* kOldStarsKey = "LEVEL_STARS_";
+  // Waits between tries of a save the disk refused.
+  static constexpr float kSaveRetryFirstDelay = 1.0f;
+  static constexpr float kSaveRetryMaxDelay = 10.0f;
+  static constexpr const char* kKeyNotSaved = "message_progress_not_saved";
+  static constexpr const char* kKeyNotKept = "message_progress_not_kept";
 
   DataManager();
 
@@ -55,8 +73,11 @@ class DataManager : public Singleton<DataManager> {
   void OnDestroy() override;
   void OnApplicationQuit() override;
   void OnApplicationPause(bool paused) override;
+  void Update() override;
 
-  // Writes the profile now; false (with one error line) when the disk refused.
+  // Writes the profile now, and any preference a failing disk refused; false
+  // (with one error line) when the disk refused the profile, which is then
+  // retried until it is written.
   bool Save();
   // Starts again from the default profile and writes it at once.
   void Clear();
@@ -100,6 +121,18 @@ class DataManager : public Singleton<DataManager> {
   // One fewer of the first entry of the type; the entry stays at any count.
   void RemoveObject(TypeObjectEnum typeObject);
 
+  // --- level results ---
+  // A won level: keeps its stars when they beat the best so far and, with
+  // `levelUp`, moves the counter on and owes `reward`: all of it in one write,
+  // at once, so no kill can keep one without the others. Returns the best
+  // stars kept for the level.
+  int RecordWin(std::int32_t level, int stars, bool levelUp, std::int64_t reward);
+  // Pays what a win owes (through AddMoney); nothing is owed afterwards.
+  void PayRewardOwed();
+  std::int64_t RewardOwed();
+  // The best stars kept for `level`, 0 to 3.
+  int BestStars(std::int64_t level);
+
   // Non-owning. Adding twice keeps one entry, removing an absent one does
   // nothing; listeners are called in the order they were added.
   void AddMoneyListener(IMoneyListener* listener);
@@ -109,6 +142,8 @@ class DataManager : public Singleton<DataManager> {
 
   // A deferred save is waiting to be written.
   bool IsDataDirty() const { return _dataDirty; }
+  // A save the disk refused waits for its next try.
+  bool IsRetryingSave() const { return _retryRoutine && !_retryRoutine->Finished(); }
   const std::string& ProfileName() const { return _profileName; }
 
  private:
@@ -124,6 +159,14 @@ class DataManager : public Singleton<DataManager> {
   // Writes a pending deferred save now and cancels its timer.
   void FlushPendingSave();
   engine::Routine DefferSaveAfterDelay();
+  // What a start does once the profile is there: old stars moved in, an owed reward paid.
+  void AfterFirstLoad();
+  // Something is not on disk that should be (not counting a refused storage).
+  bool SavePending();
+  // After a write of the profile, or (without `withPrefs`) when a preference
+  // was refused on its own: tells the player, once, and keeps retrying.
+  void NoteSaveResult(bool profileSaved, bool withPrefs = true);
+  engine::Routine RetrySaves();
   void NotifyMoney(std::int64_t oldMoney);
   // Kept, so that it knows the file it last read or wrote; made again when
   // the data folder or the name changes.
@@ -141,6 +184,12 @@ class DataManager : public Singleton<DataManager> {
   bool _loaded = false;
   // The timer of the pending deferred save; null when none runs.
   engine::RoutineHandle _defferSaveRoutine;
+  engine::RoutineHandle _retryRoutine;
+  // From a refused write to the next good one: the player has been told.
+  bool _saveFailing = false;
+  bool _refusalTold = false;
+  // The message waiting for a scene where the player can see it; null when none.
+  const char* _messageToShow = nullptr;
 };
 
 }  // namespace kelvano

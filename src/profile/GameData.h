@@ -29,6 +29,14 @@ struct PlayerData {
   std::string NickName;
   // Unique by type as long as entries are only added through the store's GetDataObject.
   std::vector<kelvano::ObjectPlayer> ObjectPlayer{kelvano::ObjectPlayer(TypeObjectEnum::Object1, 10)};
+  // The best stars of each won level, packed three levels to a character
+  // (LevelStars.h); the first character holds level LevelStarsFrom.
+  std::string LevelStars;
+  std::int32_t LevelStarsFrom = 0;
+  // Coins of a win that the win screen's button has not paid yet. The win
+  // writes them with its level-up; the button, or the next start when the
+  // game was closed on the win screen, pays them.
+  std::int64_t RewardOwed = 0;
 
   bool operator==(const PlayerData&) const = default;
 };

@@ -10,7 +10,6 @@
 namespace kelvano {
 namespace {
 
-std::string StarsKey(int level) { return LevelProgress::kStarsKey + std::to_string(level); }
 std::string TriesKey(int level) { return LevelProgress::kTriesKey + std::to_string(level); }
 
 }  // namespace
@@ -29,7 +28,12 @@ void LevelProgress::StartReplay(int level) {
   engine::PlayerPrefs::DeleteKey(TriesKey(_replayLevel));
 }
 
-void LevelProgress::EndReplay() { _replayLevel = -1; }
+void LevelProgress::EndReplay() {
+  // A replay starts again at its first attempt, so what it counted is of no use.
+  if (_replayLevel >= 0 && _replayLevel != std::max(0, DataManager::Instance().LastLevel()))
+    engine::PlayerPrefs::DeleteKey(TriesKey(_replayLevel));
+  _replayLevel = -1;
+}
 
 int LevelProgress::CountAttempt() {
   const int level = PlayedLevel();
@@ -46,17 +50,16 @@ int LevelProgress::StarsForAttempt(int attempt) {
   return attempt == 2 ? 2 : 1;
 }
 
-int LevelProgress::RecordWin(int level, int stars) {
-  const int best = std::max(BestStars(level), std::clamp(stars, 0, kMaxStars));
-  if (best != engine::PlayerPrefs::GetInt(StarsKey(level), 0)) engine::PlayerPrefs::SetInt(StarsKey(level), best);
+int LevelProgress::RecordWin(int level, int stars, bool levelUp, std::int64_t reward) {
+  // The profile first: attempts left over by a kill in between only count
+  // for a level already won, which a replay starts afresh anyway.
+  const int best = DataManager::Instance().RecordWin(level, stars, levelUp, reward);
   engine::PlayerPrefs::DeleteKey(TriesKey(level));
   return best;
 }
 
 void LevelProgress::RecordSkip(int level) { engine::PlayerPrefs::DeleteKey(TriesKey(level)); }
 
-int LevelProgress::BestStars(int level) {
-  return std::clamp(engine::PlayerPrefs::GetInt(StarsKey(level), 0), 0, kMaxStars);
-}
+int LevelProgress::BestStars(int level) { return DataManager::Instance().BestStars(level); }
 
 }  // namespace kelvano

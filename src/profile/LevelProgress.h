@@ -5,9 +5,11 @@
 //
 // Levels are named by the level counter's value (0 is the first level), as the
 // player counts them: past the end of the list, where the levels repeat, every
-// number is a level of its own. Stars and attempts live in stored preferences
-// ("LEVEL_STARS_<n>", "LEVEL_TRIES_<n>"), so they outlive the process and need
-// no change to the profile file; a data folder from before stars has none.
+// number is a level of its own. The best stars live in the profile, in a form
+// of bounded size (LevelStars), written in one write with the level counter
+// and the reward of the win that earned them. Attempts live in stored
+// preferences ("LEVEL_TRIES_<n>"), only for a level in play: a win, a skip or
+// the end of a replay forgets them.
 //
 // A win on the first attempt earns 3 stars, on the second 2, after that 1.
 // Every play of the level counts as an attempt (a restart and a retry after a
@@ -16,6 +18,8 @@
 //
 // The replay lives here, in the app-wide component, because every play loads
 // the game scene afresh.
+#include <cstdint>
+
 #include "core/Singleton.h"
 
 namespace kelvano {
@@ -23,7 +27,6 @@ namespace kelvano {
 class LevelProgress : public Singleton<LevelProgress> {
  public:
   static constexpr int kMaxStars = 3;
-  static constexpr const char* kStarsKey = "LEVEL_STARS_";
   static constexpr const char* kTriesKey = "LEVEL_TRIES_";
 
   void Awake() override;
@@ -46,8 +49,10 @@ class LevelProgress : public Singleton<LevelProgress> {
   // What a win at the given attempt earns: 3, 2, then 1.
   static int StarsForAttempt(int attempt);
   // The win of `level` with `stars`: keeps the best result and closes the
-  // series of attempts. Returns the best stars now kept.
-  static int RecordWin(int level, int stars);
+  // series of attempts. With `levelUp` the counter moves on and `reward` is
+  // owed until the win screen's button pays it (DataManager::RecordWin).
+  // Returns the best stars now kept.
+  static int RecordWin(int level, int stars, bool levelUp = false, std::int64_t reward = 0);
   // The level was skipped: no stars, and its attempts are forgotten.
   static void RecordSkip(int level);
   // The best stars ever earned on `level`, 0 to 3.

@@ -97,6 +97,11 @@ PlayerData ReadPlayerData(const OrderedJson& v) {
     for (std::size_t i = 0; i < x->size(); ++i)
       player.ObjectPlayer.push_back(ReadObjectPlayer((*x)[i], "PlayerData.ObjectPlayer[" + std::to_string(i) + "]"));
   }
+  // Profiles from before stars and owed rewards lack these: nothing won, nothing owed.
+  if (auto* x = Find(v, "LevelStars")) player.LevelStars = Text(*x, "PlayerData.LevelStars");
+  if (auto* x = Find(v, "LevelStarsFrom"))
+    player.LevelStarsFrom = Integer<std::int32_t>(*x, "PlayerData.LevelStarsFrom");
+  if (auto* x = Find(v, "RewardOwed")) player.RewardOwed = Integer<std::int64_t>(*x, "PlayerData.RewardOwed");
   return player;
 }
 
@@ -131,6 +136,13 @@ nlohmann::ordered_json ProfileCodec::ToJson(const PlayerData& player) {
   j["IdLastLevel"] = player.IdLastLevel;
   j["NickName"] = player.NickName;
   j["ObjectPlayer"] = std::move(objects);
+  // Written only when they hold something, so a profile without stars or an
+  // owed reward keeps the exact form every earlier version wrote and reads.
+  if (!player.LevelStars.empty()) {
+    j["LevelStars"] = player.LevelStars;
+    j["LevelStarsFrom"] = player.LevelStarsFrom;
+  }
+  if (player.RewardOwed != 0) j["RewardOwed"] = player.RewardOwed;
   return j;
 }
 

@@ -11,7 +11,13 @@
 //
 // When the profile's name is a symbolic link, the file it points to is read
 // and replaced (with the temporary file and the backup beside it), so the
-// link stays a link. The link is followed once, at the first use.
+// link stays a link. A link to a missing file in the data folder creates it.
+//
+// Only a regular file is ever read, renamed or replaced: when the name, or
+// the chain of links from it, ends at anything else (a device, a fifo, a
+// folder) or at a missing file outside the data folder, the storage refuses
+// with one error line and from then on neither reads nor writes: the game
+// plays on without saving.
 //
 // A save checks that the file it replaces is good before keeping it as the
 // backup; a file this storage read or wrote itself, unchanged since, is not
@@ -53,10 +59,16 @@ class ProfileStorage {
   // corrupt files moved aside stay for inspection.
   bool Delete() const;
   bool Exists() const;
+  // The profile's name leads to something that is not a regular file.
+  bool Refused() const;
 
  private:
+  // False (with the one line, the first time) when the name may not be used.
+  bool Usable() const;
+
   std::string path_;
   mutable std::optional<std::string> resolved_;
+  mutable bool refused_ = false;
   mutable std::optional<engine::FileStamp> good_;  // the file as this storage last read or wrote it
 };
 

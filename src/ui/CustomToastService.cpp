@@ -13,4 +13,9 @@ void CustomToastService::Show(std::string_view text) {
   if (CustomToast* toast = e->FindObjectOfType<CustomToast>()) toast->Show(std::string(text));
 }
 
+bool CustomToastService::CanShow() {
+  engine::Engine* e = engine::Engine::Current();
+  return e && e->FindObjectOfType<CustomToast>();
+}
+
 }  // namespace kelvano

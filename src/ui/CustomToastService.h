@@ -13,6 +13,7 @@ namespace kelvano {
 class CustomToastService final : public engine::IToastService {
  public:
   void Show(std::string_view text) override;
+  bool CanShow() override;
 };
 
 }  // namespace kelvano

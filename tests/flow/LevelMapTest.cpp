@@ -261,6 +261,26 @@ TEST_F(MapFlow, ASkippedReplayGoesBackToTheMenuWithTheCounterWhereItWas) {
   EXPECT_EQ(LevelProgress::BestStars(1), 0);
 }
 
+// A replay starts at its first attempt, so one left for the menu leaves no
+// attempts behind: the stored preferences hold at most the counter's level
+// and the level in play, however many levels are replayed.
+TEST_F(MapFlow, AReplayLeftForTheMenuLeavesNoAttemptsBehind) {
+  MenuAt(3);
+  for (const int level : {1, 2}) {
+    bot->ReplayFromMap(level);
+    ASSERT_TRUE(Bot(Playing));
+    ASSERT_TRUE(LevelProgress::IsReplaying());
+    EXPECT_EQ(LevelProgress::Attempts(level), 1);
+    ShownScreen<ScreenGame>()->Restart();
+    ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 600));
+    world->StepSeconds(0.5f);
+    EXPECT_FALSE(LevelProgress::IsReplaying());
+    EXPECT_EQ(LevelProgress::Attempts(level), 0);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("LEVEL_TRIES_" + std::to_string(level)));
+  }
+  EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
+}
+
 // --- the map ------------------------------------------------------------------------------
 
 struct CounterCase {

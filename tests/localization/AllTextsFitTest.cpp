@@ -297,7 +297,8 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
 
     CustomToast* toast = world.engine().FindObjectOfType<CustomToast>(true);
     ASSERT_NE(toast, nullptr);
-    for (const char* key : {"message_not_enough_money", "message_video_failed", "message_video_skipped", "map_locked"}) {
+    for (const char* key : {"message_not_enough_money", "message_video_failed", "message_video_skipped", "map_locked",
+                            "message_progress_not_saved", "message_progress_not_kept"}) {
       std::string message = TableTexts("Localization.xml", Code())[key];
       if (size_t at = message.find("{0}"); at != std::string::npos) message.replace(at, 3, "128");
       toast->Show(message);

@@ -1,12 +1,15 @@
 #include "profile/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
-#include <ostream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/Time.h"
 #include "platform/services/ScopedFakeServices.h"
 #include "profile/AdmobStaticData.h"
+#include "profile/LevelStars.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileTestSupport.h"
 #include "support/TestWorld.h"
@@ -834,6 +838,214 @@ TEST_F(DataManagerTest, ListenerComponentDestroyedWithoutUnregisteringIsSkipped)
   EXPECT_EQ(g_forgottenCalls, 1);
   EXPECT_EQ(after.calls.size(), 2u);
   data.RemoveMoneyListener(&after);
+}
+
+// --- a disk that refuses saves ---------------------------------------------------------
+
+std::string Text(const char* key) { return DLocalizationManager::Instance().GetLocalText(key); }
+
+// The preferences as the disk holds them, read past the store.
+std::map<std::string, int> PrefsOnDisk(const std::string& dir) {
+  std::map<std::string, int> values;
+  const std::string bytes = testing::ReadBytes(dir + "/" + PlayerPrefs::kFileName);
+  if (bytes.empty()) return values;
+  const nlohmann::json doc = nlohmann::json::parse(bytes);
+  for (auto it = doc.begin(); it != doc.end(); ++it) values[it.key()] = it->get<int>();
+  return values;
+}
+
+struct RefusedSaveCase {
+  const char* name;
+  TypeLanguageEnum language;
+  std::function<void(DataManager&)> change;
+  std::function<bool(const GameData&)> onDisk;
+};
+
+class DataManagerRefusedSaveTest : public DataManagerTest, public ::testing::WithParamInterface<RefusedSaveCase> {};
+
+// What the player did must reach the disk once it takes writes again, without
+// another change to set it off, and the player hears of the trouble once.
+TEST_P(DataManagerRefusedSaveTest, PlayerIsToldOnceAndTheSaveIsRetriedUntilTheDiskTakesIt) {
+  const RefusedSaveCase& c = GetParam();
+  StoreProfile(StoredProfile(0, c.language));
+  DataManager& data = Launch();
+  data.SetLanguage(c.language, false);
+  SetDiskFull(true);
+  fakes_.Toast().ClearRecords();
+
+  c.change(data);
+  world().StepSeconds(1.5f);
+  EXPECT_EQ(fakes_.Toast().Texts(), std::vector<std::string>{Text("message_progress_not_saved")});
+  EXPECT_NE(Text("message_progress_not_saved"), "message_progress_not_saved") << "the text is in the table";
+
+  // Tries keep coming, further apart: a minute of a full disk costs a handful of error lines.
+  const int errorsBefore = testing::CountErrors(world().log());
+  world().StepSeconds(60);
+  const int tries = testing::CountErrors(world().log()) - errorsBefore;
+  EXPECT_GE(tries, 4);
+  EXPECT_LE(tries, 10);
+  EXPECT_EQ(fakes_.Toast().Texts().size(), 1u) << "told once, not at every try";
+  EXPECT_FALSE(c.onDisk(OnDisk()));
+
+  SetDiskFull(false);
+  world().StepSeconds(10.5f);
+  EXPECT_TRUE(c.onDisk(OnDisk())) << "written as soon as the disk took it, with no new change";
+  EXPECT_FALSE(data.IsDataDirty());
+  EXPECT_EQ(fakes_.Toast().Texts().size(), 1u);
+
+  Restart();
+  EXPECT_TRUE(c.onDisk(Launch().GetCurrentData()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatMatters, DataManagerRefusedSaveTest,
+                         ::testing::Values(RefusedSaveCase{"Coins", TypeLanguageEnum::English,
+                                                           [](DataManager& d) { d.AddMoney(6); },
+                                                           [](const GameData& g) { return g.PlayerData->Money == 6; }},
+                                           RefusedSaveCase{"CoinsInRussian", TypeLanguageEnum::Russian,
+                                                           [](DataManager& d) { d.AddMoney(6); },
+                                                           [](const GameData& g) { return g.PlayerData->Money == 6; }},
+                                           // A purchase writes at once; a write at once that fails is retried as well.
+                                           RefusedSaveCase{"Purchase", TypeLanguageEnum::English,
+                                                           [](DataManager& d) {
+                                                             d.GetDataObject(TypeObjectEnum::Popit4).count = 1;
+                                                             d.Save();
+                                                           },
+                                                           [](const GameData& g) {
+                                                             for (const ObjectPlayer& o : g.PlayerData->ObjectPlayer)
+                                                               if (o.TypeObject == TypeObjectEnum::Popit4)
+                                                                 return o.count == 1;
+                                                             return false;
+                                                           }},
+                                           RefusedSaveCase{"Setting", TypeLanguageEnum::English,
+                                                           [](DataManager& d) { d.SetSoundValue(0.0f, true); },
+                                                           [](const GameData& g) { return g.SoundValue == 0.0f; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The skin worn is a stored preference, written apart from the profile; a
+// purchase on a refusing disk must not come back with the skin bought but
+// not worn, nor a chosen skin be forgotten.
+TEST_F(DataManagerTest, APreferenceTheDiskRefusedIsWrittenWithTheProfile) {
+  for (const bool withPurchase : {true, false}) {
+    SCOPED_TRACE(withPurchase ? "bought and worn" : "worn");
+    DataManager& data = Launch();
+    SetDiskFull(true);
+    fakes_.Toast().ClearRecords();
+    if (withPurchase) {
+      data.GetDataObject(TypeObjectEnum::Popit5).count = 1;
+      data.Save();
+    }
+    PlayerPrefs::SetInt("SelectedSkin", static_cast<int>(TypeObjectEnum::Popit5));
+    world().StepSeconds(2);
+    EXPECT_EQ(fakes_.Toast().Texts().size(), 1u);
+    EXPECT_EQ(PrefsOnDisk(DirPath()).count("SelectedSkin"), 0u);
+
+    SetDiskFull(false);
+    world().StepSeconds(10.5f);
+    EXPECT_EQ(PrefsOnDisk(DirPath())["SelectedSkin"], static_cast<int>(TypeObjectEnum::Popit5));
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    Restart();
+    PlayerPrefs::DeleteKey("SelectedSkin");
+  }
+}
+
+// A profile name that leads to a fifo (standing for a device node): never
+// read, renamed or written; the game plays on from the default profile and
+// the player hears once that progress is not kept.
+TEST_F(DataManagerTest, AProfileThatLeadsToNoFileIsLeftAloneAndThePlayerIsToldOnce) {
+  ASSERT_EQ(::mkfifo(ProfilePath().c_str(), 0600), 0);
+  DataManager& data = Launch();
+  EXPECT_EQ(data.Money(), kDefaultMoney) << "plays on from the default profile";
+  data.AddMoney(5);
+  data.SetSoundValue(0.0f, true);
+  world().StepSeconds(30);
+  EXPECT_EQ(data.Money(), kDefaultMoney + 5);
+  EXPECT_EQ(std::filesystem::status(ProfilePath()).type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(testing::Kinds(DirPath(), kProfileFile), "file,prefs.json");
+  EXPECT_EQ(testing::CountErrors(world().log()), 1);
+  EXPECT_EQ(fakes_.Toast().Texts(), std::vector<std::string>{Text("message_progress_not_kept")});
+  EXPECT_FALSE(data.IsRetryingSave());
+}
+
+// --- level results ----------------------------------------------------------------------
+
+TEST_F(DataManagerTest, AWinWritesItsStarsLevelUpAndOwedRewardInOneWriteAtOnce) {
+  StoreProfile(StoredProfile(40));
+  DataManager& data = Launch();
+  data.SetIdLevel(4);
+  world().StepSeconds(1.1f);
+  const int before = Writes();
+
+  EXPECT_EQ(data.RecordWin(4, 2, true, 30), 2);
+  EXPECT_EQ(Writes(), before + 1) << "one write, at once";
+  GameData disk = OnDisk();
+  EXPECT_EQ(disk.PlayerData->IdLastLevel, 5);
+  EXPECT_EQ(LevelStars::Get(*disk.PlayerData, 4), 2);
+  EXPECT_EQ(disk.PlayerData->RewardOwed, 30);
+  EXPECT_EQ(disk.PlayerData->Money, 40) << "the coins wait for the button";
+  world().StepSeconds(1.1f);
+  EXPECT_EQ(Writes(), before + 1) << "nothing left for a deferred save";
+
+  data.PayRewardOwed();
+  EXPECT_EQ(data.Money(), 70);
+  EXPECT_EQ(data.RewardOwed(), 0);
+  world().StepSeconds(1.1f);
+  EXPECT_EQ(OnDisk().PlayerData->Money, 70);
+  EXPECT_EQ(OnDisk().PlayerData->RewardOwed, 0);
+
+  // A replay keeps better stars only: no level-up, nothing owed.
+  EXPECT_EQ(data.RecordWin(4, 1, false, 30), 2);
+  EXPECT_EQ(data.RecordWin(4, 3, false, 30), 3);
+  EXPECT_EQ(OnDisk().PlayerData->IdLastLevel, 5);
+  EXPECT_EQ(OnDisk().PlayerData->RewardOwed, 0);
+}
+
+TEST_F(DataManagerTest, AStartThatFindsARewardOwedPaysItOnce) {
+  GameData closedOnTheWinScreen = StoredProfile(40);
+  closedOnTheWinScreen.PlayerData->IdLastLevel = 5;
+  closedOnTheWinScreen.PlayerData->RewardOwed = 30;
+  StoreProfile(closedOnTheWinScreen);
+
+  EXPECT_EQ(Launch().Money(), 70);
+  EXPECT_EQ(OnDisk().PlayerData->Money, 70) << "paid and forgotten in one write";
+  EXPECT_EQ(OnDisk().PlayerData->RewardOwed, 0);
+  Restart();
+  EXPECT_EQ(Launch().Money(), 70) << "paid once";
+  EXPECT_EQ(DataManager::Instance().LastLevel(), 5);
+}
+
+// --- stars from before they moved into the profile --------------------------------------
+
+TEST_F(DataManagerTest, OldPerLevelStarsMoveIntoTheProfileAndTheirKeysGo) {
+  StoreProfile(StoredProfile(0));
+  testing::WriteBytes(DirPath() + "/" + PlayerPrefs::kFileName,
+                      R"({"FirstSession":1,"LEVEL_STARS_0":3,"LEVEL_STARS_1":2,"LEVEL_STARS_4":1,)"
+                      R"("LEVEL_STARS_7":9,"LEVEL_STARS_-2":3,"LEVEL_STARS_x":2,"LEVEL_TRIES_8":2})");
+  DataManager& data = Launch();
+  const std::vector<int> expected = {3, 2, 0, 0, 1, 0, 0, 3, 0};
+  for (int level = 0; level < 9; ++level) EXPECT_EQ(data.BestStars(level), expected[level]) << "level " << level;
+
+  const std::map<std::string, int> prefs = PrefsOnDisk(DirPath());
+  for (const auto& [key, value] : prefs) EXPECT_NE(key.rfind("LEVEL_STARS_", 0), 0u) << key << " is still stored";
+  EXPECT_EQ(prefs.at("LEVEL_TRIES_8"), 2) << "attempts stay where they are";
+  for (int level = 0; level < 9; ++level) EXPECT_EQ(LevelStars::Get(*OnDisk().PlayerData, level), expected[level]);
+
+  Restart();
+  DataManager& again = Launch();
+  EXPECT_EQ(again.BestStars(0), 3);
+  EXPECT_EQ(again.BestStars(7), 3);
+}
+
+TEST_F(DataManagerTest, OldStarsStayInThePreferencesUntilTheProfileHoldsThem) {
+  StoreProfile(StoredProfile(0));
+  testing::WriteBytes(DirPath() + "/" + PlayerPrefs::kFileName, R"({"FirstSession":1,"LEVEL_STARS_2":3})");
+  SetDiskFull(true);
+  EXPECT_EQ(Launch().BestStars(2), 3);
+  EXPECT_EQ(PrefsOnDisk(DirPath()).count("LEVEL_STARS_2"), 1u);
+  Restart();
+  SetDiskFull(false);
+  EXPECT_EQ(Launch().BestStars(2), 3);
+  EXPECT_EQ(PrefsOnDisk(DirPath()).count("LEVEL_STARS_2"), 0u);
+  EXPECT_EQ(LevelStars::Get(*OnDisk().PlayerData, 2), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -109,6 +110,34 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsTheValueAndRetriesOnSave) {
   EXPECT_TRUE(PlayerPrefs::Save());
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("PrivacyPolicyAccepted"), 1);
+}
+
+// The preferences' name leading to a fifo (standing for a device node),
+// directly or through a link: the values live in memory, the fifo stays a
+// fifo, nothing is renamed, and the log has one line for it.
+TEST_F(PlayerPrefsTest, ANameThatLeadsToNoFileIsRefusedWithOneLine) {
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "link to a fifo" : "fifo");
+    testing::TempDir data, elsewhere;
+    engine::Application::SetPersistentDataPath(data.Path());
+    const std::string node = throughLink ? elsewhere.File("node") : data.File(PlayerPrefs::kFileName);
+    ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+    if (throughLink) std::filesystem::create_symlink(node, data.File(PlayerPrefs::kFileName));
+    const int errorsBefore = testing::CountErrors(log.capture);
+
+    EXPECT_FALSE(PlayerPrefs::HasKey("FirstSession"));
+    PlayerPrefs::SetInt("FirstSession", 1);
+    PlayerPrefs::SetInt("SelectedSkin", 3);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("SelectedSkin"), 3);
+    EXPECT_TRUE(PlayerPrefs::IsRefused());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges()) << "nothing to retry";
+
+    EXPECT_EQ(std::filesystem::status(node).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(Kinds(data.Path(), PlayerPrefs::kFileName), "file") << "only the name that was there";
+    EXPECT_EQ(testing::CountErrors(log.capture) - errorsBefore, 1);
+  }
+  engine::Application::SetPersistentDataPath(dir.Path());
 }
 
 }  // namespace

@@ -120,6 +120,21 @@ TEST(ProfileFormat, MissingKeysKeepTheValuesOfANewRecord) {
   EXPECT_EQ(*read.data, GameData::WithNewPlayer());
 }
 
+// Stars and an owed reward are written only when there are some, so every
+// other profile keeps the bytes earlier versions wrote; they read back as written.
+TEST(ProfileFormat, StarsAndAnOwedRewardAreWrittenWhenThereAreSome) {
+  GameData data = GameData::WithNewPlayer();
+  data.PlayerData->LevelStars = "/B";
+  data.PlayerData->LevelStarsFrom = 3;
+  data.PlayerData->RewardOwed = 15;
+  const std::string text = ProfileCodec::ToJsonText(data);
+  const std::string tail = R"("LevelStars":"/B","LevelStarsFrom":3,"RewardOwed":15})";
+  EXPECT_NE(text.find(R"("ObjectPlayer":[{"TypeObject":0,"count":10}],)" + tail), std::string::npos) << text;
+  auto back = ProfileCodec::Decode(ProfileCodec::Encode(data));
+  ASSERT_TRUE(back.data.has_value()) << back.error;
+  EXPECT_EQ(*back.data, data);
+}
+
 struct Refused {
   const char* json;
   const char* reason;
@@ -154,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{R"({"PlayerData":null})", "PlayerData must be an object"},
         Refused{R"({"Version":"1.0"})", "PlayerData is missing"},
         Refused{R"([1,2])", "must be a JSON object"},
-        Refused{R"({"PlayerData":{})", "not JSON"}));
+        Refused{R"({"PlayerData":{})", "not JSON"},
+        Refused{R"({"PlayerData":{"LevelStars":3}})", "PlayerData.LevelStars must be a string"},
+        Refused{R"({"PlayerData":{"RewardOwed":"15"}})", "PlayerData.RewardOwed must be an integer"}));
 
 }  // namespace
 }  // namespace kelvano

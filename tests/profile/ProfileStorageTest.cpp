@@ -1,6 +1,7 @@
 #include "profile/ProfileStorage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -32,7 +33,6 @@ enum class Start {
   NotBase64,
   NotJson,
   WrongTypes,
-  FolderInPlace,        // cannot be read at all
   CorruptWithBackup,    // a corrupt file next to a good backup of 50
   HugeNumberWithBackup, // a number beyond a double's range, next to a good backup of 50
   DeepWithBackup,       // nesting far deeper than a profile has, next to a good backup of 50
@@ -53,7 +53,7 @@ struct Case {
 std::string Describe(const ::testing::TestParamInfo<Case>& info) {
   static const char* starts[] = {"NoFile",    "Good",  "GoodAndLeftoverTemp", "LeftoverTempOnly",
                                  "BackupOnly", "Truncated", "Empty", "NotBase64", "NotJson",
-                                 "WrongTypes", "FolderInPlace", "CorruptWithBackup", "HugeNumberWithBackup",
+                                 "WrongTypes", "CorruptWithBackup", "HugeNumberWithBackup",
                                  "DeepWithBackup", "OversizedWithBackup"};
   static const char* ops[] = {"Load", "Save", "SaveFails"};
   return std::string(starts[static_cast<int>(info.param.start)]) + "_" + ops[static_cast<int>(info.param.op)];
@@ -80,7 +80,6 @@ class ProfileDurability : public ::testing::TestWithParam<Case> {
       case Start::WrongTypes:
         WriteBytes(path(), Base64::Encode(R"({"PlayerData":{"Money":"100","IdLastLevel":3}})"));
         break;
-      case Start::FolderInPlace: std::filesystem::create_directory(path()); break;
       case Start::CorruptWithBackup:
         WriteBytes(path(), "garbage!");
         WriteBytes(path() + ".bak", ProfileCodec::Encode(WithMoney(50)));
@@ -116,7 +115,7 @@ TEST_P(ProfileDurability, NextLoadAndFilesLeft) {
   ProfileStorage storage(path());
   const bool corruptStart = c.start >= Start::Truncated;
   // The file's bytes before the operation ("" when there is none).
-  const std::string corruptBytes = c.start == Start::FolderInPlace ? "" : ReadBytes(path());
+  const std::string corruptBytes = ReadBytes(path());
 
   switch (c.op) {
     case Op::Load: {
@@ -150,9 +149,7 @@ TEST_P(ProfileDurability, NextLoadAndFilesLeft) {
       std::string name = e.path().filename().string();
       if (name.find(".corrupt-") == std::string::npos) continue;
       found = true;
-      if (c.start != Start::FolderInPlace) {
-        EXPECT_EQ(ReadBytes(e.path().string()), corruptBytes);
-      }
+      EXPECT_EQ(ReadBytes(e.path().string()), corruptBytes);
       EXPECT_TRUE(log.capture.Contains(e.path().string(), engine::LogLevel::Error));
     }
     EXPECT_TRUE(found);
@@ -197,9 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Start::WrongTypes, Op::Load, -1, "corrupt", 1},
         Case{Start::WrongTypes, Op::Save, 200, "corrupt,file", 1},
         Case{Start::WrongTypes, Op::SaveFails, -1, "corrupt", 2},
-        Case{Start::FolderInPlace, Op::Load, -1, "corrupt", 1},
-        Case{Start::FolderInPlace, Op::Save, 200, "corrupt,file", 1},
-        Case{Start::FolderInPlace, Op::SaveFails, -1, "corrupt", 2},
+        // A folder in the profile's place is no file: it is refused and left (ProfileNotAFile).
         // A corrupt file never becomes the backup: the good one stays.
         Case{Start::CorruptWithBackup, Op::Load, 50, "backup,corrupt,file", 1},
         Case{Start::CorruptWithBackup, Op::Save, 200, "backup,corrupt,file", 1},
@@ -324,7 +319,6 @@ TEST(ProfileStorage, ALinkedProfileIsSavedIntoTheLinkedFile) {
   const LinkCase cases[] = {
       {"relative", [](const testing::TempDir&) { return std::string("../real/") + kName; }, true},
       {"absolute", [](const testing::TempDir& d) { return d.File(std::string("real/") + kName); }, true},
-      {"to a file not there yet", [](const testing::TempDir&) { return std::string("../real/") + kName; }, false},
   };
   for (const LinkCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,6 +345,126 @@ TEST(ProfileStorage, ALinkedProfileIsSavedIntoTheLinkedFile) {
     EXPECT_EQ(Kinds(dir.File("real"), kName), "backup,file");
     EXPECT_EQ(testing::CountErrors(log.capture), 0);
   }
+}
+
+// A link to a file not there yet, in the data folder itself: the first save
+// creates it there, and the link stays a link.
+TEST(ProfileStorage, ALinkToAMissingFileInTheDataFolderCreatesIt) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  const std::string link = dir.File(kName);
+  std::filesystem::create_symlink("Profile-real.json", link);
+  ProfileStorage storage(link);
+  EXPECT_FALSE(storage.Load().data.has_value());
+  ASSERT_TRUE(storage.Save(WithMoney(200)));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(dir.File("Profile-real.json")), ProfileCodec::Encode(WithMoney(200)));
+  EXPECT_EQ(testing::CountErrors(log.capture), 0);
+}
+
+// What the profile's name may lead to that is no regular file. A fifo stands
+// for a device node: both are neither read, renamed nor replaced.
+struct NotAFileCase {
+  const char* name;
+  // Makes the thing at `at` (in the data folder) inside the test's folder `d`.
+  std::function<void(const testing::TempDir& d, const std::string& at)> make;
+  // The thing that must be there afterwards, as it was.
+  std::function<bool(const testing::TempDir& d, const std::string& at)> intact;
+};
+
+bool IsFifo(const std::string& path) {
+  return std::filesystem::status(path).type() == std::filesystem::file_type::fifo;
+}
+void MakeFifo(const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; }
+
+class ProfileNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+TEST_P(ProfileNotAFile, IsRefusedWithOneLineAndNeverTouched) {
+  const NotAFileCase& c = GetParam();
+  testing::TempDir dir;
+  testing::QuietLog log;
+  std::filesystem::create_directories(dir.File("data"));
+  std::filesystem::create_directories(dir.File("elsewhere"));
+  const std::string at = dir.File(std::string("data/") + kName);
+  c.make(dir, at);
+
+  ProfileStorage storage(at);
+  EXPECT_FALSE(storage.Load().data.has_value());
+  EXPECT_FALSE(storage.Save(WithMoney(200)));
+  EXPECT_FALSE(storage.Save(WithMoney(300)));
+  EXPECT_FALSE(storage.Delete());
+  EXPECT_TRUE(storage.Refused());
+
+  EXPECT_TRUE(c.intact(dir, at));
+  EXPECT_EQ(testing::CountErrors(log.capture), 1) << "one line, however often the game asks";
+  ASSERT_EQ(log.capture.Lines().size(), 1u);
+  EXPECT_NE(log.capture.Lines()[0].text.find("plays on without saving"), std::string::npos)
+      << log.capture.Lines()[0].text;
+  // Nothing moved aside, no backup, no temporary file anywhere.
+  EXPECT_EQ(Kinds(dir.File("data"), kName), "file");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("elsewhere")))
+    EXPECT_EQ(entry.path().filename().string().find(".json."), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, ProfileNotAFile,
+    ::testing::Values(
+        NotAFileCase{"FifoInItsPlace", [](const testing::TempDir&, const std::string& at) { MakeFifo(at); },
+                     [](const testing::TempDir&, const std::string& at) { return IsFifo(at); }},
+        NotAFileCase{"LinkToAFifo",
+                     [](const testing::TempDir& d, const std::string& at) {
+                       MakeFifo(d.File("elsewhere/node"));
+                       std::filesystem::create_symlink(d.File("elsewhere/node"), at);
+                     },
+                     [](const testing::TempDir& d, const std::string& at) {
+                       return std::filesystem::is_symlink(at) && IsFifo(d.File("elsewhere/node"));
+                     }},
+        NotAFileCase{"ChainOfLinksToAFifo",
+                     [](const testing::TempDir& d, const std::string& at) {
+                       MakeFifo(d.File("elsewhere/node"));
+                       std::filesystem::create_symlink("node", d.File("elsewhere/hop"));
+                       std::filesystem::create_symlink("../elsewhere/hop", at);
+                     },
+                     [](const testing::TempDir& d, const std::string&) {
+                       return std::filesystem::is_symlink(d.File("elsewhere/hop")) && IsFifo(d.File("elsewhere/node"));
+                     }},
+        NotAFileCase{"LinkToAFolder",
+                     [](const testing::TempDir& d, const std::string& at) {
+                       std::filesystem::create_directories(d.File("elsewhere/folder"));
+                       std::filesystem::create_symlink(d.File("elsewhere/folder"), at);
+                     },
+                     [](const testing::TempDir& d, const std::string&) {
+                       return std::filesystem::is_directory(d.File("elsewhere/folder")) &&
+                              std::filesystem::is_empty(d.File("elsewhere/folder"));
+                     }},
+        NotAFileCase{"FolderInItsPlaceNamedLikeAFile",
+                     [](const testing::TempDir&, const std::string& at) { std::filesystem::create_directories(at); },
+                     [](const testing::TempDir&, const std::string& at) { return std::filesystem::is_directory(at); }},
+        NotAFileCase{"LinkToAMissingFileOutsideTheDataFolder",
+                     [](const testing::TempDir& d, const std::string& at) {
+                       std::filesystem::create_symlink(d.File("elsewhere/MainProfile.json"), at);
+                     },
+                     [](const testing::TempDir& d, const std::string& at) {
+                       return std::filesystem::is_symlink(at) &&
+                              !std::filesystem::exists(d.File("elsewhere/MainProfile.json"));
+                     }},
+        NotAFileCase{"LinkThatLoops",
+                     [](const testing::TempDir&, const std::string& at) { std::filesystem::create_symlink(kName, at); },
+                     [](const testing::TempDir&, const std::string& at) { return std::filesystem::is_symlink(at); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A backup name taken by something else than a file: the profile is saved,
+// without a backup, and the thing stays.
+TEST(ProfileStorage, ABackupNameThatIsNoFileIsLeftAlone) {
+  testing::TempDir dir;
+  testing::QuietLog log;
+  ProfileStorage storage(dir.File(kName));
+  MakeFifo(storage.BackupPath());
+  ASSERT_TRUE(storage.Save(WithMoney(100)));
+  ASSERT_TRUE(storage.Save(WithMoney(200)));
+  EXPECT_EQ(storage.Load().data->PlayerData->Money, 200);
+  EXPECT_TRUE(IsFifo(storage.BackupPath()));
+  EXPECT_EQ(Kinds(dir.Path(), kName), "backup,file");
 }
 
 }  // namespace

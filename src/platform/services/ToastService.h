@@ -10,6 +10,7 @@ class IToastService {
   virtual ~IToastService() = default;
 
   virtual void Show(std::string_view text) = 0;  // Shows one short text; a newer text replaces the shown one
+  virtual bool CanShow() { return true; }        // A text shown now would be seen (a scene with a toast view is up)
 };
 
 }  // namespace engine
