@@ -4,7 +4,6 @@
 // Whatever they hold, a start must give stars of 0 to 3 and attempts of 0 or
 // more, wear a skin the player owns, pay no owed reward twice, and a purchase
 // and a win must reach the disk.
-#include <climits>
 #include <cstring>
 
 #include "fuzz/FuzzSupport.h"
