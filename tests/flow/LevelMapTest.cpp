@@ -270,6 +270,7 @@ TEST_F(MapFlow, AReplayLeftForTheMenuLeavesNoAttemptsBehind) {
     bot->ReplayFromMap(level);
     ASSERT_TRUE(Bot(Playing));
     ASSERT_TRUE(LevelProgress::IsReplaying());
+    world->Tap(kPlayArea);
     EXPECT_EQ(LevelProgress::Attempts(level), 1);
     ShownScreen<ScreenGame>()->Restart();
     ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 600));
