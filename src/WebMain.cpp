@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/Services.h"
 #include "platform/web/WebPlatform.h"
@@ -56,8 +57,31 @@ Page& ThePage() {
   return *page;
 }
 
+// The page's safe-area insets (CSS pixels, from env(safe-area-inset-*) on the
+// page's probe) in the screen's pixels. Rotating a phone changes them, so they
+// are read again twice a second.
+void ReadSafeArea(engine::Engine& engine) {
+  static long long nextRead = 0;
+  if (engine::Time::frameCount() < nextRead) return;
+  nextRead = engine::Time::frameCount() + 30;
+  double css[5] = {0, 0, 0, 0, 0};
+  EM_ASM(
+      {
+        var probe = document.getElementById("safe-area");
+        var s = probe ? getComputedStyle(probe) : null;
+        var v = s ? [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ].map(parseFloat) : [ 0, 0, 0, 0 ];
+        for (var i = 0; i < 4; i++) HEAPF64[($0 >> 3) + i] = isFinite(v[i]) ? v[i] : 0;
+        HEAPF64[($0 >> 3) + 4] = Module.canvas.clientWidth;
+      },
+      css);
+  const double scale = css[4] > 0 ? engine.ScreenSize().x / css[4] : 1;
+  engine::Application::SetSafeArea({static_cast<float>(css[0] * scale), static_cast<float>(css[1] * scale),
+                                    static_cast<float>(css[2] * scale), static_cast<float>(css[3] * scale)});
+}
+
 bool Frame() {
   Page& p = ThePage();
+  ReadSafeArea(p.session->Engine());
   const long long drawnBefore = p.backend->drawn;
   const double start = emscripten_get_now();
   const bool go = p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });

@@ -29,6 +29,7 @@ struct LaunchOptions {
   int replay = 0;       // with autoplay: the level (as numbered on screen) the bot replays from the map; 0: none
   std::string screens;  // folder for one picture of every screen, then quit
   int width = 0, height = 0;  // window (or offscreen picture) size; 0: the backend's default
+  float insets[4] = {0, 0, 0, 0};  // safe-area insets in pixels: top, right, bottom, left
 };
 
 // Fills `options`; returns -1 to go on, or the exit code (help, version, a bad

@@ -37,8 +37,10 @@ const glm::vec3 kPreviewColors[] = {{0.49f, 0.30f, 1.0f}, {1.0f, 0.42f, 0.45f}, 
 constexpr int kShopTiles = 9;
 constexpr int kBarBubbles = 5;
 
-engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place& place) {
+// The switch's look; `toggle` is the control that flips it.
+void Switch(GameObject& parent, const std::string& name, const Place& place, engine::Toggle& toggle) {
   engine::Image& track = Panel(parent, name, place, kTrack, place.size.y * 0.5f);
+  track.raycastTarget = false;
   GameObject& o = track.gameObject();
   const float knob = place.size.y - 12;
   const float travel = (place.size.x - place.size.y) * 0.5f;
@@ -48,22 +50,26 @@ engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place&
   engine::Image& off = Panel(o, "KnobOff", At({0.5f, 0.5f}, {-travel, 0}, {knob, knob}), kKnobOff, 0);
   off.shape = engine::ShapeKind::Ellipse;
   off.raycastTarget = false;
-  engine::Toggle& toggle = o.AddComponent<engine::Toggle>();
   toggle.targetGraphic = &track;
   toggle.graphic = &on;
   toggle.offGraphic = &off;
-  return toggle;
 }
 
-// One settings row: an icon, its name and the switch.
+// One settings row: an icon, its name and the switch. The whole row is the
+// switch's target: a finger on the name flips it as well as one on the knob.
 engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, const std::string& icon,
                            const char* key) {
-  GameObject& row = UiNode(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
-  Icon(row, "Icon", At({0, 0.5f}, {45, 0}, {80, 80}), icon, palette::kPrimary);
-  engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), LocalText(key),
-                              44, palette::kInk, true);
+  engine::Image& row = Panel(panel, name, At({0.5f, 0.5f}, {0, y}, {540, 120}), {0, 0, 0, 0}, 0);
+  row.raycastTarget = true;
+  GameObject& r = row.gameObject();
+  engine::Image& glyph = Icon(r, "Icon", At({0, 0.5f}, {55, 0}, {80, 80}), icon, palette::kPrimary);
+  glyph.raycastTarget = false;
+  engine::Text& label = Label(r, "Label", At({0, 0.5f}, {220, 0}, {220, 80}), LocalText(key), 44, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
-  return Switch(row, "Toggle", At({1, 0.5f}, {-78, 0}, {150, 76}));
+  label.raycastTarget = false;
+  engine::Toggle& toggle = r.AddComponent<engine::Toggle>();
+  Switch(r, "Switch", At({1, 0.5f}, {-88, 0}, {150, 76}), toggle);
+  return toggle;
 }
 
 GameObject& BuildScreenFakeLoading(GameObject* parent) {
@@ -95,7 +101,7 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   GameObject& p = panel.gameObject();
   // No wider than the room the close button leaves: a long title shrinks rather than run under it.
   Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
-  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
   engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
   engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
   engine::Toggle& vibration = SettingRow(p, "VibrationRow", -170, "vibration", "settings_vibration");
@@ -118,7 +124,7 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   Shade(root);
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
-  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
   // Below the close button's corner, so a question of three lines stays clear of it.
   Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), LocalText("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =

@@ -161,7 +161,7 @@ GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKe
   engine::Button& yes =
       TextButton(p, "YesButton", At({0.5f, 0}, {0, 235}, {440, 124}), LocalText("button_watch"), palette::kGood, 54);
   engine::Button& no =
-      TextButton(p, "NoButton", At({0.5f, 0}, {0, 95}, {300, 84}), LocalText("button_no_thanks"), kMuted, 36);
+      TextButton(p, "NoButton", At({0.5f, 0}, {0, 92}, {320, 104}), LocalText("button_no_thanks"), kMuted, 38);
 
   T& screen = root.AddComponent<T>();
   PopupEffects(screen, panel);
