@@ -297,7 +297,9 @@ class DesktopBannerStrip final : public Component {
     // Like a device's banner, inside the safe area: above the home indicator.
     const SafeAreaInsets in = Application::SafeArea();
     const float edge = strip->anchorMin.y > 0.5f ? -in.top : in.bottom;
-    strip->anchoredPosition.y = scale > 0 ? edge / scale : edge;
+    const float units = scale > 0 ? 1 / scale : 1;
+    strip->anchoredPosition = glm::vec2((in.left - in.right) * 0.5f, edge) * units;
+    strip->sizeDelta.x = -(in.left + in.right) * units;
   }
 };
 
