@@ -5,6 +5,7 @@
 #include "game/LevelController.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
+#include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 
@@ -30,6 +31,10 @@ void ScreenGame::Awake() {
 
 void ScreenGame::OnShow() {
   GUIScreen::OnShow();
+  // A copy that misses its ghost loses the level: the first thing to learn.
+  ShowHint(_tutorGhostTransform, IsTutorLevel());
+  ShowHint(_tutorTapTransform, false);
+  ShowHint(_tutorPopTransform, false);
   if (auto* label = _levelText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
     label->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
@@ -62,16 +67,42 @@ void ScreenGame::ShowTutorStepOne(std::function<void()> onTutorAction) {
 }
 
 void ScreenGame::ShowTutorStepOne(bool show) {
+  if (show) ShowHint(_tutorGhostTransform, false);
   if (auto* hint = _tutorOneTransform.get()) hint->SetActive(show);
   if (auto* b = _rotateButton.get()) b->gameObject().SetActive(show);
 }
 
 void ScreenGame::ShowTutorStepTwo(bool show) {
-  if (auto* hint = _tutorTwoTransform.get()) hint->SetActive(show);
+  auto* hint = _tutorTwoTransform.get();
+  const bool ending = !show && hint && hint->activeSelf();
+  if (hint) hint->SetActive(show);
+  // The tutorial lets go of the finger: from now on a tap anywhere turns the figure.
+  if (ending && IsTutorLevel()) {
+    ShowHint(_tutorTapTransform, true);
+    StopCoroutine(_tapHintRoutine);
+    _tapHintRoutine = StartCoroutine(HideTapHintLater());
+  }
 }
 
 void ScreenGame::DisableBlockPanel() {
   if (auto* panel = _blockPanelTransform.get()) panel->SetActive(false);
+  if (!IsTutorLevel()) return;
+  StopCoroutine(_tapHintRoutine);
+  ShowHint(_tutorTapTransform, false);
+  ShowHint(_tutorPopTransform, true);
+}
+
+bool ScreenGame::IsTutorLevel() {
+  return DataManager::IsAwake() && DataManager::Instance().LastLevel() == 0 && !LevelProgress::IsReplaying();
+}
+
+void ScreenGame::ShowHint(const engine::Ref<engine::GameObject>& hint, bool show) {
+  if (auto* h = hint.get()) h->SetActive(show);
+}
+
+engine::Routine ScreenGame::HideTapHintLater() {
+  co_await engine::RealSeconds{_tutorTapSeconds};
+  ShowHint(_tutorTapTransform, false);
 }
 
 }  // namespace kelvano

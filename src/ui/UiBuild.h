@@ -34,6 +34,9 @@ inline constexpr engine::Color kPopColors[] = {
 
 using Place = engine::UiPlacement;
 
+// The colour of words and icons on a button of this colour.
+engine::Color InkOn(engine::Color surface);
+
 // Anchored at one point of the parent (0..1 each way).
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // Filling the parent, less a margin on every side.

@@ -30,7 +30,7 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   tutorOne.SetActive(false);
 
   engine::Button& rotate =
-      RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "\u21BB", palette::kSun, true);
+      RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "rotate", palette::kSun);
 
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());
@@ -40,12 +40,29 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);
   tutorTwo.SetActive(false);
 
+  // The first level's other lessons, in the same bubble: the ghost from the
+  // start, a tap anywhere once the tutorial lets go, the pop at the end.
+  auto hint = [&root](const char* name, const char* key) -> engine::GameObject& {
+    engine::GameObject& o = UiNode(root, name, Fill());
+    Panel(o, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
+    Label(o, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText(key), 42, palette::kInk, true).raycastTarget =
+        false;
+    o.SetActive(false);
+    return o;
+  };
+  engine::GameObject& tutorGhost = hint("TutorGhost", "tutorial_match_ghost");
+  engine::GameObject& tutorTap = hint("TutorTap", "tutorial_tap_anywhere");
+  engine::GameObject& tutorPop = hint("TutorPop", "tutorial_pop_toy");
+
   ScreenGame& screen = root.AddComponent<ScreenGame>();
   screen.guiLayer = ScreenLayer::Main;
   screen._restartButton = &restart;
   screen._rotateButton = &rotate;
   screen._tutorOneTransform = &tutorOne;
   screen._tutorTwoTransform = &tutorTwo;
+  screen._tutorGhostTransform = &tutorGhost;
+  screen._tutorTapTransform = &tutorTap;
+  screen._tutorPopTransform = &tutorPop;
   screen._blockPanelTransform = &block.gameObject();
   screen._levelText = &level;
   screen._levelKey = "level_label";
