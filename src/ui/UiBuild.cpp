@@ -73,7 +73,13 @@ engine::GameObject& ScreenRoot(engine::GameObject* parent, const std::string& na
   return o;
 }
 
-void Shade(engine::GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
+// The screens lie inside the safe area; what covers the screen reaches past it
+// to the screen's edges (and is cut there).
+constexpr float kBleed = 600;
+
+Place Backdrop() { return Fill(-kBleed); }
+
+void Shade(engine::GameObject& root) { Panel(root, "Shade", Backdrop(), palette::kShade, 0).raycastTarget = true; }
 
 void PopupEffects(GUIScreen& screen, engine::Image& panel) {
   screen.guiLayer = ScreenLayer::Popup;

@@ -41,6 +41,8 @@ engine::Color InkOn(engine::Color surface);
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // Filling the parent, less a margin on every side.
 Place Fill(float margin = 0);
+// Covering the whole screen from a screen's root, past the safe area's insets.
+Place Backdrop();
 
 using engine::UiNode;
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,

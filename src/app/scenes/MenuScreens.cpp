@@ -76,7 +76,7 @@ GameObject& BuildScreenFakeLoading(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenFakeLoading");
   auto& group = root.AddComponent<engine::CanvasGroup>();
   // Covers the level while it is being built, and takes every press meanwhile.
-  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  Panel(root, "Background", Backdrop(), palette::kSky, 0).raycastTarget = true;
   engine::Image& card = Panel(root, "Card", At({0.5f, 0.5f}, {0, 0}, {600, 300}), palette::kPanel, 48);
   card.raycastTarget = false;
   Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}), LocalText("loading_text"), 54,
@@ -208,7 +208,7 @@ GameObject& Fireworks(GameObject& root, const std::string& name, glm::vec2 ancho
 GameObject& BuildScreenShopSkin(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenShopSkin");
   auto& group = root.AddComponent<engine::CanvasGroup>();
-  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  Panel(root, "Background", Backdrop(), palette::kSky, 0).raycastTarget = true;
   engine::Image& rays = Icon(root, "BackRotate", At({0.5f, 0.5f}, {0, 70}, {1000, 1000}), "star", {1, 1, 1, 0.22f});
   Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), LocalText("shop_title"), 66, palette::kWhite, true);
   engine::Button& close = RoundButton(root, "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
@@ -220,7 +220,10 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
                               palette::kWhite, true);
 
-  GameObject& grid = UiNode(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
+  // One column from the top: the tiles under the title, the price and the
+  // buttons under the tiles. A banner or a short landscape screen shortens the
+  // screen from the bottom, so nothing anchored there can ride up into the tiles.
+  GameObject& grid = UiNode(root, "Grid", At({0.5f, 1}, {0, -490}, {600, 600}));
   auto& layout = grid.AddComponent<engine::GridLayoutGroup>();
   layout.cellSize = {180, 180};
   layout.spacing = {30, 30};
@@ -230,9 +233,9 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   std::vector<engine::Ref<ShopItem>> tiles;
   for (int i = 0; i < kShopTiles; ++i) tiles.emplace_back(&ShopTile(grid, i));
 
-  Label(root, "UnlockText", At({0.5f, 0}, {-150, 340}, {300, 60}), LocalText("button_unlock"),
-        40, palette::kWhite, true);
-  engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 0}, {-150, 250}, {280, 112}), palette::kPrimary, 56);
+  Label(root, "UnlockText", At({0.5f, 1}, {-150, -838}, {300, 60}), LocalText("button_unlock"), 40, palette::kWhite,
+        true);
+  engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 1}, {-150, -936}, {280, 112}), palette::kPrimary, 56);
   engine::Image& buyIcon = Icon(buyBody.gameObject(), "Icon", At({0, 0.5f}, {62, 0}, {76, 76}), "coin");
   engine::Text& cost =
       Label(buyBody.gameObject(), "CostText", At({0.5f, 0.5f}, {38, 0}, {170, 90}), "", 52, palette::kWhite, true);
@@ -244,9 +247,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   // Fades the button out once there is nothing left to unlock.
   buyBody.gameObject().AddComponent<engine::CanvasGroup>();
 
-  engine::Button& ads =
-      TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), LocalText("button_watch"),
-                 palette::kGood, 46);
+  engine::Button& ads = TextButton(root, "BuyAdsButton", At({0.5f, 1}, {150, -936}, {280, 112}),
+                                   LocalText("button_watch"), palette::kGood, 46);
   ads.gameObject().AddComponent<engine::CanvasGroup>();
 
   std::vector<engine::Ref<GameObject>> fireworks;

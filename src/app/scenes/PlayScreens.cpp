@@ -15,7 +15,9 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   block.raycastTarget = true;
 
   // No taller than its text: the falling copy enters just below it.
-  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {300, 72}), "", 54, palette::kInk, true);
+  // Narrower than the gap between the coin pill and the home button, so a long
+  // "Уровень 11" shrinks rather than touch the pill.
+  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {250, 72}), "", 54, palette::kInk, true);
 
   // It leaves the level for the menu: a house, not the rotate button's arrow.
   engine::Button& restart = RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "home", palette::kPrimary);
