@@ -100,7 +100,7 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   // No wider than the room the close button leaves: a long title shrinks rather than run under it.
-  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
+  Label(p, "TitleText", At({0.5f, 1}, {-20, -80}, {340, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
   engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
   engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
