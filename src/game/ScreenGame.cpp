@@ -67,7 +67,6 @@ void ScreenGame::ShowTutorStepOne(std::function<void()> onTutorAction) {
 }
 
 void ScreenGame::ShowTutorStepOne(bool show) {
-  if (show) ShowHint(_tutorGhostTransform, false);
   if (auto* hint = _tutorOneTransform.get()) hint->SetActive(show);
   if (auto* b = _rotateButton.get()) b->gameObject().SetActive(show);
 }
@@ -76,6 +75,8 @@ void ScreenGame::ShowTutorStepTwo(bool show) {
   auto* hint = _tutorTwoTransform.get();
   const bool ending = !show && hint && hint->activeSelf();
   if (hint) hint->SetActive(show);
+  // The copy comes down towards the ghost's hint now: it makes room.
+  if (show) ShowHint(_tutorGhostTransform, false);
   // The tutorial lets go of the finger: from now on a tap anywhere turns the figure.
   if (ending && IsTutorLevel()) {
     ShowHint(_tutorTapTransform, true);

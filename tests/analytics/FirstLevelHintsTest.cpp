@@ -4,6 +4,7 @@
 // level shows none of them.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ using namespace kelvano;
 
 namespace {
 
-// The hints in the order they were first seen, each once.
+// The hints in the order they came into view.
 class HintWatch {
  public:
   void Look() {
@@ -29,10 +30,19 @@ class HintWatch {
                                                                  {"hold", game->_tutorTwoTransform.get()},
                                                                  {"tap", game->_tutorTapTransform.get()},
                                                                  {"pop", game->_tutorPopTransform.get()}};
-    for (const auto& [name, hint] : hints)
-      if (hint && hint->activeInHierarchy() && (seen.empty() || seen.back() != name)) seen.push_back(name);
+    for (const auto& [name, hint] : hints) {
+      const bool now = hint && hint->activeInHierarchy();
+      if (now && !shown_.count(name)) seen.push_back(name);
+      if (now)
+        shown_.insert(name);
+      else
+        shown_.erase(name);
+    }
   }
   std::vector<std::string> seen;
+
+ private:
+  std::set<std::string> shown_;
 };
 
 TEST(FirstLevelHintsTest, TheFirstLevelTeachesGhostRotateHoldTapAndPopInThatOrderAndLaterLevelsNone) {

@@ -42,19 +42,20 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);
   tutorTwo.SetActive(false);
 
-  // The first level's other lessons, in the same bubble: the ghost from the
-  // start, a tap anywhere once the tutorial lets go, the pop at the end.
-  auto hint = [&root](const char* name, const char* key) -> engine::GameObject& {
+  // The first level's other lessons, in the same bubbles: a tap anywhere once
+  // the tutorial lets go, the pop at the end (at the top, as the two above);
+  // the ghost from the start until the second pause, low, between the copy
+  // high up and its ghost at the foot of the board.
+  auto hint = [&root](const char* name, const char* key, glm::vec2 anchor, float y) -> engine::GameObject& {
     engine::GameObject& o = UiNode(root, name, Fill());
-    Panel(o, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
-    Label(o, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText(key), 42, palette::kInk, true).raycastTarget =
-        false;
+    Panel(o, "Bubble", At(anchor, {0, y}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
+    Label(o, "Text", At(anchor, {0, y}, {580, 140}), LocalText(key), 42, palette::kInk, true).raycastTarget = false;
     o.SetActive(false);
     return o;
   };
-  engine::GameObject& tutorGhost = hint("TutorGhost", "tutorial_match_ghost");
-  engine::GameObject& tutorTap = hint("TutorTap", "tutorial_tap_anywhere");
-  engine::GameObject& tutorPop = hint("TutorPop", "tutorial_pop_toy");
+  engine::GameObject& tutorGhost = hint("TutorGhost", "tutorial_match_ghost", {0.5f, 0}, 430);
+  engine::GameObject& tutorTap = hint("TutorTap", "tutorial_tap_anywhere", {0.5f, 0}, 430);
+  engine::GameObject& tutorPop = hint("TutorPop", "tutorial_pop_toy", {0.5f, 1}, -270);
 
   ScreenGame& screen = root.AddComponent<ScreenGame>();
   screen.guiLayer = ScreenLayer::Main;
