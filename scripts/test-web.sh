@@ -45,4 +45,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 rm -rf "$root/build-web/screens"
-stage browser node "$root/tests/web/browser_test.mjs" "http://127.0.0.1:$port/" "$root/build-web/screens"
+stage browser node "$root/tests/web/browser_test.mjs" "http://127.0.0.1:$port/" "$root/build-web/screens" "$root/build-web/http.log"

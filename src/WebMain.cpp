@@ -2,7 +2,9 @@
 // profile and preferences live in IndexedDB; the frame loop runs on the
 // browser's animation frames and outlives main().
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -12,9 +14,25 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Toggle.h"
 #include "platform/web/WebPlatform.h"
+#include "policy/LinkOpener.h"
+
+// The probe's padding is env(safe-area-inset-*), in CSS pixels; the fifth value
+// is the canvas' width in CSS pixels.
+EM_JS(void, kelvano_page_safe_area, (double* out), {
+  var probe = document.getElementById("safe-area");
+  var s = probe ? getComputedStyle(probe) : null;
+  var v = s ? [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ].map(parseFloat) : [ 0, 0, 0, 0 ];
+  for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = isFinite(v[i]) ? v[i] : 0;
+  HEAPF64[(out >> 3) + 4] = Module.canvas.clientWidth;
+});
 
 namespace {
 
@@ -56,8 +74,23 @@ Page& ThePage() {
   return *page;
 }
 
+// The page's safe-area insets (CSS pixels, from env(safe-area-inset-*) on the
+// page's probe) in the screen's pixels. Rotating a phone changes them, so they
+// are read again twice a second.
+void ReadSafeArea(engine::Engine& engine) {
+  static long long nextRead = 0;
+  if (engine::Time::frameCount() < nextRead) return;
+  nextRead = engine::Time::frameCount() + 30;
+  double css[5] = {0, 0, 0, 0, 0};
+  kelvano_page_safe_area(css);
+  const double scale = css[4] > 0 ? engine.ScreenSize().x / css[4] : 1;
+  engine::Application::SetSafeArea({static_cast<float>(css[0] * scale), static_cast<float>(css[1] * scale),
+                                    static_cast<float>(css[2] * scale), static_cast<float>(css[3] * scale)});
+}
+
 bool Frame() {
   Page& p = ThePage();
+  ReadSafeArea(p.session->Engine());
   const long long drawnBefore = p.backend->drawn;
   const double start = emscripten_get_now();
   const bool go = p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });
@@ -96,6 +129,8 @@ void Start() {
   b.vsync = false;
   p.backend = std::make_unique<PageBackend>(b);
   p.session = std::make_unique<kelvano::GameSession>(p.options, p.backend.get());
+  // Density-independent sizes (the banner's 50 units) are CSS pixels.
+  engine::Application::SetScreenDpi(160.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
   engine::Services::SetUrlOpener(&p.links);
   p.session->Begin();
   engine::web::PageHooks hooks;
@@ -127,6 +162,37 @@ EMSCRIPTEN_KEEPALIVE int kelvano_web_fingers() {
   int n = 0;
   for (const engine::Touch& t : engine::Input::Snapshot().touches) n += t.ended ? 0 : 1;
   return n;
+// What the page's tests look at on the screen as it is now: every shown thing
+// that takes taps (buttons, switches, the boxes of links) and the pieces of
+// the frame the safe area must hold, as JSON: [{"name", "tap", "x", "y", "w",
+// "h"}] in screen pixels from the top left.
+EMSCRIPTEN_KEEPALIVE const char* kelvano_web_ui() {
+  static std::string json;
+  json = "[";
+  Page& p = ThePage();
+  if (!p.session) return (json += "]").c_str();
+  engine::Engine& engine = p.session->Engine();
+  const glm::vec2 screen = engine.ScreenSize();
+  auto add = [&](const std::string& name, bool tap, const engine::UiRect& r) {
+    char box[160];
+    std::snprintf(box, sizeof box, "\"tap\":%s,\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", tap ? "true" : "false",
+                  r.min.x, screen.y - r.max().y, r.size.x, r.size.y);
+    if (json.size() > 1) json += ",";
+    json += "{\"name\":\"" + name + "\"," + box;
+  };
+  engine.ForEachObject([&](engine::GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    if (auto* links = o.GetComponent<kelvano::LinkOpener>()) {
+      if (auto* text = o.GetComponent<engine::RichText>())
+        for (const engine::UiRect& box : text->LinkTapBoxes(screen, engine.Text())) add(o.name + " link", true, box);
+      (void)links;
+    }
+    const bool tap = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
+    if (tap || o.name == "MoneyPanel" || o.name == "Strip") add(o.name, tap, rect->GetScreenRect(screen));
+  });
+  return (json += "]").c_str();
 }
 EMSCRIPTEN_KEEPALIVE double kelvano_web_draw_ms(int i) {
   const auto& ms = ThePage().backend->presentMs;

@@ -14,11 +14,13 @@ manifest = {
     "name": "Kelvano",
     "short_name": "Kelvano",
     "description": "Drop the figures onto their ghosts, then pop the toy.",
+    "id": "./",
     "start_url": "./",
     "scope": "./",
     "display": "standalone",
     "orientation": "portrait",
-    "background_color": "#1a1a26",
+    # The sky the game opens on, so the splash does not flash dark before it.
+    "background_color": "#8fccfa",
     "theme_color": "#8cccf2",
     "icons": [
         {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any maskable"},
@@ -28,10 +30,11 @@ manifest = {
 with open(os.path.join(site, "manifest.webmanifest"), "w") as f:
     json.dump(manifest, f, indent=2)
 
-files = ["./", "index.html", "kelvano.js", "kelvano.wasm", "kelvano.data", "manifest.webmanifest",
-         "icon-192.png", "icon-512.png"]
+# The page is kept under its folder's address ("./"), the one a visit asks for;
+# "index.html" too would be a second download of the same page.
+files = ["./", "kelvano.js", "kelvano.wasm", "kelvano.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 digest = hashlib.sha256()
-for name in files[1:]:
+for name in ["index.html"] + files[1:]:
     path = os.path.join(site, name)
     if os.path.exists(path):
         with open(path, "rb") as f:

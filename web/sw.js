@@ -3,8 +3,17 @@
 const CACHE = "kelvano-@VERSION@";
 const FILES = @FILES@;
 
-self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+// The page has just fetched most of these: take them from the browser's own
+// cache, so a first visit downloads each file once.
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE)
+                      .then(
+                          (cache) => Promise.all(
+                              FILES.map((file) => fetch(new Request(file, {cache: 'force-cache'})).then((response) => {
+                                if (!response.ok) throw new Error(`${file}: ${response.status}`);
+                                return cache.put(file, response);
+                              }))))
+                      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -15,11 +24,13 @@ self.addEventListener("activate", (event) => {
 });
 
 // The cached build first; the network for anything else. The page's own URL
-// carries flags ("?args=..."), so pages match without their query.
+// carries flags ("?args=..."), so pages match without their query, and any
+// page of the game's folder is its one page.
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
-  event.respondWith(
-    caches.open(CACHE).then((cache) =>
-      cache.match(event.request, { ignoreSearch: event.request.mode === "navigate" })
-        .then((hit) => hit || fetch(event.request))));
+  const navigate = event.request.mode === 'navigate';
+  event.respondWith(caches.open(CACHE).then(
+      (cache) => cache.match(event.request, {ignoreSearch: navigate})
+                     .then((hit) => hit || (navigate ? cache.match('./') : undefined))
+                     .then((hit) => hit || fetch(event.request))));
 });

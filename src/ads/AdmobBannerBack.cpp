@@ -22,7 +22,8 @@ void AdmobBannerBack::Start() {
 void AdmobBannerBack::Update() {
   engine::Image* image = _bannerBack.get();
   const engine::Canvas* canvas = image ? image->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
-  if (canvas && canvas->pixelSize() != _canvasPixels) SetImageSize(_announced);
+  if (canvas && (canvas->pixelSize() != _canvasPixels || engine::Application::SafeArea() != _insets))
+    SetImageSize(_announced);
 }
 
 void AdmobBannerBack::OnDestroy() { _controllerConnection.Disconnect(); }
@@ -34,9 +35,12 @@ void AdmobBannerBack::SetImageSize(float f) {
   transform().SetLocalScale({1, 1, 1});
   _announced = f;
   _canvasPixels = canvas ? canvas->pixelSize() : glm::vec2(0);
+  _insets = engine::Application::SafeArea();
   const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, canvas);
   if (!image) return;
-  engine::RectTransform::Of(image->gameObject()).sizeDelta.y = room;
+  // The banner sits above the home indicator; its backing reaches the screen's edge.
+  const float below = room > 0 ? banner::SafeInsetUnits(canvas).bottom : 0.0f;
+  engine::RectTransform::Of(image->gameObject()).sizeDelta.y = room + below;
 }
 
 }  // namespace kelvano

@@ -2,6 +2,7 @@
 // The backing image behind the banner: as high as the banner's room (a little
 // more, so no game shows through at its edges), full width, zero while ads are
 // off.
+#include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/Signal.h"
 #include "platform/ui/Image.h"
@@ -31,6 +32,7 @@ class AdmobBannerBack : public engine::Component {
   engine::Connection _controllerConnection;
   float _announced = 0.0f;       // the height the room was last worked out for
   glm::vec2 _canvasPixels{0, 0};  // the canvas's size in pixels then
+  engine::SafeAreaInsets _insets;  // and the device's safe-area insets
 };
 
 }  // namespace kelvano

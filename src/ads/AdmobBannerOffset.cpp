@@ -13,7 +13,8 @@ void AdmobBannerOffset::Start() {
 }
 
 void AdmobBannerOffset::Update() {
-  if (const engine::Canvas* canvas = _canvas.get(); canvas && canvas->pixelSize() != _canvasPixels)
+  const engine::Canvas* canvas = _canvas.get();
+  if (canvas && (canvas->pixelSize() != _canvasPixels || engine::Application::SafeArea() != _insets))
     SetImageSize(_announced);
 }
 
@@ -23,8 +24,15 @@ void AdmobBannerOffset::SetImageSize(float f) {
   transform().SetLocalScale({1, 1, 1});
   _announced = f;
   _canvasPixels = _canvas ? _canvas->pixelSize() : glm::vec2(0);
+  _insets = engine::Application::SafeArea();
   const float room = banner::RoomUnits(f, _defaultBannerDpi, _backHeightMultiplier, _canvas.get());
-  if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) rect->sizeDelta.y = -room;
+  auto* rect = gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  // Clear of the banner and of the device's own edges (status bar, notch,
+  // home indicator); the panel hangs from its top edge.
+  const engine::SafeAreaInsets in = banner::SafeInsetUnits(_canvas.get());
+  rect->sizeDelta = {-(in.left + in.right), -(room + in.top + in.bottom)};
+  rect->anchoredPosition = {(in.left - in.right) * 0.5f, -in.top};
 }
 
 }  // namespace kelvano

@@ -1,6 +1,8 @@
 #pragma once
 // Shortens a panel stretched over its parent by the banner's room, so nothing
-// of the interface lies under the banner.
+// of the interface lies under the banner, and keeps it inside the screen's
+// safe area.
+#include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/Signal.h"
 #include "platform/ui/Canvas.h"
@@ -27,6 +29,7 @@ class AdmobBannerOffset : public engine::Component {
   engine::Connection _controllerConnection;
   float _announced = 0.0f;       // the height the room was last worked out for
   glm::vec2 _canvasPixels{0, 0};  // the canvas's size in pixels then
+  engine::SafeAreaInsets _insets;  // and the device's safe-area insets
 };
 
 }  // namespace kelvano

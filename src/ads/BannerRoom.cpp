@@ -41,4 +41,11 @@ float RoomUnits(float pixels, float dpiUnits, float multiplier, const engine::Ca
   return m / h * u * multiplier;
 }
 
+engine::SafeAreaInsets SafeInsetUnits(const engine::Canvas* canvas) {
+  engine::SafeAreaInsets in = engine::Application::SafeArea();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  if (scale <= 0) return in;
+  return {in.top / scale, in.right / scale, in.bottom / scale, in.left / scale};
+}
+
 }  // namespace kelvano::banner

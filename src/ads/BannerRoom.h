@@ -4,6 +4,7 @@
 // kept in a canvas's layout units.
 #include <functional>
 
+#include "platform/Application.h"
 #include "platform/Signal.h"
 
 namespace engine {
@@ -29,5 +30,9 @@ float DefaultPixels(float dpiUnits);
 // height taken as units when there is no ads controller; otherwise the largest
 // of the announced, the default and the controller's height, scaled.
 float RoomUnits(float pixels, float dpiUnits, float multiplier, const engine::Canvas* canvas);
+
+// The device's safe-area insets in `canvas`'s layout units (pixels without a
+// canvas).
+engine::SafeAreaInsets SafeInsetUnits(const engine::Canvas* canvas);
 
 }  // namespace kelvano::banner

@@ -5,6 +5,7 @@
 
 #include "ads/AdmobBannerBack.h"
 #include "ads/UpdateBannerZone.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -94,8 +95,11 @@ void CameraConstantWidth::Update() {
     _oldMinHeight = minHeight;
     return;
   }
-  const float banner = BannerPixels(RoomUnits(), screen);
-  const Placement p = Fit(screen, DefaultResolution, banner, _designBannerRoom, WidthOrHeight);
+  // The board keeps clear of the status bar and the home indicator as of the banner.
+  const engine::SafeAreaInsets in = engine::Application::SafeArea();
+  const float top = std::min(in.top, screen.y * 0.5f);
+  const float banner = std::max(BannerPixels(RoomUnits(), screen), std::min(in.bottom, screen.y * 0.25f));
+  const Placement p = Fit({screen.x, screen.y - top}, DefaultResolution, banner, _designBannerRoom, WidthOrHeight);
   // The whole screen shows this many times the designed view's height.
   const float stretch = screen.y / (p.scale * DefaultResolution.y);
   if (cam->orthographic) {

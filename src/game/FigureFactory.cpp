@@ -91,7 +91,7 @@ engine::MeshRenderer& BuildGlow(engine::GameObject& cell, engine::Color color) {
 engine::Color GlowColor(engine::Color figure, const FigureStyle& style) {
   figure.a = 1;
   if (style._ghostBackColor.a <= 0) return figure;
-  return GhostColor(figure, 1, style._ghostBackColor, kGlowMinContrast);
+  return kelvano::GlowColor(figure, style._ghostBackColor, kGlowMinContrast);
 }
 
 }  // namespace

@@ -40,4 +40,20 @@ engine::Color GhostColor(const engine::Color& figure, float alpha, const engine:
   }
 }
 
+engine::Color GlowColor(const engine::Color& figure, const engine::Color& board, float minContrast) {
+  const engine::Color opaque(figure.r, figure.g, figure.b, 1);
+  if (ContrastRatio(opaque, board) >= minContrast) return opaque;
+  // Red leads green, green leads blue: a yellow or an orange.
+  const bool warm = figure.r >= figure.g && figure.g >= figure.b && figure.r - figure.b > 0.3f;
+  constexpr int kShades = 100;
+  for (int step = 0; step <= kShades; ++step) {
+    const float k = 1.0f - static_cast<float>(step) / kShades;
+    // Green and blue fall faster than red, so the hue turns to amber.
+    const float cool = warm ? k * k : k;
+    const engine::Color shade(figure.r * k, figure.g * cool, figure.b * cool, 1);
+    if (ContrastRatio(shade, board) >= minContrast) return shade;
+  }
+  return {0, 0, 0, 1};
+}
+
 }  // namespace kelvano

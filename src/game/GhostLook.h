@@ -24,4 +24,10 @@ engine::Color Over(const engine::Color& top, const engine::Color& below);
 engine::Color GhostColor(const engine::Color& figure, float alpha, const engine::Color& board,
                          float minContrast = kGhostMinContrast);
 
+// The glow round a ghost that its copy lines up with: the figure's colour, made
+// opaque and darkened until it stands out from `board` by `minContrast`. A warm
+// pale colour (a yellow) darkens towards amber rather than olive, which would
+// read as the ghost's own muddy shade.
+engine::Color GlowColor(const engine::Color& figure, const engine::Color& board, float minContrast);
+
 }  // namespace kelvano

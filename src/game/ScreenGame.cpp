@@ -6,6 +6,7 @@
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
 #include "profile/LevelCounter.h"
+#include "profile/DataManager.h"
 #include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 
@@ -31,6 +32,10 @@ void ScreenGame::Awake() {
 
 void ScreenGame::OnShow() {
   GUIScreen::OnShow();
+  // A copy that misses its ghost loses the level: the first thing to learn.
+  ShowHint(_tutorGhostTransform, IsTutorLevel());
+  ShowHint(_tutorTapTransform, false);
+  ShowHint(_tutorPopTransform, false);
   if (auto* label = _levelText.get()) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
     label->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
@@ -68,11 +73,38 @@ void ScreenGame::ShowTutorStepOne(bool show) {
 }
 
 void ScreenGame::ShowTutorStepTwo(bool show) {
-  if (auto* hint = _tutorTwoTransform.get()) hint->SetActive(show);
+  auto* hint = _tutorTwoTransform.get();
+  const bool ending = !show && hint && hint->activeSelf();
+  if (hint) hint->SetActive(show);
+  // The copy comes down towards the ghost's hint now: it makes room.
+  if (show) ShowHint(_tutorGhostTransform, false);
+  // The tutorial lets go of the finger: from now on a tap anywhere turns the figure.
+  if (ending && IsTutorLevel()) {
+    ShowHint(_tutorTapTransform, true);
+    StopCoroutine(_tapHintRoutine);
+    _tapHintRoutine = StartCoroutine(HideTapHintLater());
+  }
 }
 
 void ScreenGame::DisableBlockPanel() {
   if (auto* panel = _blockPanelTransform.get()) panel->SetActive(false);
+  if (!IsTutorLevel()) return;
+  StopCoroutine(_tapHintRoutine);
+  ShowHint(_tutorTapTransform, false);
+  ShowHint(_tutorPopTransform, true);
+}
+
+bool ScreenGame::IsTutorLevel() {
+  return DataManager::IsAwake() && DataManager::Instance().LastLevel() == 0 && !LevelProgress::IsReplaying();
+}
+
+void ScreenGame::ShowHint(const engine::Ref<engine::GameObject>& hint, bool show) {
+  if (auto* h = hint.get()) h->SetActive(show);
+}
+
+engine::Routine ScreenGame::HideTapHintLater() {
+  co_await engine::RealSeconds{_tutorTapSeconds};
+  ShowHint(_tutorTapTransform, false);
 }
 
 }  // namespace kelvano

@@ -2,8 +2,11 @@
 
 #include "game/KelvanoGame.h"
 #include "game/ScreenLevelMap.h"
+#include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
+#include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
+#include "util/StringParser.h"
 
 namespace kelvano {
 
@@ -21,6 +24,14 @@ void ScreenMenu::Awake() {
     b->onClick.AddListener([self] {
       if (self) self->OpenMap();
     });
+  }
+}
+
+void ScreenMenu::OnShow() {
+  GUIScreen::OnShow();
+  if (auto* label = _playText.get()) {
+    const std::string format = DLocalizationManager::Instance().GetLocalText(_playKey);
+    label->SetText(StringParser::Format(format, {std::to_string(LevelProgress::PlayedLevel() + 1)}));
   }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The start panel of the menu: its play button starts the level, its map
 // button shows every level reached so far.
+#include <string>
 #include "platform/services/AudioService.h"
+
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "ui/GUIScreen.h"
 
 namespace kelvano {
@@ -13,8 +16,12 @@ class ScreenMenu : public GUIScreen {
   engine::Ref<engine::Button> _playButton;
   engine::Ref<engine::Button> _mapButton;  // may be absent
   engine::AudioClip _buttonClickAudioClip;
+  // The play button's words, which name the level it starts.
+  engine::Ref<engine::Text> _playText;
+  std::string _playKey = "button_play_level";
 
   void Awake() override;
+  void OnShow() override;
   void PlayGame();
   // Shows the level map over the menu.
   void OpenMap();

@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -142,6 +143,18 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   std::string size;
   app.add_option("--size", size, "Window size, or the size of the offscreen pictures, as WIDTHxHEIGHT (e.g. 900x500)")
       ->check(Size());
+  std::string insets;
+  app.add_option("--safe-area", insets,
+                 "Safe-area insets in pixels as TOP,RIGHT,BOTTOM,LEFT (a phone's status bar and home indicator)")
+      ->check([](const std::string& v) -> std::string {
+        float e[4];
+        char rest = 0;
+        if (std::sscanf(v.c_str(), "%f,%f,%f,%f%c", &e[0], &e[1], &e[2], &e[3], &rest) != 4)
+          return "expected TOP,RIGHT,BOTTOM,LEFT";
+        for (float x : e)
+          if (!(x >= 0 && x <= 4096)) return "each inset 0..4096";
+        return {};
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -149,13 +162,17 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
-                 "[--fullscreen|--windowed] [--size WxH] [--frames N] [--verbose] [--no-ads] [--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
-              << e.what() << "\n";
+    std::cerr
+        << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
+           "[--fullscreen|--windowed] [--size WxH] [--safe-area T,R,B,L] [--frames N] [--verbose] [--no-ads] "
+           "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
+        << e.what() << "\n";
     return 2;
   }
   o.hasSeed = seed->count() > 0;
   if (!size.empty()) ParseSize(size, o.width, o.height);
+  if (!insets.empty())
+    std::sscanf(insets.c_str(), "%f,%f,%f,%f", &o.insets[0], &o.insets[1], &o.insets[2], &o.insets[3]);
   return -1;
 }
 
@@ -230,6 +247,7 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   }
   if (!o.lang.empty()) engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(o.lang));
   if (o.hasSeed) engine::Random::Seed(o.seed);
+  engine::Application::SetSafeArea({o.insets[0], o.insets[1], o.insets[2], o.insets[3]});
 
   // A run nobody watches (headless, autoplay, screens) gets ads only when a
   // flag asks for them: a full-screen ad waits for a person to close it.
@@ -243,6 +261,7 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
       adsConfig.failureRate = 0;
     }
     if (o.adDelay >= 0) adsConfig.loadDelaySeconds = o.adDelay;
+    adsConfig.localText = [](const std::string& key) { return DLocalizationManager::Instance().GetLocalText(key); };
     p.ads = std::make_unique<engine::InstalledDesktopAds>(adsConfig);
   }
   // Sound only for a run someone listens to.

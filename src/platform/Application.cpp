@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,12 @@ bool Application::NeverSleep() { return RunApp().neverSleep; }
 void Application::SetNeverSleep(bool never) { RunApp().neverSleep = never; }
 float Application::ScreenDpi() { return RunApp().dpi; }
 void Application::SetScreenDpi(float dpi) { RunApp().dpi = dpi; }
+SafeAreaInsets Application::SafeArea() { return RunApp().safeArea; }
+void Application::SetSafeArea(SafeAreaInsets insets) {
+  for (float* edge : {&insets.top, &insets.right, &insets.bottom, &insets.left})
+    if (!std::isfinite(*edge) || *edge < 0) *edge = 0;
+  RunApp().safeArea = insets;
+}
 namespace {
 // Written from a signal handler: only a lock-free atomic may be touched there.
 std::atomic<bool> terminationRequested{false};

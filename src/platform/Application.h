@@ -26,6 +26,14 @@ SystemLanguage ParseSystemLanguage(const std::string& locale);
 // English when none names one.
 SystemLanguage LanguageFromEnvironment();
 
+// The edges of the screen that the device keeps for itself (a status bar, a
+// camera notch, the home indicator), in screen pixels; the interface stays
+// inside them.
+struct SafeAreaInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Application {
  public:
   // The folder for the profile, preferences and service records. Created on
@@ -47,6 +55,10 @@ class Application {
   static void SetNeverSleep(bool never);
   static float ScreenDpi();
   static void SetScreenDpi(float dpi);
+  // Set by the backend or the page as the device reports them; negative and
+  // non-finite edges read as 0.
+  static SafeAreaInsets SafeArea();
+  static void SetSafeArea(SafeAreaInsets insets);
 
   // Asked by the game's quit paths (the exit dialog); the loop ends after the
   // current frame.

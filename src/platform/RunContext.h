@@ -56,6 +56,7 @@ struct AppState {
   int targetFps = 60;
   bool neverSleep = false;
   float dpi = 160.0f;
+  SafeAreaInsets safeArea;
   bool quit = false;
 };
 

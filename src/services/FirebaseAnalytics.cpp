@@ -42,7 +42,8 @@ engine::AnalyticsApp FirebaseAnalytics::firebaseApp() const {
 }
 
 void FirebaseAnalytics::Send(const std::string& name) {
-  engine::Log::Error(name);
+  // A plain line: an event is news, and a browser's console shows error lines as faults.
+  engine::Log::Info(name);
   engine::Services::Analytics().LogEvent(name);
 }
 

@@ -1,6 +1,7 @@
 #include "services/TakeScreenshot.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "platform/Engine.h"
@@ -84,6 +85,13 @@ void TakeScreenshot::Capture() {
   {
     CameraViewGuard guard(camera.get());
     engine::RenderWorld(list);
+  }
+  // The first capture of a fresh checkout finds no folder yet.
+  std::error_code ec;
+  std::filesystem::create_directories(kFolder, ec);
+  if (!std::filesystem::is_directory(kFolder, ec)) {
+    engine::Log::Error(std::string("Cannot make the screenshot folder \"") + kFolder + "\"");
+    return;
   }
   const std::string path = std::string(kFolder) + "screenshot_" + std::to_string(countScreenShot);
   if (!backend->SavePng(list, path, textureWidth, textureHeight)) return;

@@ -1,5 +1,7 @@
 #include "ui/LevelMapNode.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/ui/RectTransform.h"
@@ -28,6 +30,12 @@ void LevelMapNode::Bind(int level, LevelMapState state, int stars, engine::Color
     }
 }
 
+namespace {
+// Layout units from a stop's centre: past its ring, and past the stars under it.
+constexpr float kClearOfRing = 104;
+constexpr float kClearOfStars = 136;
+}  // namespace
+
 void LevelMapNode::LayPath(glm::vec2 toNext, bool hasNext, engine::Color color) {
   const size_t n = _pathDots.size();
   for (size_t i = 0; i < n; ++i) {
@@ -35,8 +43,12 @@ void LevelMapNode::LayPath(glm::vec2 toNext, bool hasNext, engine::Color color) 
     if (!dot) continue;
     dot->gameObject().SetActive(hasNext);
     if (!hasNext) continue;
-    // Evenly between the two bubbles' rims, clear of both.
-    const float t = 0.34f + 0.26f * static_cast<float>(i) / static_cast<float>(n > 1 ? n - 1 : 1);
+    // Evenly between this bubble's ring and the stars that hang under the next
+    // one, clear of both.
+    const float length = glm::length(toNext);
+    const float from = length > 0 ? kClearOfRing / length : 0.0f;
+    const float to = length > 0 ? std::max(from, 1.0f - kClearOfStars / length) : 0.0f;
+    const float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(n > 1 ? n - 1 : 1);
     engine::RectTransform::Of(dot->gameObject()).anchoredPosition = toNext * t;
     dot->color = color;
   }

@@ -1,5 +1,8 @@
 #include "ui/UiBuild.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "localization/DLocalizationManager.h"
 #include "ui/GUIScreen.h"
 
@@ -32,11 +35,18 @@ engine::Image& Icon(engine::GameObject& parent, const std::string& name, const P
   return img;
 }
 
+engine::Color InkOn(engine::Color surface) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const float luminance = 0.2126f * linear(surface.r) + 0.7152f * linear(surface.g) + 0.0722f * linear(surface.b);
+  // White reads on the deep colours; a light one (the yellow) takes the dark ink.
+  return luminance > 0.5f ? palette::kInk : palette::kWhite;
+}
+
 engine::Button& TextButton(engine::GameObject& parent, const std::string& name, const Place& place,
                            const std::string& text, engine::Color color, float fontSize) {
   engine::Image& body = Panel(parent, name, place, color, place.size.y * 0.5f);
   engine::GameObject& o = body.gameObject();
-  engine::Text& label = Label(o, "Text", Fill(8), text, fontSize, palette::kWhite, true);
+  engine::Text& label = Label(o, "Text", Fill(8), text, fontSize, InkOn(color), true);
   label.raycastTarget = false;
   return o.AddComponent<engine::Button>();
 }
@@ -47,9 +57,9 @@ engine::Button& RoundButton(engine::GameObject& parent, const std::string& name,
   body.shape = engine::ShapeKind::Ellipse;
   engine::GameObject& o = body.gameObject();
   if (symbolIsText) {
-    Label(o, "Symbol", Fill(0), iconOrSymbol, place.size.y * 0.6f, palette::kWhite, true).raycastTarget = false;
+    Label(o, "Symbol", Fill(0), iconOrSymbol, place.size.y * 0.6f, InkOn(color), true).raycastTarget = false;
   } else {
-    Icon(o, "Icon", Fill(place.size.y * 0.2f), iconOrSymbol);
+    Icon(o, "Icon", Fill(place.size.y * 0.2f), iconOrSymbol, InkOn(color));
   }
   return o.AddComponent<engine::Button>();
 }
@@ -63,7 +73,13 @@ engine::GameObject& ScreenRoot(engine::GameObject* parent, const std::string& na
   return o;
 }
 
-void Shade(engine::GameObject& root) { Panel(root, "Shade", Fill(), palette::kShade, 0).raycastTarget = true; }
+// The screens lie inside the safe area; what covers the screen reaches past it
+// to the screen's edges (and is cut there).
+constexpr float kBleed = 600;
+
+Place Backdrop() { return Fill(-kBleed); }
+
+void Shade(engine::GameObject& root) { Panel(root, "Shade", Backdrop(), palette::kShade, 0).raycastTarget = true; }
 
 void PopupEffects(GUIScreen& screen, engine::Image& panel) {
   screen.guiLayer = ScreenLayer::Popup;

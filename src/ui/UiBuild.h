@@ -34,10 +34,15 @@ inline constexpr engine::Color kPopColors[] = {
 
 using Place = engine::UiPlacement;
 
+// The colour of words and icons on a button of this colour.
+engine::Color InkOn(engine::Color surface);
+
 // Anchored at one point of the parent (0..1 each way).
 Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // Filling the parent, less a margin on every side.
 Place Fill(float margin = 0);
+// Covering the whole screen from a screen's root, past the safe area's insets.
+Place Backdrop();
 
 using engine::UiNode;
 engine::Image& Panel(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "ads/AdsTestSupport.h"
@@ -150,7 +151,8 @@ TEST_F(DesktopAdsTest, AnInterstitialCoversTheGameUntilClosed) {
   ASSERT_TRUE(WaitFor([&] { return controller().IsShowing(); }));
   ASSERT_NE(AdView(), nullptr);
   const auto texts = TextsOf(*AdView());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "ADVERTISEMENT"), texts.end());
+  // Without a text source the views keep their English words.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Advertisement"), texts.end());
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
   TapClose();
@@ -312,6 +314,38 @@ TEST_F(DesktopAdsTest, TheBannerStripFollowsShowHideAndDestroy) {
   world().Step(2);
   EXPECT_EQ(strips(), 1);
   EXPECT_EQ(banner->HeightInPixels(), 0.0f);
+}
+
+TEST_F(DesktopAdsTest, TheViewsSpeakThePlayersLanguage) {
+  DesktopAdsConfig config = Config(0, 1, 0, 5, 50);
+  const std::map<std::string, std::string> russian = {{"ad_marker", "Реклама"},
+                                                      {"ad_kind_rewarded", "Видео с наградой"},
+                                                      {"ad_skip", "Пропустить"},
+                                                      {"ad_reward_in", "Награда через {0} с"}};
+  config.localText = [russian](const std::string& key) {
+    auto it = russian.find(key);
+    return it == russian.end() ? std::string() : it->second;
+  };
+  Install(config);
+  Launch();
+  ASSERT_TRUE(WaitFor([] { return kelvano::AdmobController::Instance() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return Lines("ADS: Banner LoadAd SUCCESS.") == 1; }));
+  world().Step(2);
+  engine::GameObject* strip = engine::GameObject::Find("DesktopBanner");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(TextsOf(*strip), std::vector<std::string>{"Реклама"});
+
+  auto& panel = controller().gameObject().AddComponent<kelvano::TestAdmobController>();
+  ASSERT_TRUE(WaitFor([&] { return rewarded().IsVideoLoaded(); }));
+  panel.ShowReward();
+  ASSERT_TRUE(WaitFor([] { return AdView() != nullptr; }));
+  const auto texts = TextsOf(*AdView());
+  for (const char* word : {"Реклама", "Видео с наградой", "Пропустить", "Награда через 5 с"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), word), texts.end()) << word;
+  // A key the source does not know keeps its English word.
+  EXPECT_EQ(config.Text("ad_close", "Close"), "Close");
+  TapClose();
+  ASSERT_TRUE(WaitFor([&] { return Lines("RESULT: ANY") == 1; }));
 }
 
 }  // namespace

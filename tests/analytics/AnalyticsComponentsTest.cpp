@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, DependencyCheckTest,
                                            CheckCase{DependencyStatus::UpdateRequired, FakeReportThread::Caller},
                                            CheckCase{DependencyStatus::PermissionDenied, FakeReportThread::Worker}));
 
-TEST_F(AnalyticsComponentsTest, LevelEventsAreNamedWithTheLevelAndLoggedAsErrors) {
+TEST_F(AnalyticsComponentsTest, LevelEventsAreNamedWithTheLevelAndLoggedAsPlainLines) {
   FirebaseAnalytics& analytics = Make<FirebaseAnalytics>();
   struct Case {
     void (FirebaseAnalytics::*send)(int);
@@ -100,7 +100,8 @@ TEST_F(AnalyticsComponentsTest, LevelEventsAreNamedWithTheLevelAndLoggedAsErrors
     (analytics.*c.send)(c.level);
     ASSERT_EQ(world.log().Lines().size(), 1u) << c.name;
     EXPECT_EQ(world.log().Lines()[0].text, c.name);
-    EXPECT_EQ(world.log().Lines()[0].level, LogLevel::Error);
+    // An event is news, not a fault: a browser's console would show an error line in red.
+    EXPECT_EQ(world.log().Lines()[0].level, LogLevel::Info) << c.name;
     ASSERT_EQ(fakes.Analytics().Events().size(), 1u) << c.name;
     EXPECT_EQ(fakes.Analytics().Events()[0].name, c.name);
     EXPECT_TRUE(fakes.Analytics().Events()[0].parameters.empty());

@@ -82,17 +82,17 @@ TEST_F(LevelAnalyticsTest, FailRestartAndWinOfTheFirstLevelReachTheFileInOrder) 
     EXPECT_FALSE(j.contains("parameters")) << "level events carry no parameters";
   }
 
-  // Every level event is also an error line of the log, with the same text.
+  // Every level event is also a plain line of the log, with the same text.
   const engine::LogCapture& log = run.world.log();
-  int startErrors = 0;
+  int startLines = 0;
   for (const engine::LogLine& l : log.Lines())
     if (l.text == "StartLevel_1") {
-      EXPECT_EQ(l.level, engine::LogLevel::Error);
-      ++startErrors;
+      EXPECT_EQ(l.level, engine::LogLevel::Info);
+      ++startLines;
     }
-  EXPECT_EQ(startErrors, 2);
-  EXPECT_TRUE(log.Contains("RestartLevel_1", engine::LogLevel::Error));
-  EXPECT_TRUE(log.Contains("CompleteLevel_1", engine::LogLevel::Error));
+  EXPECT_EQ(startLines, 2);
+  EXPECT_TRUE(log.Contains("RestartLevel_1", engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("CompleteLevel_1", engine::LogLevel::Info));
   EXPECT_EQ(log.Count("Init FirebaseAnalytics"), 1) << "the component survives the reloads";
   EXPECT_TRUE(log.Contains("FirebaseAnalyticsAvailable", engine::LogLevel::Info));
   EXPECT_TRUE(log.Contains("firebaseAppdefault", engine::LogLevel::Info));

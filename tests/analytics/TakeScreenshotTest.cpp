@@ -125,13 +125,23 @@ TEST_F(TakeScreenshotTest, HoldingTheKeyCapturesOnce) {
   EXPECT_TRUE(fs::exists(Shot(2))) << "released and pressed again";
 }
 
-TEST_F(TakeScreenshotTest, WithoutTheFolderNothingIsWrittenButTheCountGoesOn) {
+TEST_F(TakeScreenshotTest, AMissingFolderIsMadeByTheFirstCapture) {
   run.Launch();
   Press();
   Press();
-  EXPECT_FALSE(fs::exists(fs::path(work.path()) / "Assets"));
+  EXPECT_TRUE(fs::exists(Shot(1)));
+  EXPECT_TRUE(fs::exists(Shot(2)));
+  EXPECT_FALSE(run.world.log().Contains("PNG not saved"));
+}
+
+TEST_F(TakeScreenshotTest, AFolderThatCannotBeMadeIsNamedAndTheCountGoesOn) {
+  // A file where the folder should be.
+  std::ofstream(fs::path(work.path()) / "Assets") << "not a folder";
+  run.Launch();
+  Press();
+  Press();
   EXPECT_FALSE(run.world.log().Contains("Took screenshot to:"));
-  EXPECT_EQ(run.world.log().Count("PNG not saved: Assets/TakeScreenshot/screenshot_"), 2);
+  EXPECT_EQ(run.world.log().Count("Cannot make the screenshot folder \"Assets/TakeScreenshot/\""), 2);
   EXPECT_EQ(engine::Camera::main()->gameObject().GetComponent<TakeScreenshot>()->countScreenShot, 2);
 }
 

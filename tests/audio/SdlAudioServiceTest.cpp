@@ -172,6 +172,29 @@ class MixingAudio : public ::testing::Test {
   std::unique_ptr<SdlAudioService> audio;
 };
 
+// A pop-it session as a player makes it: the music under it, a finger sliding
+// over a row of bubbles (several pops at once, again and again), the toy
+// turning, the win. The mixer keeps headroom and limits its sum: not one
+// sample reaches full scale.
+TEST_F(MixingAudio, APoppingSessionNeverClips) {
+  MusicSettings settings;
+  settings.volume = 0.6f;
+  audio->PlayMusic(kTheme, settings);
+  ASSERT_TRUE(WaitFor([&] { return audio->MusicFramesMixed() > 2048; }));
+  const char* pops[] = {"bubble_pop_1", "bubble_pop_2", "bubble_pop_3"};
+  for (int burst = 0; burst < 12; ++burst) {
+    for (int finger = 0; finger < 6; ++finger) audio->Play(AudioClip{pops[(burst + finger) % 3]});
+    if (burst == 6) audio->Play(AudioClip{"toy_complete"});
+    audio->Update(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  audio->Play(AudioClip{"screen_win"});
+  audio->Play(AudioClip{"win_effects"});
+  const unsigned long long mixed = audio->MusicFramesMixed();
+  ASSERT_TRUE(WaitFor([&] { return audio->MusicFramesMixed() > mixed + 22050; }, 10.0));
+  EXPECT_EQ(audio->ClippedSamples(), 0u);
+}
+
 TEST_F(MixingAudio, SynthesisesEachClipOnItsFirstPlayOnly) {
   EXPECT_EQ(audio->CachedClips(), 0u);
   audio->Play(kClick);

@@ -41,6 +41,7 @@ void CheckStarted(const kelvano::LaunchOptions& o) {
   Check(!sized || (o.width >= 1 && o.width <= kelvano::LaunchOptions::kMaxSide && o.height >= 1 &&
                    o.height <= kelvano::LaunchOptions::kMaxSide));
   Check(o.hasSeed || o.seed == 0);
+  for (const float inset : o.insets) Check(Within(inset, 0.0f, 4096.0f));
 }
 
 }  // namespace

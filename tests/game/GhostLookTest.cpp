@@ -2,6 +2,8 @@
 // ghost takes so that it can be seen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/GhostLook.h"
 #include "game/PartFigure.h"
 #include "support/TestWorld.h"
@@ -78,6 +80,40 @@ TEST(PartFigureTest, TheGhostLookKeepsItsContrastToTheBoardBehindIt) {
   const engine::Color c = renderer.materials()[0].GetColor("_Color");
   EXPECT_FLOAT_EQ(c.a, 0.45f);
   EXPECT_GE(ContrastRatio(Over(c, cell._backColor), cell._backColor), kGhostMinContrast);
+}
+
+}  // namespace
+
+namespace {
+
+// The hue in degrees (0 red, 60 yellow) and the saturation of an opaque colour.
+glm::vec2 HueAndSaturation(const engine::Color& c) {
+  const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi <= lo) return {0, 0};
+  float hue = 0;
+  if (hi == c.r)
+    hue = 60.0f * (c.g - c.b) / (hi - lo);
+  else if (hi == c.g)
+    hue = 60.0f * (2 + (c.b - c.r) / (hi - lo));
+  else
+    hue = 60.0f * (4 + (c.r - c.g) / (hi - lo));
+  return {hue < 0 ? hue + 360 : hue, (hi - lo) / hi};
+}
+
+TEST(GlowColorTest, APaleWarmFigureGlowsAmberNotOliveAndEveryGlowReadsOnTheBoard) {
+  const engine::Color cream{1.0f, 0.96f, 0.88f, 1};
+  const engine::Color yellow{1.0f, 0.80f, 0.25f, 1};
+  const engine::Color glow = GlowColor(yellow, cream, 3.0f);
+  EXPECT_GE(ContrastRatio(glow, cream), 3.0f);
+  const glm::vec2 hs = HueAndSaturation(glow);
+  // Darkened alike, the yellow would be olive: the same 44 degrees, greyed.
+  EXPECT_LT(hs.x, 36.0f) << "hue " << hs.x;
+  EXPECT_GT(hs.y, 0.8f) << "saturation " << hs.y;
+  // A deep colour keeps its own shade; a pale cool one darkens in its own hue.
+  EXPECT_EQ(GlowColor({0.49f, 0.30f, 1.0f, 0.4f}, cream, 3.0f), (engine::Color{0.49f, 0.30f, 1.0f, 1}));
+  const engine::Color sky = GlowColor({0.30f, 0.76f, 0.93f, 1}, cream, 3.0f);
+  EXPECT_GE(ContrastRatio(sky, cream), 3.0f);
+  EXPECT_NEAR(HueAndSaturation(sky).x, HueAndSaturation({0.30f, 0.76f, 0.93f, 1}).x, 1.0f);
 }
 
 }  // namespace

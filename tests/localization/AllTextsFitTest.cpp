@@ -243,7 +243,9 @@ std::map<std::string, std::string> TableTexts(const std::string& asset, const st
 // Keys whose texts the game shows on no label of its own: a system
 // notification and names that no screen shows yet. Their glyphs are checked.
 bool ShownOnNoLabel(const std::string& key) {
-  return key.rfind("ObjectName_", 0) == 0 || key == "notification_come_back" || key == "message_coming_soon";
+  // The stand-in ads ("ad_...") draw their words in views of their own, over the game.
+  return key.rfind("ObjectName_", 0) == 0 || key.rfind("ad_", 0) == 0 || key == "notification_come_back" ||
+         key == "message_coming_soon";
 }
 
 class AllTextsFitTest : public ::testing::TestWithParam<const char*> {

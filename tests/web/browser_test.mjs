@@ -3,8 +3,10 @@
 // (on the gate too) and Yes taking the player back where they came from, a
 // hidden page standing still and silent, two fingers read at once, the first
 // level played by the bot, progress kept across a reload (also one right after
-// a win), an offline start from the service worker, and the flags a link may carry.
-//   node browser_test.mjs URL SCREENSHOT_DIR
+// a win), an offline start from the service worker, the flags a link may carry,
+// a first visit that downloads each file once, and a phone with a notch: the
+// interface inside its safe area, every tappable thing a fingertip wide.
+//   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
 import { createRequire } from "node:module";
 import fs from "node:fs";
 import os from "node:os";
@@ -13,7 +15,7 @@ import path from "node:path";
 const require = createRequire(path.join(process.env.KELVANO_NODE_MODULES, "/"));
 const puppeteer = require("puppeteer-core");
 
-const [url, shots] = process.argv.slice(2);
+const [url, shots, serverLog] = process.argv.slice(2);
 fs.mkdirSync(shots, { recursive: true });
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const userAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36";
@@ -36,7 +38,11 @@ const lines = [];
 try {
   const page = await browser.newPage();
   await page.emulate({ viewport: phone, userAgent });
-  page.on("console", (m) => lines.push(m.text()));
+  const events = [];  // the analytics events' console lines, with their kind
+  page.on("console", (m) => {
+    lines.push(m.text());
+    if (/(Start|Complete|Restart)Level_\d/.test(m.text())) events.push(`${m.type()}: ${m.text()}`);
+  });
   page.on("pageerror", (e) => lines.push("pageerror: " + e.message));
 
   const started = async (what) => {
@@ -48,6 +54,25 @@ try {
     try { return FS.readFile("/persistent/" + n, { encoding: "utf8" }); } catch (e) { return null; }
   }, name);
   const synced = () => page.waitForFunction(() => Module._kelvano_web_storage_synced() === 1, { timeout: 15000 });
+  // What the game shows that takes taps, and the frame's pieces, in CSS pixels.
+  const ui = () => page.evaluate(() => {
+    const ratio = canvas.width / canvas.clientWidth;
+    return JSON.parse(Module.ccall("kelvano_web_ui", "string", [], [])).map((e) =>
+      ({ ...e, x: e.x / ratio, y: e.y / ratio, w: e.w / ratio, h: e.h / ratio }));
+  });
+  const named = (items, name) => items.find((e) => e.name === name);
+  const small = (items) => items.filter((e) => e.tap && (e.w < 44 - 0.01 || e.h < 44 - 0.01))
+    .map((e) => `${e.name} ${e.w.toFixed(1)} x ${e.h.toFixed(1)}`);
+  const centre = (e) => page.touchscreen.tap(Math.round(e.x + e.w / 2), Math.round(e.y + e.h / 2));
+  // A stand-in advertisement may cover the game at a menu: closed as a player would.
+  const withoutAd = async () => {
+    for (let i = 0; i < 10; i++) {
+      const close = named(await ui(), "Close");
+      if (!close) return;
+      await centre(close);
+      await sleep(800);
+    }
+  };
   // Positions on a 390 x 844 phone, from the game's portrait layout.
   const tap = (fx, fy) => page.touchscreen.tap(Math.round(phone.width * fx), Math.round(phone.height * fy));
 
@@ -59,6 +84,8 @@ try {
   }, hidden);
   const exitStatus = () => page.evaluate(() => window.kelvanoExitStatus);
 
+  // The server's own readiness probe came before the browser.
+  const logStart = serverLog ? fs.statSync(serverLog).size : 0;
   // 1. First visit, from another page: the policy gate, accepted by a touch on its button.
   const cameFrom = url + "icon-192.png";
   await page.goto(cameFrom, { waitUntil: "load" });
@@ -69,6 +96,10 @@ try {
   check(size[2], "WebGL draws the canvas");
   await sleep(1000);
   await page.screenshot({ path: path.join(shots, "policy.png") });
+  const gate = await ui();
+  check(gate.some((e) => e.name.endsWith(" link")) && small(gate).length === 0,
+    `the policy's link and button are a fingertip wide (${gate.filter((e) => e.tap)
+      .map((e) => `${e.name} ${e.w.toFixed(0)} x ${e.h.toFixed(0)}`).join(", ")})`);
   const audioState = () => page.evaluate(() =>
     Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
   // The back gesture on the gate asks too (a touch first: the browser's back
@@ -94,6 +125,25 @@ try {
   await page.screenshot({ path: path.join(shots, "after-policy.png") });
   const audio = await audioState();
   check(audio === "running", `sound plays after the first touch (audio ${audio})`);
+
+  // A first visit downloads each file once: the service worker keeps what the
+  // page has already fetched.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await sleep(1500);
+  if (serverLog) {
+    const gets = fs.readFileSync(serverLog, "utf8").slice(logStart).split("\n")
+      .map((l) => /"GET ([^ ?]*)[^"]*"/.exec(l)).filter((m) => m).map((m) => m[1]);
+    const times = (...paths) => gets.filter((g) => paths.includes(g)).length;
+    const counts = { page: times("/", "/index.html"), manifest: times("/manifest.webmanifest"),
+      icon: times("/icon-512.png"), game: times("/kelvano.wasm") };
+    check(counts.page === 1 && counts.manifest <= 1 && counts.icon <= 1 && counts.game === 1,
+      `a first visit fetched each file once (${JSON.stringify(counts)})`);
+  }
+  const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
+  const rgb = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(manifest.background_color || "");
+  const light = rgb && rgb.slice(1).map((h) => parseInt(h, 16)).reduce((a, b) => a + b) / 3 > 160;
+  check(light && typeof manifest.id === "string" && manifest.id.length > 0,
+    `the manifest has an id (${manifest.id}) and the game's light background (${manifest.background_color})`);
 
   // 2. Hidden, the game stands still and is silent; shown, it draws at once.
   await setHidden(true);
@@ -161,6 +211,8 @@ try {
   const report = lines.filter((l) => l.startsWith("level=") || l.startsWith("autoplay"));
   console.log(report.map((l) => "     " + l).join("\n"));
   check(status === 0, `the bot won level 1 (exit status ${status})`);
+  check(events.length > 0 && events.every((e) => e.startsWith("log: ") && !e.includes("Error")),
+    `the analytics events are plain console lines (${events.slice(0, 2).join(" | ")})`);
   check(report.some((l) => /^level=1 .*result=won/.test(l)), "the bot's report names level 1 as won");
   await synced();
   const level = () => file("MainProfile.json").then((t) => {
@@ -196,7 +248,59 @@ try {
   await page.goto(url, { waitUntil: "load" });
   await started("after the win");
 
-  // 8. Offline: the service worker starts the game with no network.
+  // 8. A phone with a notch: a status bar of 47 and a home indicator of 34 CSS
+  // pixels. The coin pill, the home button and the banner lie inside them, on
+  // the 390 x 844 phone and on a 360 x 640 one, and everything that takes taps
+  // is at least 44 x 44.
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  const inside = (e, view) => e && e.y >= 47 - 0.5 && e.y + e.h <= view.height - 34 + 0.5 && e.x >= -0.5 &&
+    e.x + e.w <= view.width + 0.5;
+  const where = (e) => e ? `${e.name} ${e.y.toFixed(0)}..${(e.y + e.h).toFixed(0)}` : "missing";
+  // Every banner and ad fills, so the banner is there to be looked at.
+  await page.goto(url + "?args=--ad-fill%201", { waitUntil: "load" });
+  await started("notched phone");
+  await sleep(3000);
+  for (const [view, name] of [[phone, "390x844"],
+    [{ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, "360x640"]]) {
+    await page.setViewport(view);
+    await sleep(1500);
+    await withoutAd();
+    let items = await ui();
+    await page.screenshot({ path: path.join(shots, `notch-${name}-menu.png`) });
+    const settings = named(items, "SettingsButton");
+    if (settings) {
+      await centre(settings);
+      await sleep(800);
+      const dialog = await ui();
+      await page.screenshot({ path: path.join(shots, `notch-${name}-settings.png`) });
+      check(dialog.filter((e) => e.name.endsWith("Row")).length === 3 && small(dialog).length === 0,
+        `${name}: the settings rows are a fingertip tall (${dialog.filter((e) => e.name.endsWith("Row"))
+          .map((e) => `${e.w.toFixed(0)} x ${e.h.toFixed(0)}`).join(", ")}; too small: ${small(dialog).join(", ")})`);
+      const close = dialog.filter((e) => e.name === "CloseButton").pop();
+      if (close) await centre(close);
+      await sleep(800);
+      items = await ui();
+    }
+    const play = named(items, "PlayButton");
+    check(!!play, `${name}: the menu shows its Play button`);
+    if (play) await centre(play);
+    await sleep(1500);
+    items = await ui();
+    await page.screenshot({ path: path.join(shots, `notch-${name}-play.png`) });
+    const pieces = ["MoneyPanel", "RestartButton", "Strip"].map((n) => named(items, n));
+    check(pieces.every((e) => inside(e, view)), `${name}: the coin pill, home button and banner lie inside the ` +
+      `safe area (${pieces.map(where).join(", ")})`);
+    check(small(items).length === 0, `${name}: every tappable thing of the play screen is at least 44 x 44 ` +
+      `(too small: ${small(items).join(", ") || "none"})`);
+    // Back to the menu for the next phone.
+    const home = named(items, "RestartButton");
+    if (home) await centre(home);
+    await sleep(4000);
+  }
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+  await page.setViewport(phone);
+
+  // 9. Offline: the service worker starts the game with no network.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
     .then(() => check(true, "the service worker controls the page"),
       () => check(false, "the service worker controls the page"));
@@ -211,7 +315,7 @@ try {
   await page.screenshot({ path: path.join(shots, "offline.png") });
   await page.setOfflineMode(false);
 
-  // 6. Flags from a shared link that name files or folders are not taken: one
+  // 10. Flags from a shared link that name files or folders are not taken: one
   //    console line, and the game starts with its own storage and writes no frames.
   lines.length = 0;
   await page.goto(url + "?args=--capture%20/cap%20--data-dir%20/", { waitUntil: "load" });

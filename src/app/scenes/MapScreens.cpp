@@ -22,7 +22,8 @@ constexpr float kBubble = 132;
 constexpr float kHeader = 230;
 
 constexpr engine::Color kRing{1, 1, 1, 0.55f};
-constexpr engine::Color kStarOff{0.20f, 0.13f, 0.33f, 0.28f};
+// An unearned star: the ink, strong enough to read on the sky (about 3.8:1).
+constexpr engine::Color kStarOff{0.20f, 0.13f, 0.33f, 0.7f};
 
 LevelMapNode& BuildNode(GameObject& viewport, int index) {
   GameObject& o = UiNode(viewport, "Stop" + std::to_string(index), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {kBubble, kBubble}});
@@ -68,7 +69,7 @@ LevelMapNode& BuildNode(GameObject& viewport, int index) {
 GameObject& BuildScreenLevelMap(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenLevelMap");
   auto& group = root.AddComponent<engine::CanvasGroup>();
-  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  Panel(root, "Background", Backdrop(), palette::kSky, 0).raycastTarget = true;
 
   // The path scrolls under the title bar, which is drawn after it and takes
   // the presses over it.

@@ -37,8 +37,10 @@ const glm::vec3 kPreviewColors[] = {{0.49f, 0.30f, 1.0f}, {1.0f, 0.42f, 0.45f}, 
 constexpr int kShopTiles = 9;
 constexpr int kBarBubbles = 5;
 
-engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place& place) {
+// The switch's look; `toggle` is the control that flips it.
+void Switch(GameObject& parent, const std::string& name, const Place& place, engine::Toggle& toggle) {
   engine::Image& track = Panel(parent, name, place, kTrack, place.size.y * 0.5f);
+  track.raycastTarget = false;
   GameObject& o = track.gameObject();
   const float knob = place.size.y - 12;
   const float travel = (place.size.x - place.size.y) * 0.5f;
@@ -48,29 +50,33 @@ engine::Toggle& Switch(GameObject& parent, const std::string& name, const Place&
   engine::Image& off = Panel(o, "KnobOff", At({0.5f, 0.5f}, {-travel, 0}, {knob, knob}), kKnobOff, 0);
   off.shape = engine::ShapeKind::Ellipse;
   off.raycastTarget = false;
-  engine::Toggle& toggle = o.AddComponent<engine::Toggle>();
   toggle.targetGraphic = &track;
   toggle.graphic = &on;
   toggle.offGraphic = &off;
-  return toggle;
 }
 
-// One settings row: an icon, its name and the switch.
+// One settings row: an icon, its name and the switch. The whole row is the
+// switch's target: a finger on the name flips it as well as one on the knob.
 engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, const std::string& icon,
                            const char* key) {
-  GameObject& row = UiNode(panel, name, At({0.5f, 0.5f}, {0, y}, {520, 110}));
-  Icon(row, "Icon", At({0, 0.5f}, {45, 0}, {80, 80}), icon, palette::kPrimary);
-  engine::Text& label = Label(row, "Label", At({0, 0.5f}, {210, 0}, {220, 80}), LocalText(key),
-                              44, palette::kInk, true);
+  engine::Image& row = Panel(panel, name, At({0.5f, 0.5f}, {0, y}, {540, 120}), {0, 0, 0, 0}, 0);
+  row.raycastTarget = true;
+  GameObject& r = row.gameObject();
+  engine::Image& glyph = Icon(r, "Icon", At({0, 0.5f}, {55, 0}, {80, 80}), icon, palette::kPrimary);
+  glyph.raycastTarget = false;
+  engine::Text& label = Label(r, "Label", At({0, 0.5f}, {220, 0}, {220, 80}), LocalText(key), 44, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
-  return Switch(row, "Toggle", At({1, 0.5f}, {-78, 0}, {150, 76}));
+  label.raycastTarget = false;
+  engine::Toggle& toggle = r.AddComponent<engine::Toggle>();
+  Switch(r, "Switch", At({1, 0.5f}, {-88, 0}, {150, 76}), toggle);
+  return toggle;
 }
 
 GameObject& BuildScreenFakeLoading(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenFakeLoading");
   auto& group = root.AddComponent<engine::CanvasGroup>();
   // Covers the level while it is being built, and takes every press meanwhile.
-  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  Panel(root, "Background", Backdrop(), palette::kSky, 0).raycastTarget = true;
   engine::Image& card = Panel(root, "Card", At({0.5f, 0.5f}, {0, 0}, {600, 300}), palette::kPanel, 48);
   card.raycastTarget = false;
   Label(card.gameObject(), "LoadingText", At({0.5f, 1}, {0, -80}, {540, 90}), LocalText("loading_text"), 54,
@@ -94,8 +100,8 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   // No wider than the room the close button leaves: a long title shrinks rather than run under it.
-  Label(p, "TitleText", At({0.5f, 1}, {0, -80}, {360, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
-  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  Label(p, "TitleText", At({0.5f, 1}, {-20, -80}, {340, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
   engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
   engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
   engine::Toggle& vibration = SettingRow(p, "VibrationRow", -170, "vibration", "settings_vibration");
@@ -118,7 +124,7 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   Shade(root);
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
-  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-62, -62}, {88, 88}), "close", palette::kWarn);
+  engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
   // Below the close button's corner, so a question of three lines stays clear of it.
   Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), LocalText("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =
@@ -202,7 +208,7 @@ GameObject& Fireworks(GameObject& root, const std::string& name, glm::vec2 ancho
 GameObject& BuildScreenShopSkin(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenShopSkin");
   auto& group = root.AddComponent<engine::CanvasGroup>();
-  Panel(root, "Background", Fill(), palette::kSky, 0).raycastTarget = true;
+  Panel(root, "Background", Backdrop(), palette::kSky, 0).raycastTarget = true;
   engine::Image& rays = Icon(root, "BackRotate", At({0.5f, 0.5f}, {0, 70}, {1000, 1000}), "star", {1, 1, 1, 0.22f});
   Label(root, "TitleText", At({0.5f, 1}, {0, -110}, {460, 100}), LocalText("shop_title"), 66, palette::kWhite, true);
   engine::Button& close = RoundButton(root, "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
@@ -214,7 +220,10 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
                               palette::kWhite, true);
 
-  GameObject& grid = UiNode(root, "Grid", At({0.5f, 0.5f}, {0, 90}, {600, 600}));
+  // One column from the top: the tiles under the title, the price and the
+  // buttons under the tiles. A banner or a short landscape screen shortens the
+  // screen from the bottom, so nothing anchored there can ride up into the tiles.
+  GameObject& grid = UiNode(root, "Grid", At({0.5f, 1}, {0, -490}, {600, 600}));
   auto& layout = grid.AddComponent<engine::GridLayoutGroup>();
   layout.cellSize = {180, 180};
   layout.spacing = {30, 30};
@@ -224,9 +233,9 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   std::vector<engine::Ref<ShopItem>> tiles;
   for (int i = 0; i < kShopTiles; ++i) tiles.emplace_back(&ShopTile(grid, i));
 
-  Label(root, "UnlockText", At({0.5f, 0}, {-150, 340}, {300, 60}), LocalText("button_unlock"),
-        40, palette::kWhite, true);
-  engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 0}, {-150, 250}, {280, 112}), palette::kPrimary, 56);
+  Label(root, "UnlockText", At({0.5f, 1}, {-150, -838}, {300, 60}), LocalText("button_unlock"), 40, palette::kWhite,
+        true);
+  engine::Image& buyBody = Panel(root, "BuyButton", At({0.5f, 1}, {-150, -936}, {280, 112}), palette::kPrimary, 56);
   engine::Image& buyIcon = Icon(buyBody.gameObject(), "Icon", At({0, 0.5f}, {62, 0}, {76, 76}), "coin");
   engine::Text& cost =
       Label(buyBody.gameObject(), "CostText", At({0.5f, 0.5f}, {38, 0}, {170, 90}), "", 52, palette::kWhite, true);
@@ -238,9 +247,8 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   // Fades the button out once there is nothing left to unlock.
   buyBody.gameObject().AddComponent<engine::CanvasGroup>();
 
-  engine::Button& ads =
-      TextButton(root, "BuyAdsButton", At({0.5f, 0}, {150, 250}, {280, 112}), LocalText("button_watch"),
-                 palette::kGood, 46);
+  engine::Button& ads = TextButton(root, "BuyAdsButton", At({0.5f, 1}, {150, -936}, {280, 112}),
+                                   LocalText("button_watch"), palette::kGood, 46);
   ads.gameObject().AddComponent<engine::CanvasGroup>();
 
   std::vector<engine::Ref<GameObject>> fireworks;

@@ -15,7 +15,9 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   block.raycastTarget = true;
 
   // No taller than its text: the falling copy enters just below it.
-  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {300, 72}), "", 54, palette::kInk, true);
+  // Narrower than the gap between the coin pill and the home button, so a long
+  // "Уровень 11" shrinks rather than touch the pill.
+  engine::Text& level = Label(root, "LevelText", At({0.5f, 1}, {0, -96}, {250, 72}), "", 54, palette::kInk, true);
 
   // It leaves the level for the menu: a house, not the rotate button's arrow.
   engine::Button& restart = RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "home", palette::kPrimary);
@@ -30,7 +32,7 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   tutorOne.SetActive(false);
 
   engine::Button& rotate =
-      RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "\u21BB", palette::kSun, true);
+      RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "rotate", palette::kSun);
 
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());
@@ -40,12 +42,30 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   Icon(tutorTwo, "Hand", At({0.5f, 0.5f}, {60, 60}, {170, 170}), "hand", palette::kWhite);
   tutorTwo.SetActive(false);
 
+  // The first level's other lessons, in the same bubbles: a tap anywhere once
+  // the tutorial lets go, the pop at the end (at the top, as the two above);
+  // the ghost from the start until the second pause, low, between the copy
+  // high up and its ghost at the foot of the board.
+  auto hint = [&root](const char* name, const char* key, glm::vec2 anchor, float y) -> engine::GameObject& {
+    engine::GameObject& o = UiNode(root, name, Fill());
+    Panel(o, "Bubble", At(anchor, {0, y}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
+    Label(o, "Text", At(anchor, {0, y}, {580, 140}), LocalText(key), 42, palette::kInk, true).raycastTarget = false;
+    o.SetActive(false);
+    return o;
+  };
+  engine::GameObject& tutorGhost = hint("TutorGhost", "tutorial_match_ghost", {0.5f, 0}, 430);
+  engine::GameObject& tutorTap = hint("TutorTap", "tutorial_tap_anywhere", {0.5f, 0}, 430);
+  engine::GameObject& tutorPop = hint("TutorPop", "tutorial_pop_toy", {0.5f, 1}, -270);
+
   ScreenGame& screen = root.AddComponent<ScreenGame>();
   screen.guiLayer = ScreenLayer::Main;
   screen._restartButton = &restart;
   screen._rotateButton = &rotate;
   screen._tutorOneTransform = &tutorOne;
   screen._tutorTwoTransform = &tutorTwo;
+  screen._tutorGhostTransform = &tutorGhost;
+  screen._tutorTapTransform = &tutorTap;
+  screen._tutorPopTransform = &tutorPop;
   screen._blockPanelTransform = &block.gameObject();
   screen._levelText = &level;
   screen._levelKey = "level_label";

@@ -46,6 +46,8 @@ PolicyWindow& BuildWindow(GameObject& parent, const std::string& name, glm::vec2
   engine::RichText& main = RichLabel(p, "MainText", At({0.5f, 0.5f}, {0, 10}, {size.x - 100, size.y - 360}), 40,
                                      false);
   main.raycastTarget = true;
+  // The link is a few words of body text: its tap box is a fingertip's.
+  main.linkMinTapUnits = 110;
   main.gameObject().AddComponent<LinkOpener>();
 
   engine::Image& body = Panel(p, "OkButton", At({0.5f, 0}, {0, 100}, {300, 110}), palette::kGood, 55);

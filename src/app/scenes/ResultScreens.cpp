@@ -32,9 +32,10 @@ void Badge(GameObject& panel, const std::string& icon, engine::Color color) {
 GameObject& BuildScreenMenu(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenMenu");
   auto& group = root.AddComponent<engine::CanvasGroup>();
-  engine::Button& play =
-      TextButton(root, "PlayButton", At({0.5f, 0}, {0, 320}, {460, 150}), LocalText("button_play"), palette::kGood, 64);
-  Icon(root, "Hand", At({0.5f, 0}, {190, 215}, {140, 140}), "hand");
+  // Over the empty top of the board: the toy waits at its foot.
+  engine::Button& play = TextButton(root, "PlayButton", At({0.5f, 0.5f}, {-20, 130}, {440, 140}),
+                                    LocalText("button_play_level"), palette::kGood, 56);
+  Icon(root, "Hand", At({0.5f, 0.5f}, {170, 40}, {130, 130}), "hand");
   // The settings dialog and the shop are opened from the menu.
   engine::Button& map = AddMenuOpeners(root);
 
@@ -44,6 +45,7 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   screen.fadeEffect = GUIScreen::EffectType::Alpha;
   screen.canvasGroup = &group;
   screen._playButton = &play;
+  screen._playText = play.gameObject().GetComponentInChildren<engine::Text>(true);
   screen._mapButton = &map;
   screen._buttonClickAudioClip = kClick;
   root.SetActive(true);
@@ -90,6 +92,9 @@ GameObject& BuildScreenWin(GameObject* parent) {
   engine::Text& best =
       Label(p, "ReplayText", At({0.5f, 0.5f}, {0, -40}, {540, 130}), "", 40, palette::kInk, true);
   best.gameObject().SetActive(false);
+
+  // What the stars count, under the reward.
+  Label(p, "StarsText", At({0.5f, 0.5f}, {0, -150}, {540, 70}), LocalText("win_stars_rule"), 30, palette::kInk);
 
   engine::Button& next =
       TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), LocalText("button_next"),
@@ -155,13 +160,13 @@ GameObject& BuildOffer(GameObject* parent, const char* name, const char* titleKe
   engine::Image& clock = Panel(p, "Timer", At({0.5f, 1}, {0, -275}, {200, 200}), palette::kSun, 0);
   clock.shape = engine::ShapeKind::Ellipse;
   clock.raycastTarget = false;
-  engine::Text& timer = Label(clock.gameObject(), "TimerText", Fill(10), "5", 110, palette::kWhite, true);
+  engine::Text& timer = Label(clock.gameObject(), "TimerText", Fill(10), "5", 110, InkOn(palette::kSun), true);
 
   engine::Text& body = Label(p, "InfoText", At({0.5f, 0.5f}, {0, -40}, {520, 130}), "", 36, palette::kInk);
   engine::Button& yes =
       TextButton(p, "YesButton", At({0.5f, 0}, {0, 235}, {440, 124}), LocalText("button_watch"), palette::kGood, 54);
   engine::Button& no =
-      TextButton(p, "NoButton", At({0.5f, 0}, {0, 95}, {300, 84}), LocalText("button_no_thanks"), kMuted, 36);
+      TextButton(p, "NoButton", At({0.5f, 0}, {0, 92}, {320, 104}), LocalText("button_no_thanks"), kMuted, 38);
 
   T& screen = root.AddComponent<T>();
   PopupEffects(screen, panel);

@@ -75,19 +75,38 @@ struct SdlAudioService::Impl {
   // The device thread reads the music while the game changes it.
   mutable std::mutex musicMutex;
   MusicMixer mixer{kSynthSampleRate};
+  std::atomic<unsigned long long> clippedSamples{0};
+  std::vector<int> sum;  // the device thread's wide mix, kept between calls
+
+  // Pops come in handfuls under a sliding finger, over the music: their sum
+  // runs past full scale. Up to kKnee it passes untouched; above, it bends
+  // smoothly towards kCeiling, which it never reaches, so nothing clips.
+  static constexpr float kKnee = 24000.0f;
+  static constexpr float kCeiling = 32000.0f;
+  static std::int16_t Limit(int sum) {
+    const float x = static_cast<float>(sum);
+    const float m = std::abs(x);
+    if (m <= kKnee) return static_cast<std::int16_t>(sum);
+    const float bent = kKnee + (kCeiling - kKnee) * std::tanh((m - kKnee) / (kCeiling - kKnee));
+    return static_cast<std::int16_t>(std::lround(std::copysign(bent, x)));
+  }
 
   // The device thread, with the device locked: the music, then every voice on
-  // top, each at its volume, saturating.
+  // top at its volume, summed wide and limited into 16 bits.
   static void Fill(void* self, Uint8* stream, int bytes) {
     auto* impl = static_cast<Impl*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     std::memset(stream, 0, static_cast<std::size_t>(bytes));
     {
       std::lock_guard lock(impl->musicMutex);
-      impl->mixer.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 4);
+      impl->mixer.Mix(out, count / 2);
     }
+    std::vector<int>& sum = impl->sum;
+    sum.assign(out, out + count);
     for (Voice& v : impl->voices) {
-      int done = 0;
-      while (v.active && done < bytes) {
+      std::size_t done = 0;
+      while (v.active && done < count) {
         const std::vector<std::int16_t>& samples = v.pcm->samples;
         if (v.position >= samples.size()) {
           if (v.loop && !samples.empty()) {
@@ -97,14 +116,18 @@ struct SdlAudioService::Impl {
           v.active = false;
           break;
         }
-        const std::size_t left = (samples.size() - v.position) * sizeof(std::int16_t);
-        const int n = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(bytes - done)));
-        SDL_MixAudioFormat(stream + done, reinterpret_cast<const Uint8*>(samples.data() + v.position), AUDIO_S16SYS,
-                           static_cast<Uint32>(n), v.volume);
-        v.position += static_cast<std::size_t>(n) / sizeof(std::int16_t);
+        const std::size_t n = std::min(samples.size() - v.position, count - done);
+        for (std::size_t i = 0; i < n; ++i) sum[done + i] += samples[v.position + i] * v.volume / SDL_MIX_MAXVOLUME;
+        v.position += n;
         done += n;
       }
     }
+    unsigned long long clipped = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = Limit(sum[i]);
+      clipped += out[i] >= 32767 || out[i] <= -32767;
+    }
+    impl->clippedSamples += clipped;
   }
 
   // Holds the device thread off the voices for one scope.
@@ -427,6 +450,8 @@ std::size_t SdlAudioService::ReadyClips() const {
   std::lock_guard lock(impl_->warmMutex);
   return impl_->cache.size() + impl_->warmed.size();
 }
+
+unsigned long long SdlAudioService::ClippedSamples() const { return impl_->clippedSamples.load(); }
 
 unsigned long long SdlAudioService::MusicFramesMixed() const {
   if (!impl_->device) return 0;

@@ -59,6 +59,8 @@ class SdlAudioService final : public IAudioService {
   std::size_t CachedClips() const;     // Effects played so far, kept as mixer chunks
   std::size_t ReadyClips() const;      // Those and the ones the warm-up made in the background
   unsigned long long MusicFramesMixed() const;
+  // Samples the device was given at full scale (clipped) since the start.
+  unsigned long long ClippedSamples() const;
 
  private:
   struct Impl;

@@ -478,6 +478,8 @@ void Tessellator::AddIcon(const ShapeItem& s) {
   else if (n == "music") IconMusic(f, c);
   else if (n == "vibration") IconVibration(f, c);
   else if (n == "home") IconHome(f, c);
+  else if (n == "rotate")
+    IconRotate(f, c);
   else Box(f, {0.08f, 0.08f, 0.92f, 0.92f}, 0.18f, c);
 }
 
@@ -658,6 +660,23 @@ void Tessellator::IconHome(const Frame& f, const Color& c) {
   FillUv(f, uvB_, {0.5f, 0.66f}, c);
   Box(f, {0.18f, 0.06f, 0.82f, 0.56f}, 0.05f, c);
   Box(f, {0.41f, 0.06f, 0.59f, 0.34f}, 0.04f, Darken(c, 0.35f));
+}
+
+void Tessellator::IconRotate(const Frame& f, const Color& c) {
+  // A clockwise turn: most of a ring, open at the top right, with its arrowhead
+  // at the top pointing the way the figure turns.
+  const glm::vec2 centre{0.5f, 0.46f};
+  const float r = 0.30f;
+  const float head = 0.62f * kPi;
+  Arc(f, centre, r, head, head + 1.55f * kPi, 0.13f, c);
+  const glm::vec2 at = centre + r * glm::vec2(std::cos(head), std::sin(head));
+  const glm::vec2 radial{std::cos(head), std::sin(head)};
+  const glm::vec2 along{std::sin(head), -std::cos(head)};  // clockwise
+  uvB_.clear();
+  uvB_.push_back(at + radial * 0.17f - along * 0.02f);
+  uvB_.push_back(at + along * 0.22f);
+  uvB_.push_back(at - radial * 0.17f - along * 0.02f);
+  FillUv(f, uvB_, at + along * 0.06f, c);
 }
 
 }  // namespace engine::sdl

@@ -79,6 +79,13 @@ DesktopAdsConfig DesktopAdsConfig::Load(const std::string& asset) {
   return text ? Parse(*text, asset) : DesktopAdsConfig{};
 }
 
+std::string DesktopAdsConfig::Text(const std::string& key, const std::string& english, const std::string& arg) const {
+  std::string text = localText ? localText(key) : std::string();
+  if (text.empty()) text = english;
+  if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, arg);
+  return text;
+}
+
 float DesktopAdsSdk::BannerPixels(float bannerDp, float dpi) { return std::round(bannerDp * dpi / 160.0f); }
 
 // ---------------------------------------------------------------------------
@@ -234,6 +241,10 @@ GameObject& RootCanvas(const std::string& name, int sortingOrder) {
 }
 
 // The full-screen advertisement: covers and blocks the whole game until closed.
+std::string RewardIn(const DesktopAdsConfig& words, float seconds) {
+  return words.Text("ad_reward_in", "Reward in {0} s", std::to_string(static_cast<int>(std::ceil(seconds))));
+}
+
 // A rewarded one counts down in real time (the game's clock is stopped while it
 // is open) and grants its reward when the count reaches zero.
 class DesktopAdView final : public Component {
@@ -244,6 +255,7 @@ class DesktopAdView final : public Component {
   std::function<void()> onClose;
   Ref<Text> countdown;
   Ref<Text> closeLabel;
+  const DesktopAdsConfig* config = nullptr;  // the SDK's; it outlives every view
 
   // The ad owns the back key while it is on screen, as on a phone: back closes
   // an interstitial and skips a video, and the game under it never hears it.
@@ -259,12 +271,12 @@ class DesktopAdView final : public Component {
     secondsLeft -= Time::unscaledDeltaTime();
     if (secondsLeft <= 0) {
       earned_ = true;
-      if (countdown) countdown->SetText("Reward earned");
-      if (closeLabel) closeLabel->SetText("Close");
+      if (countdown) countdown->SetText(config->Text("ad_reward_earned", "Reward earned"));
+      if (closeLabel) closeLabel->SetText(config->Text("ad_close", "Close"));
       if (onRewardEarned) onRewardEarned();
       return;
     }
-    if (countdown) countdown->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft))) + " s");
+    if (countdown) countdown->SetText(RewardIn(*config, secondsLeft));
   }
 
   void Close() {
@@ -292,6 +304,12 @@ class DesktopBannerStrip final : public Component {
     if (!canvas || !strip) return;
     const float scale = canvas->scaleFactor();
     strip->sizeDelta.y = scale > 0 ? heightPixels / scale : heightPixels;
+    // Like a device's banner, inside the safe area: above the home indicator.
+    const SafeAreaInsets in = Application::SafeArea();
+    const float edge = strip->anchorMin.y > 0.5f ? -in.top : in.bottom;
+    const float units = scale > 0 ? 1 / scale : 1;
+    strip->anchoredPosition = glm::vec2((in.left - in.right) * 0.5f, edge) * units;
+    strip->sizeDelta.x = -(in.left + in.right) * units;
   }
 };
 
@@ -376,19 +394,23 @@ class DesktopFullScreenAd : public Base, public std::enable_shared_from_this<Des
     auto& view = root.AddComponent<DesktopAdView>();
     view.rewarded = rewarded_;
     view.secondsLeft = seconds;
+    const DesktopAdsConfig& words = core->config;
+    view.config = &words;
     UiLabel(back, "Marker", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .position = {0, -230}, .size = {680, 80}},
-            "ADVERTISEMENT", 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
-    UiLabel(back, "Kind", {.position = {0, 120}, .size = {680, 70}}, rewarded_ ? "Rewarded video" : "Interstitial", 44,
-            Color{1, 1, 1, 1});
+            words.Text("ad_marker", "Advertisement"), 52, Color{1.0f, 0.8f, 0.25f, 1}, true);
+    UiLabel(back, "Kind", {.position = {0, 120}, .size = {680, 70}},
+            rewarded_ ? words.Text("ad_kind_rewarded", "Rewarded video")
+                      : words.Text("ad_kind_interstitial", "Interstitial ad"),
+            44, Color{1, 1, 1, 1});
     UiLabel(back, "Unit", {.position = {0, 40}, .size = {680, 50}}, unitId_, 26, Color{0.7f, 0.7f, 0.75f, 1});
     if (rewarded_)
-      view.countdown = &UiLabel(back, "Countdown", {.position = {0, -60}, .size = {680, 60}},
-                                "Reward in " + std::to_string(static_cast<int>(std::ceil(seconds))) + " s", 40,
-                                Color{1, 1, 1, 1});
+      view.countdown = &UiLabel(back, "Countdown", {.position = {0, -60}, .size = {680, 60}}, RewardIn(words, seconds),
+                                40, Color{1, 1, 1, 1});
     GameObject& closeObject = UiNode(back, "Close", {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {160, 90}});
     closeObject.AddComponent<Image>().color = Color{0.9f, 0.9f, 0.92f, 1};
     auto& close = closeObject.AddComponent<Button>();
-    view.closeLabel = &UiLabel(closeObject, "Label", {.size = {160, 90}}, rewarded_ ? "Skip" : "Close", 34,
+    view.closeLabel = &UiLabel(closeObject, "Label", {.size = {160, 90}},
+                               rewarded_ ? words.Text("ad_skip", "Skip") : words.Text("ad_close", "Close"), 34,
                                Color{0.1f, 0.1f, 0.12f, 1}, true);
     Ref<DesktopAdView> viewRef(&view);
     close.onClick.AddListener([viewRef] {
@@ -538,14 +560,16 @@ class DesktopBannerView final : public IBannerView, public std::enable_shared_fr
       view_.reset();
       return;
     }
-    if (!view_ && show && Engine::Current()) {
+    auto core = core_.lock();
+    if (!view_ && show && core && Engine::Current()) {
       GameObject& root = RootCanvas("DesktopBanner", kBannerSortingOrder);
       const bool top = position_ == AdPosition::Top;
       const glm::vec2 edge = top ? glm::vec2{0, 1} : glm::vec2{0, 0};
       const glm::vec2 edgeMax = top ? glm::vec2{1, 1} : glm::vec2{1, 0};
       GameObject& stripObject = UiNode(root, "Strip", {edge, edgeMax, {0.5f, top ? 1.0f : 0.0f}, {0, 0}, {0, height}});
       stripObject.AddComponent<Image>().color = Color{0.93f, 0.93f, 0.95f, 1};
-      UiLabel(stripObject, "Marker", {.size = {700, 40}}, "Advertisement", 24, Color{0.3f, 0.3f, 0.35f, 1});
+      UiLabel(stripObject, "Marker", {.size = {700, 40}}, core->config.Text("ad_marker", "Advertisement"), 24,
+              Color{0.3f, 0.3f, 0.35f, 1});
       auto& keeper = root.AddComponent<DesktopBannerStrip>();
       keeper.strip = &RectTransform::Of(stripObject);
       root.SetActive(true);

@@ -12,6 +12,7 @@
 // Like a device SDK it reports on a thread of its own (the game marshals the
 // reports with MainThreadQueue); the views themselves are built on the main
 // thread through the same queue.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,12 @@ struct DesktopAdsConfig {
   float failureRate = 0.0f;       // share of loads that fail with an error before any fill, 0..1
   float rewardedSeconds = 5.0f;   // length of a rewarded video
   float bannerDp = 50.0f;         // banner height in density-independent units
+
+  // The words the views show, in the player's language: asked with a text key
+  // on the main thread; an empty answer (or no source) keeps the English.
+  std::function<std::string(const std::string& key)> localText;
+  // The text of `key`, else `english`; "{0}" becomes `arg` when one is given.
+  std::string Text(const std::string& key, const std::string& english, const std::string& arg = {}) const;
 
   // Longer waits than an hour are no test of anything, and keep the clock's
   // arithmetic far from overflowing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -19,9 +20,17 @@ Canvas::~Canvas() { std::erase(LiveCanvases(), this); }
 
 const std::vector<Canvas*>& Canvas::All() { return LiveCanvases(); }
 
+glm::vec2 Canvas::SafeSize(glm::vec2 screenSize) {
+  const SafeAreaInsets in = Application::SafeArea();
+  // Insets that claim most of the screen are a device's mistake; the interface
+  // keeps at least half of each side.
+  return glm::max(screenSize - glm::vec2(in.left + in.right, in.top + in.bottom), screenSize * 0.5f);
+}
+
 float Canvas::ScaleFactorFor(glm::vec2 screenSize, glm::vec2 reference) {
   if (screenSize.x <= 0 || screenSize.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
-  return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+  const glm::vec2 safe = SafeSize(screenSize);
+  return std::min(safe.x / reference.x, safe.y / reference.y);
 }
 
 float Canvas::ScaleFactor(glm::vec2 screenSize) const { return ScaleFactorFor(screenSize, referenceResolution); }

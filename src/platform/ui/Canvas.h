@@ -8,6 +8,10 @@
 // 720 x 1560 units). Stretched panels take up the extra room; centred ones stay
 // centred.
 //
+// With safe-area insets (Application::SafeArea) the reference fits inside the
+// safe area instead; the canvas still covers the whole screen, and panels that
+// must stay clear of the device's edges inset themselves.
+//
 // The canvas always covers the whole screen: the RectTransform and Transform of
 // its own object are not used for its placement.
 //
@@ -33,11 +37,13 @@ class Canvas : public UIBehaviour {
   ~Canvas() override;
   UiKind uiKind() const override { return UiKind::Canvas; }
 
-  // Pixels per canvas unit: min(screen.x / reference.x, screen.y / reference.y);
-  // 1 for an empty screen.
+  // Pixels per canvas unit: min(safe.x / reference.x, safe.y / reference.y)
+  // with `safe` the screen less its safe-area insets; 1 for an empty screen.
   static float ScaleFactorFor(glm::vec2 screenSize, glm::vec2 reference = kReferenceResolution);
   float ScaleFactor(glm::vec2 screenSize) const;
   float scaleFactor() const;  // for the running engine's screen
+  // The screen less the safe-area insets, never below half of it.
+  static glm::vec2 SafeSize(glm::vec2 screenSize);
   // The canvas's size in canvas units (its rectangle) and in pixels (its pixel
   // rectangle: the whole screen).
   glm::vec2 SizeInUnits(glm::vec2 screenSize) const;
