@@ -162,6 +162,7 @@ EMSCRIPTEN_KEEPALIVE int kelvano_web_fingers() {
   int n = 0;
   for (const engine::Touch& t : engine::Input::Snapshot().touches) n += t.ended ? 0 : 1;
   return n;
+}
 // What the page's tests look at on the screen as it is now: every shown thing
 // that takes taps (buttons, switches, the boxes of links) and the pieces of
 // the frame the safe area must hold, as JSON: [{"name", "tap", "x", "y", "w",
