@@ -99,6 +99,77 @@ bool UprightRect(const Quad& quad, glm::vec2 scale, SDL_FRect& out) {
   return true;
 }
 
+// Where a shape may paint, in target pixels: its quad with room for the
+// feathered edge, and for a ring's halo, which reaches past its square.
+SDL_FRect ShapeReach(const ShapeItem& shape, glm::vec2 scale) {
+  glm::vec2 lo = shape.quad.p[0] * scale, hi = lo;
+  for (const glm::vec2& p : shape.quad.p) {
+    lo = glm::min(lo, p * scale);
+    hi = glm::max(hi, p * scale);
+  }
+  const float side = std::max(hi.x - lo.x, hi.y - lo.y);
+  const float margin = 3.0f + side * (shape.kind == ShapeKind::Outline ? 0.25f : 0.05f);
+  return {lo.x - margin, lo.y - margin, hi.x - lo.x + 2 * margin, hi.y - lo.y + 2 * margin};
+}
+
+// A label's words may reach past its rectangle by about a line.
+SDL_FRect TextReach(const TextItem& text, glm::vec2 scale) {
+  const float margin = text.fontSize * std::max(scale.x, scale.y);
+  return {text.rect.x * scale.x - margin, text.rect.y * scale.y - margin, text.rect.z * scale.x + 2 * margin,
+          text.rect.w * scale.y + 2 * margin};
+}
+
+SDL_FRect ItemReach(const UiItem& item, glm::vec2 scale) {
+  if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) return ShapeReach(*shape, scale);
+  return TextReach(std::get<TextItem>(item), scale);
+}
+
+void Include(SDL_FRect& box, const SDL_FRect& r) {
+  if (box.w <= 0 || box.h <= 0) {
+    box = r;
+    return;
+  }
+  const float x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+  box.x = std::min(box.x, r.x);
+  box.y = std::min(box.y, r.y);
+  box.w = x1 - box.x;
+  box.h = y1 - box.y;
+}
+
+bool Meets(const SDL_FRect& a, const SDL_Rect& b) {
+  return a.x < static_cast<float>(b.x + b.w) && static_cast<float>(b.x) < a.x + a.w &&
+         a.y < static_cast<float>(b.y + b.h) && static_cast<float>(b.y) < a.y + a.h;
+}
+
+// The target pixels where `after` differs from `shown`, item by item; false
+// when the two are not the same items in the same order (everything is drawn
+// again then). An empty rectangle: nothing to draw.
+bool ChangedPart(const RenderList& shown, const RenderList& after, glm::ivec2 target, SDL_Rect& out) {
+  if (shown.size != after.size || shown.clear != after.clear || shown.world.size() != after.world.size() ||
+      shown.ui.size() != after.ui.size())
+    return false;
+  const glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(after.size.x, 1)),
+                        static_cast<float>(target.y) / static_cast<float>(std::max(after.size.y, 1)));
+  SDL_FRect box{0, 0, 0, 0};
+  for (size_t i = 0; i < after.world.size(); ++i) {
+    if (shown.world[i] == after.world[i]) continue;
+    Include(box, ShapeReach(shown.world[i], scale));
+    Include(box, ShapeReach(after.world[i], scale));
+  }
+  for (size_t i = 0; i < after.ui.size(); ++i) {
+    if (shown.ui[i].index() != after.ui[i].index()) return false;
+    if (shown.ui[i] == after.ui[i]) continue;
+    Include(box, ItemReach(shown.ui[i], scale));
+    Include(box, ItemReach(after.ui[i], scale));
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+  const int x1 = std::min(target.x, static_cast<int>(std::ceil(box.x + box.w)));
+  const int y1 = std::min(target.y, static_cast<int>(std::ceil(box.y + box.h)));
+  out = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return true;
+}
+
 // One renderer with what drawing on it needs: its own text textures and a
 // reusable mesh.
 struct Canvas {
@@ -179,10 +250,19 @@ struct Canvas {
     if (mesh.blended.size() != blendedBefore) blendedBounds.push_back(box);
   }
 
-  void Draw(const RenderList& list, glm::ivec2 target, bool antialias) {
+  // Draws the whole list, or with `part` only what falls in that rectangle of
+  // the target, over the picture the renderer keeps.
+  void Draw(const RenderList& list, glm::ivec2 target, bool antialias, const SDL_Rect* part = nullptr) {
     SDL_Color clear = sdl::ToSdlColor(list.clear);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer);
+    if (part) {
+      // A clear would ignore the clip.
+      SDL_RenderSetClipRect(renderer, part);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer, part);
+    } else {
+      SDL_RenderClear(renderer);
+    }
     glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(list.size.x, 1)),
                     static_cast<float>(target.y) / static_cast<float>(std::max(list.size.y, 1)));
     tessellator.SetScale(scale);
@@ -194,8 +274,10 @@ struct Canvas {
       if (text) text->SetMaxTextureBytes(GpuCacheBound(sdl::TextDrawer::kMaxTextureBytes, target));
     }
     if (sprites) sprites->BeginFrame();
-    for (const ShapeItem& shape : list.world) AddShape(shape, scale, antialias);
+    for (const ShapeItem& shape : list.world)
+      if (!part || Meets(ShapeReach(shape, scale), *part)) AddShape(shape, scale, antialias);
     for (const UiItem& item : list.ui) {
+      if (part && !Meets(ItemReach(item, scale), *part)) continue;
       if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) {
         AddShape(*shape, scale, antialias);
       } else {
@@ -205,6 +287,7 @@ struct Canvas {
       }
     }
     Flush();
+    if (part) SDL_RenderSetClipRect(renderer, nullptr);
   }
 };
 
@@ -241,6 +324,10 @@ struct SdlBackend::Impl {
   Uint64 start = 0;
   double frequency = 1;
   bool screenSaverOff = false;
+  // The size the last whole picture was drawn at, and whether the window's
+  // picture has to be drawn whole again (it was resized or uncovered).
+  glm::ivec2 drawnSize{0, 0};
+  bool redrawAll = true;
 
   // Empty on success, else why no window could be had.
   std::string OpenWindow() {
@@ -387,8 +474,26 @@ void SdlBackend::Present(const RenderList& list) {
     else
       SDL_EnableScreenSaver();
   }
-  s.main->Draw(list, s.main->Size(), s.options.antialias);
+  s.drawnSize = s.main->Size();
+  s.main->Draw(list, s.drawnSize, s.options.antialias);
   SDL_RenderPresent(s.main->renderer);
+  s.redrawAll = false;
+}
+
+void SdlBackend::PresentOver(const RenderList& list, const RenderList& shown) {
+  Impl& s = *impl_;
+  // Only a software renderer on a window keeps its picture between frames (a
+  // GPU's back buffer is undefined after a present).
+  const bool keeps = s.window && s.main && s.main->software && !s.windowLost && !s.redrawAll;
+  const glm::ivec2 target = keeps ? s.main->Size() : glm::ivec2(0);
+  SDL_Rect part;
+  if (!keeps || target != s.drawnSize || !ChangedPart(shown, list, target, part) ||
+      static_cast<long long>(part.w) * part.h * 2 > static_cast<long long>(target.x) * target.y)
+    return Present(list);
+  if (part.w <= 0 || part.h <= 0) return;
+  s.main->Draw(list, target, s.options.antialias, &part);
+  SDL_RenderFlush(s.main->renderer);
+  SDL_UpdateWindowSurfaceRects(s.window, &part, 1);
 }
 
 bool SdlBackend::SavePng(const RenderList& list, const std::string& path, int width, int height) {
@@ -432,7 +537,12 @@ void SdlBackend::Poll(InputSnapshot& out) {
   Impl& s = *impl_;
   s.input.SetGeometry(s.Size(), s.WindowSize());
   SDL_Event event;
-  while (SDL_PollEvent(&event)) s.input.Handle(event);
+  while (SDL_PollEvent(&event)) {
+    s.input.Handle(event);
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      s.redrawAll = true;
+  }
   if (!s.windowLost && s.windowWatch && s.windowWatch->Lost()) {
     s.windowLost = true;
     Log::Info("The window was closed from outside; quitting");
@@ -456,6 +566,19 @@ void SdlBackend::WaitUntil(double seconds) {
       std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
       return;
     }
+  }
+}
+
+void SdlBackend::WaitForInputUntil(double seconds) {
+  // Without a window SDL would wait by polling every millisecond.
+  if (!impl_->eventsStarted || !impl_->window) return WaitUntil(seconds);
+  for (;;) {
+    const double remaining = seconds - Now();
+    if (remaining <= 0) return;
+    // With no event to fill in, SDL leaves what came in the queue for the
+    // next frame's poll; the wait itself sleeps on the display's connection.
+    const int ms = std::max(1, static_cast<int>(std::ceil(remaining * 1000.0)));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
   }
 }
 
