@@ -24,13 +24,13 @@ static void Report(void) {
   fclose(f);
 }
 
-#define PASS_ON(ret, name, params, args)              \
-  ret name params {                                   \
-    static ret(*next) params;                         \
+#define PASS_ON(ret, name, params, args)                      \
+  ret name params {                                           \
+    static ret(*next) params;                                 \
     if (!next) next = (ret(*) params)dlsym(RTLD_NEXT, #name); \
-    ret result = next args;                           \
-    Report();                                         \
-    return result;                                    \
+    ret result = next args;                                   \
+    Report();                                                 \
+    return result;                                            \
   }
 
 PASS_ON(int, SDL_UpdateWindowSurface, (void* w), (w))

@@ -483,8 +483,7 @@ void Engine::FollowPicture(bool same, float shift, float realDelta) {
   pacedPointer_ = in.pointer;
   stillSeconds_ = same && !input ? stillSeconds_ + std::max(realDelta, 0.0f) : 0.0;
   const float height = static_cast<float>(std::max(presented_.size.y, 1));
-  drifting_ = !same && !input && shift >= 0 && realDelta > 0 &&
-              shift / realDelta <= kDriftScreensPerSecond * height;
+  drifting_ = !same && !input && shift >= 0 && realDelta > 0 && shift / realDelta <= kDriftScreensPerSecond * height;
 }
 
 double Engine::FramePeriod() const {

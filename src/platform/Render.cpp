@@ -54,7 +54,7 @@ float LargestShift(const RenderList& before, const RenderList& after) {
     const UiItem& b = after.ui[i];
     if (a.index() != b.index()) return -1;
     const float s = std::holds_alternative<ShapeItem>(a) ? ShapeShift(std::get<ShapeItem>(a), std::get<ShapeItem>(b))
-                                                          : TextShift(std::get<TextItem>(a), std::get<TextItem>(b));
+                                                         : TextShift(std::get<TextItem>(a), std::get<TextItem>(b));
     if (s < 0) return -1;
     most = std::max(most, s);
   }

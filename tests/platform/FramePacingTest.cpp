@@ -69,8 +69,16 @@ TEST(FramePacing, LargestShiftMeasuresPlacementAndRefusesAnyOtherChange) {
       {"a label's size grows", [](RenderList& l) { std::get<TextItem>(l.ui[1]).fontSize += 0.5f; }, 0.5f},
       {"a colour fades", [](RenderList& l) { std::get<ShapeItem>(l.ui[0]).color.a = 0.5f; }, -1},
       {"a label's text changes", [](RenderList& l) { std::get<TextItem>(l.ui[1]).runs[0].text = "3"; }, -1},
-      {"an item comes", [](RenderList& l) { l.ui.push_back(Rect({0, 0}, {1, 1})); }, -1},
-      {"the target is resized", [](RenderList& l) { l.size = {800, 450}; }, -1},
+      {"an item comes",
+       [](RenderList& l) {
+         l.ui.push_back(Rect({0, 0}, {1, 1}));
+       },
+       -1},
+      {"the target is resized",
+       [](RenderList& l) {
+         l.size = {800, 450};
+       },
+       -1},
   };
   for (const Case& c : cases) {
     RenderList after = before;
