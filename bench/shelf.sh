@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game beside two packaged SDL puzzle games, ltris and blockattack, in one
 # run on one virtual X display, every process pinned to the same cores: time to
-# the first presented frame, CPU and page faults of the first second, and the
-# CPU of a screen at rest (the game's menu and its level map; each peer's first
+# the first presented frame, CPU and page faults of the first second of a first
+# launch (a fresh data folder or home), and the CPU of a screen at rest (the
+# game's menu and its level map for a returning player; each peer's first
 # screen). Each figure is the median of RUNS launches.
 #
 #   bash bench/shelf.sh [RUNS] [CPUS]      (defaults: 5 runs on cores 0,1)
+#   KELVANO_GAME=path/to/kelvano bash bench/shelf.sh    (another build of the game)
 #
 # The peers come from Debian (apt-get install ltris blockattack); a peer that is
 # not installed is left out. CPU at rest is the process's scheduled time over
@@ -14,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 cpus=${2:-0,1}
-game=$(pwd)/build/kelvano
+game=${KELVANO_GAME:-$(pwd)/build/kelvano}
 [ -x "$game" ] || bash scripts/build.sh
 work=$(mktemp -d)
 xvfb_pid=""
@@ -49,7 +51,7 @@ rest_pct() {
 launch() {
   local name=$1
   shift
-  rm -f "$work/$name.present"
+  rm -rf "$work/$name.present" "$work/home-$name"
   mkdir -p "$work/home-$name"
   export KELVANO_BENCH_PRESENT_FILE="$work/$name.present"
   export KELVANO_BENCH_LAUNCH_NS
@@ -80,9 +82,14 @@ for peer in ltris blockattack; do
 done
 : >"$work/rows"
 for r in $(seq "$runs"); do
-  launch kelvano "$game" --windowed --data-dir "$data"
+  # A first launch, as every peer's is: a fresh data folder.
+  launch kelvano "$game" --windowed --data-dir "$work/first-launch-$r"
   read -r present cpu flt < <(first_second kelvano)
-  sleep 6  # the loading bar and the menu's entry motion end
+  stop
+  # A returning player at rest. No ads: a test ad that covers the menu would
+  # take the map button's press.
+  launch kelvano "$game" --windowed --no-ads --data-dir "$data"
+  sleep 7  # the loading bar and the menu's entry motion end
   menu=$(rest_pct "$pid")
   window=$(xdotool search --pid "$pid" --name '^Kelvano$' | head -n1)
   # The map button of the menu, at its place in the 450 x 800 window.
