@@ -58,6 +58,9 @@ Page& ThePage() {
 
 bool Frame() {
   Page& p = ThePage();
+  // A picture at rest is looked at again only now and then, or at once when
+  // the player touches the page: an idle page costs the phone next to nothing.
+  if (!p.session->Engine().FrameDue(p.backend->Now()) && !p.backend->EventsWaiting()) return true;
   const long long drawnBefore = p.backend->drawn;
   const double start = emscripten_get_now();
   const bool go = p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -307,6 +308,26 @@ std::unique_ptr<Canvas> MakeSurfaceCanvas(glm::ivec2 size, sdl::FontCache* fonts
 
 }  // namespace
 
+// SDL opens the X input method in the user's locale as the video starts: its
+// compose tables cost a sixth of the start-up and 0.6 MiB for typed text the
+// game never takes (keys are read as scancodes). The input method is opened in
+// the C locale instead; SDL puts the process's locale back itself.
+int StartVideo() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const char* was = std::getenv("LC_ALL");
+  const std::string previous = was ? was : "";
+  setenv("LC_ALL", "C", 1);
+  const int status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (was)
+    setenv("LC_ALL", previous.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  return status;
+#else
+  return SDL_InitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
 struct SdlBackend::Impl {
   SdlBackendOptions options;
   bool offscreen = false;
@@ -331,7 +352,7 @@ struct SdlBackend::Impl {
 
   // Empty on success, else why no window could be had.
   std::string OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    if (StartVideo() != 0) return SDL_GetError();
     videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
@@ -567,6 +588,12 @@ void SdlBackend::WaitUntil(double seconds) {
       return;
     }
   }
+}
+
+bool SdlBackend::EventsWaiting() const {
+  if (!impl_->eventsStarted) return false;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlBackend::WaitForInputUntil(double seconds) {

@@ -39,6 +39,8 @@ class SdlBackend : public IBackend {
   void PresentOver(const RenderList& list, const RenderList& shown) override;
   void WaitUntil(double seconds) override;
   void WaitForInputUntil(double seconds) override;
+  // Whether input or a window event waits to be read.
+  bool EventsWaiting() const;
   bool Offscreen() const override;
   Assets::Reader AssetReader() const override;
   void Poll(InputSnapshot& out) override;
