@@ -560,9 +560,13 @@ void SdlBackend::Poll(InputSnapshot& out) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     s.input.Handle(event);
-    if (event.type == SDL_WINDOWEVENT &&
-        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-      s.redrawAll = true;
+    if (event.type != SDL_WINDOWEVENT) continue;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.redrawAll = true;
+    // An uncovered window shows again what was drawn last: a still picture is
+    // drawn no more, and the software renderer keeps it.
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && s.window && s.main && s.main->software && !s.redrawAll &&
+        s.drawnSize == s.main->Size())
+      SDL_UpdateWindowSurface(s.window);
   }
   if (!s.windowLost && s.windowWatch && s.windowWatch->Lost()) {
     s.windowLost = true;
