@@ -452,6 +452,9 @@ void Engine::ProcessLoad() {
 void Engine::BuildFrame(RenderList& list) {
   list.Clear();
   list.size = glm::ivec2(screenSize_);
+  // The world's camera sets its own; a hidden world leaves the same one each
+  // frame, or two lists in turn would never compare equal.
+  list.clear = RenderList{}.clear;
   if (IUiLayer* ui = GetUiLayer()) ui->Render(list, screenSize_, Text());
   // Screens that paint the whole target hide what lies under them: the world
   // behind full-screen panels is neither projected nor drawn.

@@ -117,7 +117,8 @@ class PacedEngine : public ::testing::Test {
     InstallUi();
     GameObject& cam = GameObject::Create("camera");
     cam.transform().SetPosition({0, 0, -10});
-    cam.AddComponent<Camera>();
+    // A sky of its own, unlike a list's default clear colour.
+    cam.AddComponent<Camera>().background = {0.9f, 0.3f, 0.1f, 1};
     GameObject& block = GameObject::Create("block");
     auto& renderer = block.AddComponent<MeshRenderer>();
     renderer.mesh = MeshKind::Quad;
@@ -164,6 +165,9 @@ TEST_F(PacedEngine, TheWorldBehindAFullScreenPanelIsNotBuilt) {
   Frames(1);
   EXPECT_TRUE(backend_.last.world.empty());
   EXPECT_EQ(backend_.last.ui.size(), 1u);
+  const int presents = backend_.presents;
+  Frames(10);
+  EXPECT_EQ(backend_.presents, presents) << "the covered picture is still, drawn once";
   panel.gameObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(backend_.last.world.size(), 1u) << "back once the panel goes";
