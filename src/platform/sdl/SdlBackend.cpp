@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <png.h>
 
+#if defined(__unix__)
+#include <poll.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -601,14 +605,27 @@ bool SdlBackend::EventsWaiting() const {
 }
 
 void SdlBackend::WaitForInputUntil(double seconds) {
+  Impl& s = *impl_;
   // Without a window SDL would wait by polling every millisecond.
-  if (!impl_->eventsStarted || !impl_->window) return WaitUntil(seconds);
+  if (!s.eventsStarted || !s.window || s.windowLost) return WaitUntil(seconds);
+  // On X the wait sleeps on the display's connection itself: SDL's own wait
+  // wakes through an event sent to the window, which fails once another
+  // client has destroyed it.
+  const int fd = s.windowWatch ? s.windowWatch->ConnectionFd() : -1;
   for (;;) {
     const double remaining = seconds - Now();
     if (remaining <= 0) return;
-    // With no event to fill in, SDL leaves what came in the queue for the
-    // next frame's poll; the wait itself sleeps on the display's connection.
     const int ms = std::max(1, static_cast<int>(std::ceil(remaining * 1000.0)));
+#if defined(__unix__)
+    if (fd >= 0) {
+      if (EventsWaiting()) return;
+      pollfd connection{fd, POLLIN, 0};
+      if (poll(&connection, 1, ms) != 0) return;
+      continue;
+    }
+#endif
+    // With no event to fill in, SDL leaves what came in the queue for the
+    // next frame's poll.
     if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
   }
 }
