@@ -119,9 +119,13 @@ try {
     await firstFrame(page);
     await sleep(6000);  // the menu's loading bar and its entry motion end
     const before = await page.evaluate(() => Module._kelvano_web_drawn_frames());
+    const busyBefore = (await page.metrics()).TaskDuration;
     await sleep(5000);
+    const busyAfter = (await page.metrics()).TaskDuration;
     const after = await page.evaluate(() => Module._kelvano_web_drawn_frames());
-    console.log(`idle menu: ${after - before} frames drawn in 5 s`);
+    // The page's main thread: every task it ran, the game's frames among them.
+    console.log(`idle menu: ${after - before} frames drawn in 5 s, main thread busy ` +
+      `${((busyAfter - busyBefore) / 5 * 100).toFixed(2)} % of the time`);
     await context.close();
   }
 } finally {

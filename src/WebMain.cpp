@@ -88,12 +88,31 @@ void ReadSafeArea(engine::Engine& engine) {
                                     static_cast<float>(css[2] * scale), static_cast<float>(css[3] * scale)});
 }
 
+// While the picture rests the page asks the browser for no animation frames:
+// a timer wakes it at the resting pace, and the player's first touch or key
+// brings the screen's rate back at once.
+bool resting = false;
+
+void Pace(double period) {
+  const bool rest = period >= 0.1;
+  if (rest == resting) return;
+  resting = rest;
+  if (rest)
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(period * 1000));
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 bool Frame() {
   Page& p = ThePage();
+  // A picture at rest is looked at again only now and then, or at once when
+  // the player touches the page: an idle page costs the phone next to nothing.
+  if (!p.session->Engine().FrameDue(p.backend->Now()) && !p.backend->EventsWaiting()) return true;
   ReadSafeArea(p.session->Engine());
   const long long drawnBefore = p.backend->drawn;
   const double start = emscripten_get_now();
   const bool go = p.session->Engine().Tick([&p] { return p.session->AfterFrame(); });
+  if (go) Pace(p.session->Engine().FramePeriod());
   if (p.backend->drawn != drawnBefore && Stats().drawnMs.size() < 100000)
     Stats().drawnMs.push_back(static_cast<float>(emscripten_get_now() - start));
   return go;
@@ -140,11 +159,25 @@ void Start() {
     if (ThePage().backend) ThePage().backend->SetWindowSize({w, h});
   };
   engine::web::RunPage(std::move(hooks), engine::Application::TargetFrameRate());
+  EM_ASM({
+    var wake = function() { Module._kelvano_web_wake(); };
+    var options = {};
+    options.capture = true;
+    options.passive = true;
+    window.addEventListener("pointerdown", wake, options);
+    window.addEventListener("pointermove", wake, options);
+    window.addEventListener("touchstart", wake, options);
+    window.addEventListener("keydown", wake, options);
+    window.addEventListener("wheel", wake, options);
+  });
 }
 
 }  // namespace
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void kelvano_web_wake() {
+  if (resting) Pace(0);
+}
 EMSCRIPTEN_KEEPALIVE double kelvano_web_drawn_frames() {
   return ThePage().backend ? static_cast<double>(ThePage().backend->drawn) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "launcher/Launcher.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlMemory.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 128 * 1024);
   mallopt(M_ARENA_MAX, 2);
 #endif
+  engine::sdl::KeepLargeBlocksForReuse();
   kelvano::LaunchOptions options;
   if (int rc = kelvano::ParseCommandLine(argc, argv, options); rc >= 0) return rc;
   if (options.dataDir.empty()) options.dataDir = engine::SdlBackend::PrefPath("LanternFoxPlay", "Kelvano");

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <ostream>
@@ -63,7 +64,10 @@ Autoplay::Autoplay(int levels, engine::Engine& engine, engine::IInputSource* dev
 Autoplay::~Autoplay() { engine_.SetInputSource(nullptr); }
 
 bool Autoplay::Frame() {
-  ++totalFrames_;
+  // The kernel's high-water mark is only brought up to date when memory is
+  // unmapped, so it can read lower later on: the run keeps its own peak of
+  // it, read once a second of play.
+  if (totalFrames_++ % 60 == 0) SamplePeak();
   Track();
   if (stuck_) return false;
   if (static_cast<int>(levels_.size()) >= wanted_ && !playing_) return false;
@@ -111,7 +115,7 @@ void Autoplay::Track() {
     } else if (!ShownScreen<ScreenFail>()) {
       return;
     }
-    current_.peakRssKiB = PeakResidentKiB();
+    current_.peakRssKiB = SamplePeak();
     levels_.push_back(current_);
     reported_ = true;
     idleFrames_ = 0;
@@ -123,6 +127,11 @@ void Autoplay::Track() {
   if (ActiveSceneName() == kGameScene) return;
   playing_ = false;
   idleFrames_ = 0;
+}
+
+long Autoplay::SamplePeak() {
+  peakKiB_ = std::max(peakKiB_, PeakResidentKiB());
+  return peakKiB_;
 }
 
 int Autoplay::Finish(std::ostream& out) const {
@@ -149,7 +158,7 @@ int Autoplay::Finish(std::ostream& out) const {
                 "autoplay: levels=%d/%d won=%d failed=%d frames=%lld pops=%d rewards=%lld coins=%lld "
                 "ads_closed=%d replays=%d peak_rss_kib=%ld\n",
                 played, wanted_, won, played - won, frames, pops, rewards, coins, bot_.AdsClosed(), replays,
-                PeakResidentKiB());
+                std::max(peakKiB_, PeakResidentKiB()));
   out << line;
   if (stuck_) out << "autoplay: stuck " << stuckWhere_ << " after " << totalFrames_ << " frames\n";
   else if (played < wanted_) out << "autoplay: stopped before every level was played\n";

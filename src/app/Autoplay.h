@@ -38,7 +38,7 @@ struct AutoplayLevel {
   int pops = 0;
   int reward = 0;        // paid by the win screen's next-level button
   bool replay = false;   // a level played again from the level map
-  long peakRssKiB = 0;   // the process's peak resident memory when it ended
+  long peakRssKiB = 0;   // the process's peak resident memory from its start to this level's end
 };
 
 class Autoplay {
@@ -57,6 +57,7 @@ class Autoplay {
 
  private:
   void Track();
+  long SamplePeak();  // the run's peak so far, brought up to date
 
   int wanted_;
   engine::Engine& engine_;
@@ -73,6 +74,7 @@ class Autoplay {
   bool stuck_ = false;
   std::string stuckWhere_;
   long long totalFrames_ = 0;
+  long peakKiB_ = 0;
 };
 
 // The process's peak resident memory so far, in KiB (0 when unknown).

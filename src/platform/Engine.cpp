@@ -485,8 +485,54 @@ void Engine::ProcessLoad() {
 void Engine::BuildFrame(RenderList& list) {
   list.Clear();
   list.size = glm::ivec2(screenSize_);
-  RenderWorld(list);
+  // The world's camera sets its own; a hidden world leaves the same one each
+  // frame, or two lists in turn would never compare equal.
+  list.clear = RenderList{}.clear;
   if (IUiLayer* ui = GetUiLayer()) ui->Render(list, screenSize_, Text());
+  // Screens that paint the whole target hide what lies under them: the world
+  // behind full-screen panels is neither projected nor drawn.
+  if (!HidesTarget(list.ui, screenSize_)) RenderWorld(list);
+}
+
+namespace {
+
+// Past this long without a change the picture is still, and the loop wakes
+// only this often (or at once for input) to see whether anything started.
+constexpr double kStillAfterSeconds = 0.5;
+constexpr double kStillPeriod = 1.0 / 8;
+// A picture whose every part moves slower than this share of the target's
+// height a second (a pulse, a slow float) is drawn at the slower rate, where
+// each step is still a pixel or two.
+constexpr float kDriftScreensPerSecond = 0.035f;
+constexpr double kDriftPeriod = 1.0 / 12;
+
+bool InputActive(const InputSnapshot& in, glm::vec2 lastPointer) {
+  return in.pointerDown || in.pointerHeld || in.pointerUp || !in.keysDown.empty() || !in.keysHeld.empty() ||
+         in.background || in.foreground || in.pointer != lastPointer;
+}
+
+}  // namespace
+
+void Engine::FollowPicture(bool same, float shift, float realDelta) {
+  const InputSnapshot& in = Input::Snapshot();
+  const bool input = InputActive(in, pacedPointer_);
+  pacedPointer_ = in.pointer;
+  stillSeconds_ = same && !input ? stillSeconds_ + std::max(realDelta, 0.0f) : 0.0;
+  const float height = static_cast<float>(std::max(presented_.size.y, 1));
+  drifting_ = !same && !input && shift >= 0 && realDelta > 0 && shift / realDelta <= kDriftScreensPerSecond * height;
+}
+
+double Engine::FramePeriod() const {
+  const double frame = 1.0 / std::max(1, Application::TargetFrameRate());
+  if (stillSeconds_ >= kStillAfterSeconds) return std::max(frame, kStillPeriod);
+  if (drifting_) return std::max(frame, kDriftPeriod);
+  return frame;
+}
+
+bool Engine::FrameDue(double now) const {
+  // A host's frames come at the screen's rate, give or take a little.
+  constexpr double kSlack = 0.002;
+  return !ticked_ || now - tickStart_ >= FramePeriod() - kSlack;
 }
 
 void Engine::Step(float realDelta) {
@@ -510,11 +556,18 @@ void Engine::Step(float realDelta) {
     BuildFrame(frame_);
     // A frame that shows exactly what the last one showed is not drawn again:
     // an idle menu then costs almost nothing, which phones' batteries notice.
-    if (!presentedOnce_ || !(frame_ == presented_)) {
-      backend_->Present(frame_);
+    const bool first = !presentedOnce_;
+    const bool same = !first && frame_ == presented_;
+    const float shift = same ? 0.0f : first ? -1.0f : LargestShift(presented_, frame_);
+    if (!same) {
+      if (first)
+        backend_->Present(frame_);
+      else
+        backend_->PresentOver(frame_, presented_);
       std::swap(frame_, presented_);
       presentedOnce_ = true;
     }
+    FollowPicture(same, shift, realDelta);
   }
   ResumeRoutines(true);
   ProcessDestroys();
@@ -526,7 +579,10 @@ bool Engine::Tick(const std::function<bool()>& frameHook) {
   if (backend_ && !options_.headless) {
     tickStart_ = backend_->Now();
     if (!ticked_) lastTick_ = tickStart_;
-    dt = static_cast<float>(std::clamp(tickStart_ - lastTick_, 0.0, 0.1));
+    // A stall (a dragged window, a debugger) is not made up for; a pause the
+    // loop chose itself, while the picture rested, is.
+    const double longest = std::max(0.1, FramePeriod() * 1.25);
+    dt = static_cast<float>(std::clamp(tickStart_ - lastTick_, 0.0, longest));
     lastTick_ = tickStart_;
   }
   ticked_ = true;
@@ -539,8 +595,12 @@ bool Engine::Tick(const std::function<bool()>& frameHook) {
 void Engine::Run(const std::function<bool()>& frameHook) {
   while (Tick(frameHook)) {
     if (backend_ && !options_.headless) {
-      int fps = std::max(1, Application::TargetFrameRate());
-      backend_->WaitUntil(tickStart_ + 1.0 / fps);
+      const double period = FramePeriod();
+      // A slower pace ends early for input: a touch is answered at once.
+      if (period > 1.0 / std::max(1, Application::TargetFrameRate()))
+        backend_->WaitForInputUntil(tickStart_ + period);
+      else
+        backend_->WaitUntil(tickStart_ + period);
     }
   }
   NotifyQuit();

@@ -67,6 +67,13 @@ class Engine {
 
   // Builds a render list of the current state now, whatever `render` says.
   void BuildFrame(RenderList& list);
+  // Seconds from the start of the last frame to the next one the loop should
+  // run: the target frame period while things move or input comes in; longer
+  // while the picture only drifts slowly, and longer still once it is still.
+  double FramePeriod() const;
+  // For a loop the host paces (a browser's animation frames): whether the
+  // next frame is due at `now` (on the backend's clock).
+  bool FrameDue(double now) const;
   const EngineOptions& Options() const { return options_; }
 
   // Ends every object: persistent and scene ones, with OnDisable / OnDestroy.
@@ -172,6 +179,11 @@ class Engine {
   PointerTrack primary_;
   std::map<long long, PointerTrack> fingers_;
   bool hidden_ = false;  // the app is in the background
+  // How the picture has been changing, for the pace of the loop.
+  void FollowPicture(bool same, float shift, float realDelta);
+  double stillSeconds_ = 0;  // the picture has not changed for this long
+  bool drifting_ = false;    // the last change was only a slow shift
+  glm::vec2 pacedPointer_{0, 0};
   Engine* previous_ = nullptr;
   // Real-time clock of Tick.
   bool ticked_ = false;

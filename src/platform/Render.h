@@ -92,6 +92,16 @@ struct RenderList {
   bool operator==(const RenderList&) const = default;
 };
 
+// How far anything moved from `before` to `after`, in pixels: the largest
+// shift of a corner, an edge or a size. Negative when the two differ in more
+// than placement (colour, shape, text, items come or go): no slow motion then.
+float LargestShift(const RenderList& before, const RenderList& after);
+
+// Whether the opaque upright rectangles among `items` that span the target's
+// width together paint every pixel of a target of `size`: the world, drawn
+// before the interface, cannot be seen then.
+bool HidesTarget(const std::vector<UiItem>& items, glm::vec2 size);
+
 // Text layout needs the font; the backend answers, a headless run without fonts
 // answers with a fixed-width estimate.
 class ITextMeasurer {

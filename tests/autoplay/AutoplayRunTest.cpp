@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,15 @@ TEST(AutoplayRun, WinsTwentyFiveLevelsPaysEveryRewardAndKeepsMemoryFlat) {
   const double after25 = std::stod(levels[24].at("peak_rss_kib"));
   EXPECT_GT(after5, 0);
   EXPECT_LE(after25, after5 * 1.10) << "peak RSS after 5 levels " << after5 << " KiB, after 25 " << after25 << " KiB";
+  // A peak so far never falls, also where the kernel's own high-water mark does
+  // (it is only brought up to date when memory is unmapped).
+  long previous = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const long peak = std::stol(levels[i].at("peak_rss_kib"));
+    EXPECT_GE(peak, previous) << "level " << i + 1;
+    previous = std::max(previous, peak);
+  }
+  EXPECT_GE(std::stol(summary[0].at("peak_rss_kib")), previous) << "the summary's peak is the run's";
 }
 
 // With ads that always fill, the bot closes every full-screen ad that covers

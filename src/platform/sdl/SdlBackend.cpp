@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <png.h>
 
+#if defined(__unix__)
+#include <poll.h>
+#endif
+
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -99,6 +104,77 @@ bool UprightRect(const Quad& quad, glm::vec2 scale, SDL_FRect& out) {
   return true;
 }
 
+// Where a shape may paint, in target pixels: its quad with room for the
+// feathered edge, and for a ring's halo, which reaches past its square.
+SDL_FRect ShapeReach(const ShapeItem& shape, glm::vec2 scale) {
+  glm::vec2 lo = shape.quad.p[0] * scale, hi = lo;
+  for (const glm::vec2& p : shape.quad.p) {
+    lo = glm::min(lo, p * scale);
+    hi = glm::max(hi, p * scale);
+  }
+  const float side = std::max(hi.x - lo.x, hi.y - lo.y);
+  const float margin = 3.0f + side * (shape.kind == ShapeKind::Outline ? 0.25f : 0.05f);
+  return {lo.x - margin, lo.y - margin, hi.x - lo.x + 2 * margin, hi.y - lo.y + 2 * margin};
+}
+
+// A label's words may reach past its rectangle by about a line.
+SDL_FRect TextReach(const TextItem& text, glm::vec2 scale) {
+  const float margin = text.fontSize * std::max(scale.x, scale.y);
+  return {text.rect.x * scale.x - margin, text.rect.y * scale.y - margin, text.rect.z * scale.x + 2 * margin,
+          text.rect.w * scale.y + 2 * margin};
+}
+
+SDL_FRect ItemReach(const UiItem& item, glm::vec2 scale) {
+  if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) return ShapeReach(*shape, scale);
+  return TextReach(std::get<TextItem>(item), scale);
+}
+
+void Include(SDL_FRect& box, const SDL_FRect& r) {
+  if (box.w <= 0 || box.h <= 0) {
+    box = r;
+    return;
+  }
+  const float x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+  box.x = std::min(box.x, r.x);
+  box.y = std::min(box.y, r.y);
+  box.w = x1 - box.x;
+  box.h = y1 - box.y;
+}
+
+bool Meets(const SDL_FRect& a, const SDL_Rect& b) {
+  return a.x < static_cast<float>(b.x + b.w) && static_cast<float>(b.x) < a.x + a.w &&
+         a.y < static_cast<float>(b.y + b.h) && static_cast<float>(b.y) < a.y + a.h;
+}
+
+// The target pixels where `after` differs from `shown`, item by item; false
+// when the two are not the same items in the same order (everything is drawn
+// again then). An empty rectangle: nothing to draw.
+bool ChangedPart(const RenderList& shown, const RenderList& after, glm::ivec2 target, SDL_Rect& out) {
+  if (shown.size != after.size || shown.clear != after.clear || shown.world.size() != after.world.size() ||
+      shown.ui.size() != after.ui.size())
+    return false;
+  const glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(after.size.x, 1)),
+                        static_cast<float>(target.y) / static_cast<float>(std::max(after.size.y, 1)));
+  SDL_FRect box{0, 0, 0, 0};
+  for (size_t i = 0; i < after.world.size(); ++i) {
+    if (shown.world[i] == after.world[i]) continue;
+    Include(box, ShapeReach(shown.world[i], scale));
+    Include(box, ShapeReach(after.world[i], scale));
+  }
+  for (size_t i = 0; i < after.ui.size(); ++i) {
+    if (shown.ui[i].index() != after.ui[i].index()) return false;
+    if (shown.ui[i] == after.ui[i]) continue;
+    Include(box, ItemReach(shown.ui[i], scale));
+    Include(box, ItemReach(after.ui[i], scale));
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
+  const int x1 = std::min(target.x, static_cast<int>(std::ceil(box.x + box.w)));
+  const int y1 = std::min(target.y, static_cast<int>(std::ceil(box.y + box.h)));
+  out = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return true;
+}
+
 // One renderer with what drawing on it needs: its own text textures and a
 // reusable mesh.
 struct Canvas {
@@ -179,10 +255,19 @@ struct Canvas {
     if (mesh.blended.size() != blendedBefore) blendedBounds.push_back(box);
   }
 
-  void Draw(const RenderList& list, glm::ivec2 target, bool antialias) {
+  // Draws the whole list, or with `part` only what falls in that rectangle of
+  // the target, over the picture the renderer keeps.
+  void Draw(const RenderList& list, glm::ivec2 target, bool antialias, const SDL_Rect* part = nullptr) {
     SDL_Color clear = sdl::ToSdlColor(list.clear);
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer);
+    if (part) {
+      // A clear would ignore the clip.
+      SDL_RenderSetClipRect(renderer, part);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer, part);
+    } else {
+      SDL_RenderClear(renderer);
+    }
     glm::vec2 scale(static_cast<float>(target.x) / static_cast<float>(std::max(list.size.x, 1)),
                     static_cast<float>(target.y) / static_cast<float>(std::max(list.size.y, 1)));
     tessellator.SetScale(scale);
@@ -194,8 +279,10 @@ struct Canvas {
       if (text) text->SetMaxTextureBytes(GpuCacheBound(sdl::TextDrawer::kMaxTextureBytes, target));
     }
     if (sprites) sprites->BeginFrame();
-    for (const ShapeItem& shape : list.world) AddShape(shape, scale, antialias);
+    for (const ShapeItem& shape : list.world)
+      if (!part || Meets(ShapeReach(shape, scale), *part)) AddShape(shape, scale, antialias);
     for (const UiItem& item : list.ui) {
+      if (part && !Meets(ItemReach(item, scale), *part)) continue;
       if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) {
         AddShape(*shape, scale, antialias);
       } else {
@@ -205,6 +292,7 @@ struct Canvas {
       }
     }
     Flush();
+    if (part) SDL_RenderSetClipRect(renderer, nullptr);
   }
 };
 
@@ -224,6 +312,26 @@ std::unique_ptr<Canvas> MakeSurfaceCanvas(glm::ivec2 size, sdl::FontCache* fonts
 
 }  // namespace
 
+// SDL opens the X input method in the user's locale as the video starts: its
+// compose tables cost a sixth of the start-up and 0.6 MiB for typed text the
+// game never takes (keys are read as scancodes). The input method is opened in
+// the C locale instead; SDL puts the process's locale back itself.
+int StartVideo() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const char* was = std::getenv("LC_ALL");
+  const std::string previous = was ? was : "";
+  setenv("LC_ALL", "C", 1);
+  const int status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (was)
+    setenv("LC_ALL", previous.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  return status;
+#else
+  return SDL_InitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
 struct SdlBackend::Impl {
   SdlBackendOptions options;
   bool offscreen = false;
@@ -241,10 +349,14 @@ struct SdlBackend::Impl {
   Uint64 start = 0;
   double frequency = 1;
   bool screenSaverOff = false;
+  // The size the last whole picture was drawn at, and whether the window's
+  // picture has to be drawn whole again (it was resized or uncovered).
+  glm::ivec2 drawnSize{0, 0};
+  bool redrawAll = true;
 
   // Empty on success, else why no window could be had.
   std::string OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    if (StartVideo() != 0) return SDL_GetError();
     videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
@@ -387,8 +499,26 @@ void SdlBackend::Present(const RenderList& list) {
     else
       SDL_EnableScreenSaver();
   }
-  s.main->Draw(list, s.main->Size(), s.options.antialias);
+  s.drawnSize = s.main->Size();
+  s.main->Draw(list, s.drawnSize, s.options.antialias);
   SDL_RenderPresent(s.main->renderer);
+  s.redrawAll = false;
+}
+
+void SdlBackend::PresentOver(const RenderList& list, const RenderList& shown) {
+  Impl& s = *impl_;
+  // Only a software renderer on a window keeps its picture between frames (a
+  // GPU's back buffer is undefined after a present).
+  const bool keeps = s.window && s.main && s.main->software && !s.windowLost && !s.redrawAll;
+  const glm::ivec2 target = keeps ? s.main->Size() : glm::ivec2(0);
+  SDL_Rect part;
+  if (!keeps || target != s.drawnSize || !ChangedPart(shown, list, target, part) ||
+      static_cast<long long>(part.w) * part.h * 2 > static_cast<long long>(target.x) * target.y)
+    return Present(list);
+  if (part.w <= 0 || part.h <= 0) return;
+  s.main->Draw(list, target, s.options.antialias, &part);
+  SDL_RenderFlush(s.main->renderer);
+  SDL_UpdateWindowSurfaceRects(s.window, &part, 1);
 }
 
 bool SdlBackend::SavePng(const RenderList& list, const std::string& path, int width, int height) {
@@ -432,7 +562,16 @@ void SdlBackend::Poll(InputSnapshot& out) {
   Impl& s = *impl_;
   s.input.SetGeometry(s.Size(), s.WindowSize());
   SDL_Event event;
-  while (SDL_PollEvent(&event)) s.input.Handle(event);
+  while (SDL_PollEvent(&event)) {
+    s.input.Handle(event);
+    if (event.type != SDL_WINDOWEVENT) continue;
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.redrawAll = true;
+    // An uncovered window shows again what was drawn last: a still picture is
+    // drawn no more, and the software renderer keeps it.
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED && s.window && s.main && s.main->software && !s.redrawAll &&
+        s.drawnSize == s.main->Size())
+      SDL_UpdateWindowSurface(s.window);
+  }
   if (!s.windowLost && s.windowWatch && s.windowWatch->Lost()) {
     s.windowLost = true;
     Log::Info("The window was closed from outside; quitting");
@@ -456,6 +595,38 @@ void SdlBackend::WaitUntil(double seconds) {
       std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
       return;
     }
+  }
+}
+
+bool SdlBackend::EventsWaiting() const {
+  if (!impl_->eventsStarted) return false;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlBackend::WaitForInputUntil(double seconds) {
+  Impl& s = *impl_;
+  // Without a window SDL would wait by polling every millisecond.
+  if (!s.eventsStarted || !s.window || s.windowLost) return WaitUntil(seconds);
+  // On X the wait sleeps on the display's connection itself: SDL's own wait
+  // wakes through an event sent to the window, which fails once another
+  // client has destroyed it.
+  const int fd = s.windowWatch ? s.windowWatch->ConnectionFd() : -1;
+  for (;;) {
+    const double remaining = seconds - Now();
+    if (remaining <= 0) return;
+    const int ms = std::max(1, static_cast<int>(std::ceil(remaining * 1000.0)));
+#if defined(__unix__)
+    if (fd >= 0) {
+      if (EventsWaiting()) return;
+      pollfd connection{fd, POLLIN, 0};
+      if (poll(&connection, 1, ms) != 0) return;
+      continue;
+    }
+#endif
+    // With no event to fill in, SDL leaves what came in the queue for the
+    // next frame's poll.
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
   }
 }
 

@@ -36,7 +36,11 @@ class SdlBackend : public IBackend {
   bool SavePng(const RenderList& list, const std::string& path, int width = 0, int height = 0) override;
   ITextMeasurer& Text() override;
   double Now() const override;
+  void PresentOver(const RenderList& list, const RenderList& shown) override;
   void WaitUntil(double seconds) override;
+  void WaitForInputUntil(double seconds) override;
+  // Whether input or a window event waits to be read.
+  bool EventsWaiting() const;
   bool Offscreen() const override;
   Assets::Reader AssetReader() const override;
   void Poll(InputSnapshot& out) override;

@@ -13,10 +13,10 @@ std::uint32_t Pack(SDL_Color c) {
 // Drawing with blending onto transparent black leaves colours multiplied by
 // their coverage; dividing it out gives the plain colours that the texture's
 // own blending expects, so soft edges do not darken.
-void Unpremultiply(SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
+void Unpremultiply(SDL_Surface* s, const SDL_Rect& area) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
       Uint32 p = row[x];
       Uint32 a = p >> 24;
       if (a == 255) continue;
@@ -203,14 +203,17 @@ bool SpriteCache::Build(Entry& entry, const ShapeItem& shape, const Quad& quad) 
   DrawMesh(scratchRenderer_, mesh_);
   SDL_RenderFlush(scratchRenderer_);
 
-  SDL_Surface* sprite = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!sprite) return false;
-  SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(scratch_, &area, sprite, nullptr);
-  Unpremultiply(sprite);
-  entry.texture = SDL_CreateTextureFromSurface(target_, sprite);
-  SDL_FreeSurface(sprite);
+  // The texture is filled straight from the scratch surface: a surface of its
+  // own for every build was a short-lived allocation of up to a quarter of a
+  // megabyte, fresh pages from the system each time.
+  Unpremultiply(scratch_, area);
+  entry.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!entry.texture) return false;
+  if (SDL_UpdateTexture(entry.texture, nullptr, scratch_->pixels, scratch_->pitch) != 0) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+    return false;
+  }
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   entry.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
   bytes_ += entry.bytes;

@@ -64,6 +64,13 @@ X11WindowWatch::~X11WindowWatch() {
 
 bool X11WindowWatch::Lost() const { return installed_ && g_lost.load(); }
 
+int X11WindowWatch::ConnectionFd() const {
+  using ConnectionNumber = int (*)(Display*);
+  if (!installed_ || !display_) return -1;
+  auto number = reinterpret_cast<ConnectionNumber>(SDL_LoadFunction(library_, "XConnectionNumber"));
+  return number ? number(static_cast<Display*>(display_)) : -1;
+}
+
 void X11WindowWatch::Flush() {
   if (!installed_ || !display_) return;
   if (auto sync = reinterpret_cast<Sync>(SDL_LoadFunction(library_, "XSync")))
@@ -75,6 +82,7 @@ void X11WindowWatch::Flush() {
 X11WindowWatch::X11WindowWatch(SDL_Window*) {}
 X11WindowWatch::~X11WindowWatch() = default;
 bool X11WindowWatch::Lost() const { return false; }
+int X11WindowWatch::ConnectionFd() const { return -1; }
 void X11WindowWatch::Flush() {}
 
 #endif

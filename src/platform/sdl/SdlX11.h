@@ -18,6 +18,9 @@ class X11WindowWatch {
 
   // True once the window is gone.
   bool Lost() const;
+  // The display connection's file descriptor, readable when the server has
+  // sent something (input, a window event); -1 when unknown.
+  int ConnectionFd() const;
   // Waits for the display's answers to every request made so far, so their
   // errors reach the watch (before the window's last requests are left to the
   // video subsystem's own shutdown, which restores the handler that exits).
