@@ -88,7 +88,7 @@ TEST(FramePacing, LargestShiftMeasuresPlacementAndRefusesAnyOtherChange) {
 }
 
 // Counts what reaches the screen; the clock is the frames' own.
-class CountingBackend : public IBackend {
+class PacingBackend : public IBackend {
  public:
   glm::ivec2 ScreenSize() const override { return {720, 1280}; }
   void Present(const RenderList& list) override {
@@ -152,7 +152,7 @@ class PacedEngine : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine_.Step(dt);
   }
 
-  CountingBackend backend_;
+  PacingBackend backend_;
   Engine engine_;
   GameObject* canvas_ = nullptr;
 };
