@@ -617,9 +617,13 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   }
   int leastSingles = 0;
   for (const auto& region : regions) leastSingles += static_cast<int>(region.size() % 4);
-  // One-cell figures fill what the four-cell ones cannot, but a toy of them is
-  // no puzzle: beyond the remainders, a few more.
-  const int singleCap = leastSingles + 4 + cellCount / 8;
+  // One-cell figures fill what the four-cell ones cannot, but a toy made of
+  // them is no puzzle: a few, and one more for every eight cells.
+  const int singleCap = 4 + cellCount / 8;
+  const std::string countReason = "a cell count no tiling reaches: " + std::to_string(cellCount) +
+                                  " cells in regions of one colour that need more than " +
+                                  std::to_string(singleCap) + " one-cell figures";
+  if (leastSingles > singleCap) return refuse(countReason);
 
   Stream stream(seed ^ 0x6B656C76616E6Full);
   constexpr int kAttempts = 12;
@@ -690,9 +694,7 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
       }
     }
     if (!tiled) {
-      if (lastReason.empty())
-        lastReason = "a cell count no tiling reaches: " + std::to_string(cellCount) + " cells with at most " +
-                     std::to_string(singleCap) + " one-cell figures";
+      if (lastReason.empty()) lastReason = countReason;
       continue;
     }
     // Pieces in a seeded order that does not depend on the regions' order.
