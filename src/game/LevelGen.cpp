@@ -543,11 +543,9 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   if (width > scene._column)
     return refuse("wider than the board: " + std::to_string(width) + " columns, the board has " +
                   std::to_string(scene._column));
-  const int spawnRow = static_cast<int>(scene._spawnPosition.y);
-  const int maxRows = std::min(kMaxPictureRows, std::max(spawnRow, 1));
-  if (height > maxRows)
-    return refuse("taller than the board allows: " + std::to_string(height) + " rows, at most " +
-                  std::to_string(maxRows));
+  if (height > kMaxPictureRows)
+    return refuse("taller than a picture may be: " + std::to_string(height) + " rows, at most " +
+                  std::to_string(kMaxPictureRows));
   for (const auto& row : picture._rows)
     for (char ch : row)
       if (ch != '.' && !picture.Colour(ch)) return refuse("unknown colour letter '" + std::string(1, ch) + "'");

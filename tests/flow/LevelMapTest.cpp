@@ -1,7 +1,9 @@
 // Stars, the level map and replays, through the real scenes: the player bot's
 // finger, or a test's own taps and drags, on the headless game.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,7 +37,12 @@ using namespace kelvano;
 
 namespace {
 
-constexpr int kListSize = 22;  // the shipped level list
+// The shipped level list's length (read before any engine exists, for the cases below).
+const int kListSize = [] {
+  std::ifstream in(KELVANO_SOURCE_DIR "/assets/levels/levels.json");
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  return doc.is_object() && doc.contains("_levelsData") ? static_cast<int>(doc["_levelsData"].size()) : 0;
+}();
 
 glm::vec2 Centre(engine::GameObject& o) {
   const glm::vec2 size = engine::Engine::Current()->ScreenSize();
@@ -275,13 +282,14 @@ TEST_P(MapStates, PlayedNextAndLockedLevelsForACounter) {
       EXPECT_EQ(node->_starImages[0]->gameObject().activeSelf(), want == LevelMapState::Played);
     }
   };
-  for (int i = 0; i < 40 && map.ScrollPosition() > 0; ++i) {
+  const int drags = static_cast<int>(map.MaxScroll() / 300) + 10;
+  for (int i = 0; i < drags && map.ScrollPosition() > 0; ++i) {
     look();
     Drag(map, 400);
   }
   look();
   EXPECT_EQ(map.ScrollPosition(), 0);
-  for (int i = 0; i < 60 && map.ScrollPosition() < map.MaxScroll(); ++i) {
+  for (int i = 0; i < drags && map.ScrollPosition() < map.MaxScroll(); ++i) {
     look();
     Drag(map, -400);
   }

@@ -82,3 +82,13 @@ TEST(LevelDifficulty, FramesPerStepCountTheFramesUntilTheIntervalIsPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoardRules, TallToysAreShownLowEnoughToStayUnderTheSpawnRow) {
+  // Spawn row 16: toys up to row 11 keep the usual heights; taller ones go lower.
+  const std::pair<float, float> cases[] = {{0, 6}, {2, 5}, {4, 4}, {9, 3.2f}, {11, 3.2f}, {12, 3}, {15, 0}};
+  for (const auto& [top, height] : cases) EXPECT_FLOAT_EQ(kelvano::ToyDisplayHeight(top, 16), height) << top;
+}
+
+}  // namespace

@@ -52,7 +52,7 @@ TEST(LevelGen, RefusesPicturesThatCannotBeMadeSayingWhy) {
   const std::string head = "name Test\ncolour r E23B4E\ncolour b 3D7BFF\n";
   const Case cases[] = {
       {"wider than the board", head + "rrrrrrrrr\n", "wider than the board: 9 columns, the board has 8"},
-      {"taller than the board allows", head + Rows(17, "rr"), "taller than the board allows: 17 rows, at most 16"},
+      {"taller than a picture may be", head + Rows(17, "rr"), "taller than a picture may be: 17 rows, at most 16"},
       {"no cells at all", head + "........\n", "the picture has no cells"},
       {"cells that float over an empty row", head + ".bb.\n....\nrrrr\n",
        "a region no drop order can fill: the cells at (3, 2) hang over a hole with nothing under them"},

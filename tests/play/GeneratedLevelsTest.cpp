@@ -36,7 +36,7 @@ class GeneratedLevels : public PlayFixture {
 TEST_F(GeneratedLevels, TheBotWinsEveryLevelTheGeneratorMakes) {
   // The list as shipped, its tutorial first, then the generated levels.
   std::map<std::string, std::string> files;
-  std::string list = R"({"_minRandom": 1, "_levelsData": ["level_001.json")";
+  std::string list = R"({"_minRandom": 1, "_levelsData": ["hand_ice_cream.json")";
   const GameContent& shipped = GameContent::Get();
   ASSERT_TRUE(shipped.levelsLoaded && shipped.playLoaded);
   int count = 0;

@@ -8,6 +8,7 @@
 #include "game/FallingCopyLook.h"
 #include "game/FigureObject.h"
 #include "game/GhostLook.h"
+#include "game/LevelCheck.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
 #include "platform/Engine.h"
@@ -106,7 +107,12 @@ void GhostTest::PlayAndWatch(int level) {
   EXPECT_EQ(ghostsSeen, static_cast<int>(model._baseFigures.size()));
   EXPECT_GE(lowest, kGhostMinContrast);
   EXPECT_GT(linedFrames, 0);
-  EXPECT_GT(apartFrames, 0);
+  // A copy apart from its ghost needs a figure that can stand the wrong way:
+  // a toy of squares and single cells only is lined up all the way down.
+  bool turns = false;
+  for (const auto& figure : Level().LevelData().LevelModel()._baseFigures)
+    turns = turns || MatchingAngels(figure).size() < 4;
+  if (turns) EXPECT_GT(apartFrames, 0);
 }
 
 TEST_F(GhostTest, OnEveryShippedLevelGhostsStandOutGlowWhenLinedUpAndTheCopyStaysOffTheTitle) {
