@@ -10,10 +10,12 @@
 #include <string>
 
 #include "app/PlayerBot.h"
+#include "app/scenes/GameContent.h"
 #include "app/scenes/Scenes.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/LevelNames.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenLevelMap.h"
@@ -280,6 +282,11 @@ TEST_P(MapStates, PlayedNextAndLockedLevelsForACounter) {
       const int stars = want != LevelMapState::Played ? 0 : level == 0 ? 3 : level == 2 ? 1 : 0;
       EXPECT_EQ(node->Stars(), stars) << "level " << level + 1;
       EXPECT_EQ(node->_starImages[0]->gameObject().activeSelf(), want == LevelMapState::Played);
+      // Reached stops carry their toy's name, past the list's end too; locked ones keep it a surprise.
+      const LevelData* data = LevelForCounter(GameContent::Get().levels, level);
+      ASSERT_NE(data, nullptr);
+      EXPECT_EQ(node->Name(), want == LevelMapState::Locked ? std::string() : LevelDisplayName(*data))
+          << "level " << level + 1;
     }
   };
   const int drags = static_cast<int>(map.MaxScroll() / 300) + 10;

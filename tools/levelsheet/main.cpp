@@ -73,7 +73,7 @@ bool Sheet(engine::SdlBackend& backend, const LevelConfig& config, const std::st
     const LevelData& level = config.LevelsData()[static_cast<std::size_t>(i)];
     const float x0 = static_cast<float>(i % kColumns) * kTileW;
     const float y0 = static_cast<float>(i / kColumns) * kTileH;
-    list.ui.push_back(Rect(x0 + 2, y0 + 2, kTileW - 4, kTileH - 4, {0.19f, 0.2f, 0.28f, 1}));
+    list.ui.push_back(Rect(x0 + 2, y0 + 2, kTileW - 4, kTileH - 4, {0.78f, 0.8f, 0.88f, 1}));
     const float floorY = y0 + 8 + 16 * kCell;  // board row 0 sits on this line
     for (const auto& figure : level.LevelModel()._baseFigures)
       for (int c = 0; c < figure.BubbleCount(); ++c) {
@@ -86,7 +86,8 @@ bool Sheet(engine::SdlBackend& backend, const LevelConfig& config, const std::st
         bubble.shadow = figure._bubbleItem._onPopitColor.SColor();
         list.ui.push_back(bubble);
       }
-    list.ui.push_back(Text(std::to_string(i + 1) + " " + level._name, x0 + 4, floorY + 4, kTileW - 8, 26, 13));
+    list.ui.push_back(Text(std::to_string(i + 1) + " " + level._name, x0 + 4, floorY + 4, kTileW - 8, 26, 13,
+                           engine::TextAlign::Center, {0.15f, 0.16f, 0.24f, 1}));
   }
   return backend.SavePng(list, path, list.size.x, list.size.y);
 }
