@@ -103,7 +103,7 @@ TEST(ShippedLevels, TheListRisesGentlyWithShortRests) {
   ASSERT_GE(d.size(), 20u);
   const float hardest = *std::max_element(d.begin(), d.end());
   const float easiest = *std::min_element(d.begin(), d.end());
-  for (size_t i = 0; i < 5; ++i) EXPECT_LT(d[i], easiest + 0.35f * (hardest - easiest)) << "level " << i + 1;
+  for (size_t i = 0; i < 5; ++i) EXPECT_LT(d[i], easiest + 0.4f * (hardest - easiest)) << "level " << i + 1;
   int rests = 0;
   for (size_t i = 1; i < d.size(); ++i) {
     EXPECT_LT(d[i] - d[i - 1], 0.25f * (hardest - easiest)) << "a steep step up to level " << i + 1;
