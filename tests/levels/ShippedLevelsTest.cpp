@@ -8,6 +8,8 @@
 
 #include "game/LevelAssets.h"
 #include "game/LevelCheck.h"
+#include "game/LevelNames.h"
+#include "platform/Assets.h"
 #include "levels/LevelTestSupport.h"
 #include "platform/Log.h"
 
@@ -114,6 +116,15 @@ TEST(ShippedLevels, TheListRisesGentlyWithShortRests) {
   const size_t tenth = d.size() / 10;
   EXPECT_GT(std::accumulate(d.end() - static_cast<long>(tenth), d.end(), 0.0f),
             std::accumulate(d.begin(), d.begin() + static_cast<long>(tenth), 0.0f));
+}
+
+TEST(ShippedLevels, EveryToyHasItsNameInTheTextTable) {
+  const std::string table = engine::Assets::ReadFile(kAssets + "/Localization.xml").value_or("");
+  ASSERT_FALSE(table.empty());
+  for (const auto& level : ShippedConfig().LevelsData()) {
+    ASSERT_FALSE(level._name.empty()) << level._file;
+    EXPECT_NE(table.find("<" + LevelNameKey(level._name) + " "), std::string::npos) << level._name;
+  }
 }
 
 TEST(ShippedLevels, ToysFitTheScreenUseEveryKindAndHaveTheirColourSets) {
