@@ -59,8 +59,11 @@ void BM_LevelgenFullBoard(benchmark::State& state) {
     benchmark::DoNotOptimize(made._json.data());
   }
 }
-BENCHMARK(BM_LevelgenFullBoard)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true)->
-    ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+BENCHMARK(BM_LevelgenFullBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 void BM_LevelcheckShippedList(benchmark::State& state) {
   engine::Log::SetEcho(false);

@@ -157,8 +157,7 @@ int LastTapStep(const DropBoard& board, const FigureData& base, const FigureChec
 // The player's way for an ordinary figure: tap at the spawn point until the
 // copy matches its ghost in its own column, then let it fall. Measured, the
 // same for every spin: the taps it takes, and how long the player may wait.
-void PlayFigure(const DropBoard& board, const FigureData& base, FigureCheck& check,
-                                   DropBoard::Measure measure) {
+void PlayFigure(const DropBoard& board, const FigureData& base, FigureCheck& check, DropBoard::Measure measure) {
   float taps = 0;
   for (int spins = kFirstSpins; spins <= kLastSpins && check.Passed(); ++spins) {
     DropCopy copy = SpawnCopy(board, base);
@@ -189,8 +188,8 @@ void PlayFigure(const DropBoard& board, const FigureData& base, FigureCheck& che
 // one press of the rotate button at the first pause and the hold at the second.
 void PlayTutorialFigure(const DropBoard& board, const FigureData& base, FigureCheck& check) {
   if (!check._needs.empty() && !Needed(check, AngelTypeEnum::Angel180))
-    check._problems.push_back("the tutorial turns it from Angel90 to Angel180 with its one press, but its ghost needs " +
-                              NeedsText(check));
+    check._problems.push_back(
+        "the tutorial turns it from Angel90 to Angel180 with its one press, but its ghost needs " + NeedsText(check));
   for (int spins = kFirstSpins; spins <= kLastSpins && check.Passed(); ++spins) {
     DropCopy copy = SpawnCopy(board, base);
     for (int i = 0; i < spins; ++i) TurnCopy(copy);
@@ -429,8 +428,8 @@ std::string LevelCheck::Line() const {
   const DifficultyFeatures f = Features();
   line += "; difficulty " + OneDecimal(kelvano::Difficulty(f)) + " (figures " + std::to_string(f._figures) +
           ", rotations " + OneDecimal(f._rotations) + ", kicks " + std::to_string(f._kicks) + ", slack " +
-          (f._slackFrames < 0 ? std::string("none") : std::to_string(f._slackFrames) + " frames") +
-          ", overhangs " + std::to_string(f._overhangs) + ")";
+          (f._slackFrames < 0 ? std::string("none") : std::to_string(f._slackFrames) + " frames") + ", overhangs " +
+          std::to_string(f._overhangs) + ")";
   if (_tutorial) line += _figureChecks.empty() || _figureChecks[0].Passed() ? "; tutorial ok" : "; tutorial FAILED";
   int faults = static_cast<int>(_problems.size());
   for (const auto& f : _figureChecks) faults += static_cast<int>(f._problems.size());

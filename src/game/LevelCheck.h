@@ -25,10 +25,10 @@ struct FigureCheck {
   std::vector<std::string> _problems;
 
   // What the player feels, over the eight ways the spawn can spin the copy.
-  float _taps = 0;            // turns the copy needs, on average
-  bool _kicked = false;       // some spin leaves a turn that a wall kick shifts sideways
-  int _slackFrames = -1;      // frames left for the last needed turn (worst spin); -1: no turn needed
-  bool _overhang = false;     // landed copies beside its path close the window for that turn early
+  float _taps = 0;         // turns the copy needs, on average
+  bool _kicked = false;    // some spin leaves a turn that a wall kick shifts sideways
+  int _slackFrames = -1;   // frames left for the last needed turn (worst spin); -1: no turn needed
+  bool _overhang = false;  // landed copies beside its path close the window for that turn early
 
   bool Passed() const { return _problems.empty(); }
 };
@@ -36,10 +36,10 @@ struct FigureCheck {
 // What makes a level hard to play, as levelcheck measures it.
 struct DifficultyFeatures {
   int _figures = 0;
-  float _rotations = 0;    // turns needed over the level, on average over the spins
-  int _kicks = 0;          // copies whose turns need a wall kick
-  int _slackFrames = -1;   // the smallest window for a needed turn; -1: no copy needs one
-  int _overhangs = 0;      // copies that must be turned before they slide past landed cells
+  float _rotations = 0;   // turns needed over the level, on average over the spins
+  int _kicks = 0;         // copies whose turns need a wall kick
+  int _slackFrames = -1;  // the smallest window for a needed turn; -1: no copy needs one
+  int _overhangs = 0;     // copies that must be turned before they slide past landed cells
 };
 // One number for the lot; the weights and why are beside it.
 float Difficulty(const DifficultyFeatures& features);
@@ -73,7 +73,7 @@ class DropBoard {
   const PlaySceneData* scene_;
   float timestep_;
   std::vector<glm::vec3> landed_;
-  BoardGrid base_;                      // the landed cells' squares, as the board test leaves them
+  BoardGrid base_;  // the landed cells' squares, as the board test leaves them
   CellVerdict baseVerdict_ = CellVerdict::Next;
   mutable BoardGrid scratch_;
 };

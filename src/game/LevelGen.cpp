@@ -261,13 +261,14 @@ class OrderSearch {
     }
     if (free.empty()) {
       if (failure.reason.empty())
-        failure.reason = "a region no drop order can fill: figures hook into each other around " +
-                         At(FirstUnplaced(placed));
+        failure.reason =
+            "a region no drop order can fill: figures hook into each other around " + At(FirstUnplaced(placed));
       return false;
     }
     stream_.Shuffle(free);
-    std::stable_sort(free.begin(), free.end(),
-                     [&](int a, int b) { return low_[static_cast<std::size_t>(a)] < low_[static_cast<std::size_t>(b)]; });
+    std::stable_sort(free.begin(), free.end(), [&](int a, int b) {
+      return low_[static_cast<std::size_t>(a)] < low_[static_cast<std::size_t>(b)];
+    });
     for (int p : free) {
       if (++tries_ > kMaxTries) return false;
       const FigureCheck check = board.Try(figures_[static_cast<std::size_t>(p)], false, DropBoard::Measure::PassOnly);
@@ -401,8 +402,7 @@ std::optional<Picture> ParsePicture(std::string_view text, std::string* error) {
     } else if (line.rfind("colour ", 0) == 0 || line == "colour") {
       if (!picture._rows.empty()) return fail("the colours come before the grid");
       const std::string rest = Trim(std::string_view(line).substr(6));
-      if (rest.size() != 8 || rest[1] != ' ')
-        return fail("a colour line is \"colour L RRGGBB\", not \"" + line + "\"");
+      if (rest.size() != 8 || rest[1] != ' ') return fail("a colour line is \"colour L RRGGBB\", not \"" + line + "\"");
       const char letter = rest[0];
       if (letter == '.') return fail("'.' is the empty cell, not a colour");
       if (picture.Colour(letter)) return fail(std::string("colour '") + letter + "' is given twice");
@@ -510,10 +510,11 @@ std::string LevelJson(const LevelData& level) {
     const FigureData& f = figures[i];
     std::string cells;
     for (const auto& c : f._partFigures) cells += (cells.empty() ? "" : ", ") + Vec(c);
-    out += "      {\"_typeFigure\": \"" + std::string(ToString(f._typeFigure)) + "\", \"_position\": " +
-           Vec(f._position) + ", \"_partFigures\": [" + cells + "], \"_bubbleItem\": {\"_onPopitColor\": " +
-           Shades(f._bubbleItem._onPopitColor) + ", \"_offPopitColor\": " + Shades(f._bubbleItem._offPopitColor) +
-           "}}" + (i + 1 < figures.size() ? ",\n" : "\n");
+    out += "      {\"_typeFigure\": \"" + std::string(ToString(f._typeFigure)) +
+           "\", \"_position\": " + Vec(f._position) + ", \"_partFigures\": [" + cells +
+           "], \"_bubbleItem\": {\"_onPopitColor\": " + Shades(f._bubbleItem._onPopitColor) +
+           ", \"_offPopitColor\": " + Shades(f._bubbleItem._offPopitColor) + "}}" +
+           (i + 1 < figures.size() ? ",\n" : "\n");
   }
   out += "    ]\n  }\n}\n";
   return out;
@@ -604,7 +605,8 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
         const Square s = stack.back();
         stack.pop_back();
         region.push_back(s);
-        for (const Square n : {Square{s.x + 1, s.y}, Square{s.x - 1, s.y}, Square{s.x, s.y + 1}, Square{s.x, s.y - 1}}) {
+        for (const Square n :
+             {Square{s.x + 1, s.y}, Square{s.x - 1, s.y}, Square{s.x, s.y + 1}, Square{s.x, s.y - 1}}) {
           auto it = layout.cells.find(n);
           if (it != layout.cells.end() && it->second == letter && seen.insert(n).second) stack.push_back(n);
         }
@@ -619,8 +621,8 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   // them is no puzzle: a few, and one more for every eight cells.
   const int singleCap = 4 + cellCount / 8;
   const std::string countReason = "a cell count no tiling reaches: " + std::to_string(cellCount) +
-                                  " cells in regions of one colour that need more than " +
-                                  std::to_string(singleCap) + " one-cell figures";
+                                  " cells in regions of one colour that need more than " + std::to_string(singleCap) +
+                                  " one-cell figures";
   if (leastSingles > singleCap) return refuse(countReason);
 
   Stream stream(seed ^ 0x6B656C76616E6Full);

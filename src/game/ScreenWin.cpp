@@ -41,7 +41,8 @@ void ScreenWin::Init(int reward) {
   if (auto* name = _levelNameText.get()) {
     std::string text;
     if (KelvanoGame::IsAwake())
-      if (const auto* controller = KelvanoGame::Instance().LevelController()) text = LevelDisplayName(controller->LevelData());
+      if (const auto* controller = KelvanoGame::Instance().LevelController())
+        text = LevelDisplayName(controller->LevelData());
     name->SetText(text);
     name->gameObject().SetActive(!text.empty());
   }

@@ -33,8 +33,8 @@ class LevelMapNode : public engine::Component {
 
   // Shows `level` (counter value) in `state` with `stars`, coloured `color`;
   // `name` is shown unless the level is locked.
-  void Bind(int level, LevelMapState state, int stars, engine::Color color, engine::Color starOn,
-            engine::Color starOff, engine::Color locked, const std::string& name = {});
+  void Bind(int level, LevelMapState state, int stars, engine::Color color, engine::Color starOn, engine::Color starOff,
+            engine::Color locked, const std::string& name = {});
   // Lays the path's dots on the way to the next stop at `toNext` (canvas
   // units from this stop); none when there is no next stop.
   void LayPath(glm::vec2 toNext, bool hasNext, engine::Color color);

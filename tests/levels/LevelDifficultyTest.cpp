@@ -29,18 +29,21 @@ TEST(LevelDifficulty, FeaturesOfHandBuiltLevels) {
       // Flat on the floor in mid-board: it may be turned on every one of its
       // 16 steps down, 13 frames each at 0.2 s (the 13th frame passes 0.2 s).
       {"a T in the open may be turned all the way down", {Figure(K::T, 3, 0)}, 0.2f, {1, 1.5f, 0, 16 * 13, 0}},
-      {"at twice the speed the same window is half as many frames", {Figure(K::T, 3, 0)}, 0.1f,
+      {"at twice the speed the same window is half as many frames",
+       {Figure(K::T, 3, 0)},
+       0.1f,
        {1, 1.5f, 0, 16 * 7, 0}},
       // Lying flat it would reach past the left wall: the turn is kicked.
-      {"an upright I against the left wall needs a kick", {Figure(K::I, 0, 1, A::Angel90)}, 0.2f,
+      {"an upright I against the left wall needs a kick",
+       {Figure(K::I, 0, 1, A::Angel90)},
+       0.2f,
        {1, 1.5f, 1, 15 * 13, 0}},
       // Two towers of O's with a one-column well between them: the last I must
       // stand upright before it comes down on the towers. Lying flat, it falls
       // twelve rows to just above them, so it can be turned at any of 13
       // steps; alone on the board it could be turned right down to the floor.
       {"an I that must be upright before it enters a well",
-       {Figure(K::O, 0, 0), Figure(K::O, 0, 2), Figure(K::O, 3, 0), Figure(K::O, 3, 2),
-        Figure(K::I, 2, 1, A::Angel90)},
+       {Figure(K::O, 0, 0), Figure(K::O, 0, 2), Figure(K::O, 3, 0), Figure(K::O, 3, 2), Figure(K::I, 2, 1, A::Angel90)},
        0.2f,
        {5, 1.5f, 0, 13 * 13, 1}},
   };

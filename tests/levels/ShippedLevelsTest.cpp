@@ -9,8 +9,8 @@
 #include "game/LevelAssets.h"
 #include "game/LevelCheck.h"
 #include "game/LevelNames.h"
-#include "platform/Assets.h"
 #include "levels/LevelTestSupport.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 
 namespace {
@@ -88,8 +88,8 @@ TEST(ShippedLevels, ListOrderRewardsAndTimings) {
   EXPECT_EQ(backs.size(), 2u);
   std::sort(made.begin(), made.end());
   for (size_t i = 1; i < made.size(); ++i)
-    EXPECT_GE(made[i].second, made[i - 1].second) << "difficulty " << made[i].first << " pays less than "
-                                                  << made[i - 1].first;
+    EXPECT_GE(made[i].second, made[i - 1].second)
+        << "difficulty " << made[i].first << " pays less than " << made[i - 1].first;
 }
 
 // The list follows the difficulty: it opens easy, then rises gently, with a

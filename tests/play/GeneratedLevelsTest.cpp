@@ -66,10 +66,13 @@ TEST_F(GeneratedLevels, TheBotWinsEveryLevelTheGeneratorMakes) {
   for (int level = 1; level <= count; ++level) {
     const std::string& name = names[static_cast<size_t>(level - 1)];
     SCOPED_TRACE(name);
-    ASSERT_TRUE(Play([&] {
-      return GameManager::Instance().CurrentStateGame() == StateGameEnum::Game && KelvanoGame::IsAwake() &&
-             !Game().IsEndGame() && Game().LevelController() && Level().LevelData()._name == name;
-    }, 60 * 30)) << "the level never started";
+    ASSERT_TRUE(Play(
+        [&] {
+          return GameManager::Instance().CurrentStateGame() == StateGameEnum::Game && KelvanoGame::IsAwake() &&
+                 !Game().IsEndGame() && Game().LevelController() && Level().LevelData()._name == name;
+        },
+        60 * 30))
+        << "the level never started";
     ASSERT_TRUE(Play([&] { return Game().IsEndGame(); }, 60 * 240)) << "the level never ended";
     ASSERT_TRUE(Play([] { return ShownScreen<ScreenWin>() != nullptr; }, 60 * 10)) << "a copy missed its ghost";
     // The win screen names the toy; these have no text of their own, so in the level's own words.

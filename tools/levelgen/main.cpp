@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
       kelvano::LoadFigureSet((root / kelvano::kFiguresAsset).string(), kelvano::FileTextSource(), &problems);
   const auto scene =
       kelvano::LoadPlayScene((root / kelvano::kPlaySceneAsset).string(), kelvano::FileTextSource(), &problems);
-  if (!figures || !scene) return Refuse(problems.empty() ? "the figure kinds or the play scene did not load" : problems.front());
+  if (!figures || !scene)
+    return Refuse(problems.empty() ? "the figure kinds or the play scene did not load" : problems.front());
 
   const std::string file = out.empty() ? "generated.json" : out;
   const kelvano::LevelGenResult made = kelvano::MakeLevel(*picture, seed, *figures, *scene, file);

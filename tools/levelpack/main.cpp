@@ -56,7 +56,8 @@ struct Made {
 // difficulty, each followed by a rest: a level held back from a couple of
 // runs earlier, noticeably easier than the run it follows.
 std::vector<Made> Curve(std::vector<Made> levels) {
-  std::stable_sort(levels.begin(), levels.end(), [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
   constexpr std::size_t kEasyStart = 2;  // with the three that open the list, levels 1 to 5
   constexpr std::size_t kRun = 5;
   constexpr std::size_t kRestDelay = 2;  // runs between a rest's own place and where it is played
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     // A hand-made level pays by its difficulty too; nothing else of it changes.
     std::string text = ReadText(path).value_or("");
     const std::string reward = "\"_reward\": " + std::to_string(PaceFor(difficulty)._reward);
-    text = std::regex_replace(text, std::regex("\"_reward\": *[0-9]+"), reward, std::regex_constants::format_first_only);
+    text =
+        std::regex_replace(text, std::regex("\"_reward\": *[0-9]+"), reward, std::regex_constants::format_first_only);
     Made made{file, text, difficulty};
     const auto at = std::find(first.begin(), first.end(), file);
     if (at != first.end())

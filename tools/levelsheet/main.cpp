@@ -111,13 +111,14 @@ bool Curve(engine::SdlBackend& backend, const ContentCheck& check, const std::st
   for (float d = 0; d <= top + 0.1f; d += 10) {
     const glm::vec2 p = at(0, d);
     list.ui.push_back(Line({kLeft, p.y}, {kW - kRight, p.y}, 1, grid));
-    list.ui.push_back(Text(std::to_string(static_cast<int>(d)), 0, p.y - 10, kLeft - 8, 20, 14,
-                           engine::TextAlign::Right, ink));
+    list.ui.push_back(
+        Text(std::to_string(static_cast<int>(d)), 0, p.y - 10, kLeft - 8, 20, 14, engine::TextAlign::Right, ink));
   }
   for (int i = 0; i < count; i += 20) {
     const glm::vec2 p = at(i, 0);
     list.ui.push_back(Line({p.x, kTop}, {p.x, kTop + plotH}, 1, grid));
-    list.ui.push_back(Text(std::to_string(i + 1), p.x - 30, kTop + plotH + 6, 60, 20, 14, engine::TextAlign::Center, ink));
+    list.ui.push_back(
+        Text(std::to_string(i + 1), p.x - 30, kTop + plotH + 6, 60, 20, 14, engine::TextAlign::Center, ink));
   }
   list.ui.push_back(Line({kLeft, kTop + plotH}, {kW - kRight, kTop + plotH}, 2, ink));
   list.ui.push_back(Line({kLeft, kTop}, {kLeft, kTop + plotH}, 2, ink));
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
   sources._levelList = (root / kLevelListAsset).string();
   std::vector<std::string> problems;
   const auto figures = LoadFigureSet(sources._figures, sources._source, &problems);
-  const auto config = figures ? LoadLevelConfig(sources._levelList, *figures, sources._source, &problems) : std::nullopt;
+  const auto config =
+      figures ? LoadLevelConfig(sources._levelList, *figures, sources._source, &problems) : std::nullopt;
   if (!config) {
     std::fprintf(stderr, "levelsheet: %s\n", problems.empty() ? "the levels did not load" : problems.front().c_str());
     return 1;
