@@ -1,5 +1,7 @@
 // The levels, figure kinds and play scene that ship with the game.
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -118,10 +120,30 @@ TEST(ShippedLevels, TheListRisesGentlyWithShortRests) {
             std::accumulate(d.begin(), d.begin() + static_cast<long>(tenth), 0.0f));
 }
 
+TEST(ShippedLevels, NoTwoLevelsAreTheSamePicture) {
+  // A picture is its coloured squares, whatever the figures cut from it.
+  std::map<std::vector<std::vector<float>>, std::string> seen;
+  const LevelConfig config = ShippedConfig();
+  for (const auto& level : config.LevelsData()) {
+    std::vector<std::vector<float>> cells;
+    for (const auto& figure : level.LevelModel()._baseFigures) {
+      const glm::vec4& c = figure._bubbleItem._onPopitColor.BaseColor();
+      for (int i = 0; i < figure.BubbleCount(); ++i) {
+        const glm::vec3 w = figure.CellWorldPosition(i);
+        cells.push_back({std::round(w.x), std::round(w.y), c.r, c.g, c.b});
+      }
+    }
+    std::sort(cells.begin(), cells.end());
+    const auto [at, fresh] = seen.emplace(cells, level._name);
+    EXPECT_TRUE(fresh) << level._name << " is the same picture as " << at->second;
+  }
+}
+
 TEST(ShippedLevels, EveryToyHasItsNameInTheTextTable) {
   const std::string table = engine::Assets::ReadFile(kAssets + "/Localization.xml").value_or("");
   ASSERT_FALSE(table.empty());
-  for (const auto& level : ShippedConfig().LevelsData()) {
+  const LevelConfig config = ShippedConfig();
+  for (const auto& level : config.LevelsData()) {
     ASSERT_FALSE(level._name.empty()) << level._file;
     EXPECT_NE(table.find("<" + LevelNameKey(level._name) + " "), std::string::npos) << level._name;
   }
