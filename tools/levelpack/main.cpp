@@ -12,6 +12,7 @@
 // files the list no longer names. One line per level on stdout; a picture that
 // cannot be made is named on stderr with its reason and left out.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,30 +54,39 @@ struct Made {
 };
 
 // The first levels are the easiest; after them, runs that rise with the
-// difficulty, each followed by a rest: a level held back from a couple of
-// runs earlier, noticeably easier than the run it follows.
+// difficulty, each followed by a rest: a level held back for it, about a
+// sixth easier than the run it follows, so the climb back stays gentle.
 std::vector<Made> Curve(std::vector<Made> levels) {
-  std::stable_sort(levels.begin(), levels.end(),
-                   [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
+  std::stable_sort(levels.begin(), levels.end(), [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
   constexpr std::size_t kEasyStart = 2;  // with the three that open the list, levels 1 to 5
   constexpr std::size_t kRun = 5;
-  constexpr std::size_t kRestDelay = 2;  // runs between a rest's own place and where it is played
+  constexpr float kRestDepth = 0.85f;  // a rest's difficulty, as a share of the run's last
   std::vector<Made> order(levels.begin(), levels.begin() + static_cast<long>(std::min(kEasyStart, levels.size())));
   std::vector<Made> runs;
   std::vector<Made> rests;
   for (std::size_t i = order.size(); i < levels.size(); ++i)
     ((i - order.size()) % (kRun + 1) == kRun ? rests : runs).push_back(levels[i]);
-  std::size_t nextRest = 0;
+  std::vector<bool> used(rests.size(), false);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     order.push_back(runs[i]);
-    const std::size_t run = i / kRun;
-    if (i % kRun == kRun - 1 && run >= kRestDelay && nextRest < rests.size()) order.push_back(rests[nextRest++]);
+    if (i % kRun != kRun - 1) continue;
+    const float last = runs[i].difficulty;
+    const float target = kRestDepth * last;
+    std::size_t best = rests.size();
+    for (std::size_t r = 0; r < rests.size(); ++r)
+      if (!used[r] && rests[r].difficulty < last &&
+          (best == rests.size() || std::fabs(rests[r].difficulty - target) < std::fabs(rests[best].difficulty - target)))
+        best = r;
+    if (best == rests.size()) continue;
+    used[best] = true;
+    order.push_back(rests[best]);
   }
-  // Rests not yet played go where they belong by difficulty.
-  for (; nextRest < rests.size(); ++nextRest) {
+  // Rests not played as such go where they belong by difficulty.
+  for (std::size_t r = 0; r < rests.size(); ++r) {
+    if (used[r]) continue;
     auto at = std::find_if(order.begin() + static_cast<long>(std::min(kEasyStart, order.size())), order.end(),
-                           [&](const Made& m) { return m.difficulty > rests[nextRest].difficulty; });
-    order.insert(at, rests[nextRest]);
+                           [&](const Made& m) { return m.difficulty > rests[r].difficulty; });
+    order.insert(at, rests[r]);
   }
   return order;
 }
