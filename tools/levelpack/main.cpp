@@ -57,7 +57,8 @@ struct Made {
 // difficulty, each followed by a rest: a level held back for it, about a
 // sixth easier than the run it follows, so the climb back stays gentle.
 std::vector<Made> Curve(std::vector<Made> levels) {
-  std::stable_sort(levels.begin(), levels.end(), [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const Made& a, const Made& b) { return a.difficulty < b.difficulty; });
   constexpr std::size_t kEasyStart = 2;  // with the three that open the list, levels 1 to 5
   constexpr std::size_t kRun = 5;
   constexpr float kRestDepth = 0.85f;  // a rest's difficulty, as a share of the run's last
@@ -75,7 +76,8 @@ std::vector<Made> Curve(std::vector<Made> levels) {
     std::size_t best = rests.size();
     for (std::size_t r = 0; r < rests.size(); ++r)
       if (!used[r] && rests[r].difficulty < last &&
-          (best == rests.size() || std::fabs(rests[r].difficulty - target) < std::fabs(rests[best].difficulty - target)))
+          (best == rests.size() ||
+           std::fabs(rests[r].difficulty - target) < std::fabs(rests[best].difficulty - target)))
         best = r;
     if (best == rests.size()) continue;
     used[best] = true;
