@@ -213,3 +213,51 @@ TEST(LevelgenTool, WritesTheLevelOrOneLineWithNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// levelpack on a small assets folder of its own: three hand-made levels, and
+// pictures of which one is a hand-made toy and one cannot be made.
+TEST(LevelpackTool, MakesTheListTheSameWayEveryTime) {
+  testing_support::TempDir dir;
+  const fs::path root(dir.path());
+  fs::create_directories(root / "levels");
+  fs::create_directories(root / "pictures");
+  for (const char* file : {"figures.json", "play_scene.json"})
+    fs::copy_file(level_tests::kAssets + "/" + file, root / file);
+  for (const char* file : {"hand_ice_cream.json", "hand_heart.json", "hand_star.json"})
+    fs::copy_file(level_tests::kAssets + "/levels/" + file, root / "levels" / file);
+  std::ofstream(root / "levels" / "levels.json") << R"({"_minRandom": 1, "_levelsData": ["hand_ice_cream.json"]})";
+  std::ofstream(root / "levels" / "gen_stale.json") << "{}";
+  std::ofstream(root / "pictures" / "little_duck.txt") << kDuck;
+  std::ofstream(root / "pictures" / "heart.txt") << "name Heart\ncolour r E23B4E\nrrrr\n";
+  std::ofstream(root / "pictures" / "wide.txt") << "name Wide\ncolour r E23B4E\nrrrrrrrrr\n";
+  std::ofstream(root / "pictures" / "bar.txt") << "name Bar\ncolour r E23B4E\ncolour b 3D7BFF\nrrrrbbbb\n";
+
+  const std::string args = "--assets '" + dir.path() + "'";
+  const auto first = level_tests::RunTool("levelpack", args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.err, "levelpack: dropped wide: wider than the board: 9 columns, the board has 8\n");
+  const std::string list = engine::Assets::ReadFile((root / "levels" / "levels.json").string()).value_or("");
+  const std::string duck = engine::Assets::ReadFile((root / "levels" / "gen_little_duck.json").string()).value_or("");
+  // The tutorial, Heart and Star open the list; the made levels follow.
+  const auto at = [&](const std::string& file) { return list.find("\"" + file + "\""); };
+  EXPECT_LT(at("hand_ice_cream.json"), at("hand_heart.json"));
+  EXPECT_LT(at("hand_heart.json"), at("hand_star.json"));
+  EXPECT_LT(at("hand_star.json"), at("gen_little_duck.json"));
+  EXPECT_NE(at("gen_bar.json"), std::string::npos);
+  EXPECT_EQ(at("gen_heart.json"), std::string::npos) << "the hand-made Heart ships instead";
+  EXPECT_FALSE(fs::exists(root / "levels" / "gen_stale.json"));
+  EXPECT_FALSE(fs::exists(root / "levels" / "gen_wide.json"));
+
+  const auto again = level_tests::RunTool("levelpack", args);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(engine::Assets::ReadFile((root / "levels" / "levels.json").string()).value_or(""), list);
+  EXPECT_EQ(engine::Assets::ReadFile((root / "levels" / "gen_little_duck.json").string()).value_or(""), duck);
+
+  const auto check = level_tests::RunLevelcheck("--assets '" + dir.path() + "'");
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+}  // namespace
