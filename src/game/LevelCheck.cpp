@@ -246,17 +246,28 @@ int FramesPerStep(float timestep) {
 
 DropBoard::DropBoard(const PlaySceneData& scene, float timestep) : scene_(&scene), timestep_(timestep) {
   base_.Clear(scene._column, scene._row);
+  scratch_ = base_;
 }
 
 bool DropBoard::Accepts(const glm::vec3& position, const std::vector<glm::vec3>& local) const {
-  // The landed cells come first in the board test, so their verdict is known.
+  // The landed cells come first in the board test, so their verdict is known;
+  // the copy's cells are marked on the landed grid and taken off again after.
   if (baseVerdict_ != CellVerdict::Next) return baseVerdict_ == CellVerdict::Pass;
-  scratch_ = base_;
+  marks_.clear();
+  bool accepted = true;
   for (const auto& l : local) {
-    const CellVerdict verdict = TestCell(scratch_, position + l);
-    if (verdict != CellVerdict::Next) return verdict == CellVerdict::Pass;
+    const glm::vec3 cell = position + l;
+    const CellVerdict verdict = TestCell(scratch_, cell);
+    if (verdict == CellVerdict::Next) {
+      const BoardSquare s = SquareOf(cell);
+      marks_.push_back(static_cast<size_t>(s.x) * static_cast<size_t>(scratch_.row) + static_cast<size_t>(s.y));
+      continue;
+    }
+    accepted = verdict == CellVerdict::Pass;
+    break;
   }
-  return true;
+  for (size_t at : marks_) scratch_.taken[at] = false;
+  return accepted;
 }
 
 void DropBoard::LandCells(const std::vector<glm::vec3>& cells) {
@@ -264,6 +275,7 @@ void DropBoard::LandCells(const std::vector<glm::vec3>& cells) {
     landed_.push_back(cell);
     if (baseVerdict_ == CellVerdict::Next) baseVerdict_ = TestCell(base_, cell);
   }
+  scratch_ = base_;
 }
 
 void DropBoard::LandGhost(const FigureData& base) {
