@@ -75,8 +75,8 @@ class DropBoard {
   std::vector<glm::vec3> landed_;
   BoardGrid base_;  // the landed cells' squares, as the board test leaves them
   CellVerdict baseVerdict_ = CellVerdict::Next;
-  mutable BoardGrid scratch_;           // the same, with a copy's cells marked during one test
-  mutable std::vector<size_t> marks_;   // the squares the copy marked
+  mutable BoardGrid scratch_;          // the same, with a copy's cells marked during one test
+  mutable std::vector<size_t> marks_;  // the squares the copy marked
 };
 
 struct LevelCheck {
