@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "app/scenes/Scenes.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/ScreenLevelMap.h"
 #include "game/ScreenMenu.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -254,5 +256,50 @@ void BM_MenuIdleCpu(benchmark::State& state) {
   fs::remove_all(data);
 }
 BENCHMARK(BM_MenuIdleCpu)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One frame of the level map moving a whole stop up its path: the stops in
+// view laid out and bound afresh, and the render list made. The map keeps a
+// few stops and moves them along, so a frame near the start of a long list
+// and one at its end cost the same.
+void BM_LevelMapScrollFrame(benchmark::State& state) {
+  const fs::path data = FreshDir("kelvano-bench-map");
+  {
+    GameWorld w(data, true, {450, 800});
+    engine::SceneManager::LoadScene(kelvano::kGameScene);
+    w.Frames(3);
+    kelvano::DataManager::Instance().SetIdLevel(static_cast<int>(state.range(0)));
+    kelvano::GameManager::Instance().NeedSkipMenu = false;
+    kelvano::GameManager::Instance().LoadMenu();
+    for (int i = 0; i < 600 && !kelvano::ShownScreen<kelvano::ScreenMenu>(); ++i) w.Frames(1);
+    w.Frames(60);
+    auto* map = kelvano::GUIController::Instance().FoundScreen<kelvano::ScreenLevelMap>();
+    if (!map) {
+      state.SkipWithError("no level map");
+      return;
+    }
+    kelvano::GUIController::Instance().ShowScreen(map, false);
+    w.Frames(30);
+    engine::RenderList list;
+    const int entries = map->Entries();
+    int level = std::max(0, static_cast<int>(state.range(0)) - 20);
+    for (auto _ : state) {
+      level = level + 1 < entries ? level + 1 : 0;
+      map->ScrollTo(level);
+      w.engine->Step(1.0f / 60.0f);
+      w.engine->BuildFrame(list);
+      benchmark::DoNotOptimize(list.ui.data());
+    }
+    state.counters["stops"] = static_cast<double>(entries);
+  }
+  fs::remove_all(data);
+}
+BENCHMARK(BM_LevelMapScrollFrame)
+    ->ArgName("counter")
+    ->Arg(1)
+    ->Arg(60)
+    ->Arg(220)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -8,13 +8,15 @@ import sys
 
 src, dst = sys.argv[1], sys.argv[2]
 shutil.rmtree(dst, ignore_errors=True)
-shutil.copytree(src, dst)
+# The pictures are what the levels are made from, not what the game reads.
+SOURCES_ONLY = {"pictures"}
+shutil.copytree(src, dst, ignore=lambda folder, names: [n for n in names if n in SOURCES_ONLY and os.path.abspath(folder) == os.path.abspath(src)])
 
 # Every character of every text asset, and all of printable ASCII (numbers,
 # coin counts and the flags' texts are made at run time).
 chars = set(chr(c) for c in range(0x20, 0x7F))
 chars.update("\u2026\u00a0\u2013\u2014\u00ab\u00bb\u201c\u201d\u2018\u2019")
-for folder, _, files in os.walk(src):
+for folder, _, files in os.walk(dst):
     for name in files:
         if name.endswith((".xml", ".json", ".txt")):
             with open(os.path.join(folder, name), encoding="utf-8", errors="ignore") as f:

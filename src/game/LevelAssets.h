@@ -1,12 +1,13 @@
 #pragma once
 // The puzzle's authored content as plain records: the figure kinds
-// ("figures.json"), the level list with one file per level
-// ("levels/levels.json", "levels/level_NN.json") and the play scene's tuning
+// ("figures.json"), the level list ("levels/levels.json") with one file per
+// level ("levels/hand_<toy>.json" made by hand, "levels/gen_<toy>.json" made
+// from a picture by tools/levelpack) and the play scene's tuning
 // ("play_scene.json"). Scene components are built straight from these records.
 //
 // Every loader reports a malformed file with exactly one engine::Log::Error
 // line that names the file, the level index (for level files) and the field,
-// Malformed asset "levels/level_03.json": level 2: field "_reward" must not be
+// Malformed asset "levels/hand_star.json": level 2: field "_reward" must not be
 // negative, and then gives an empty result. Nothing here throws.
 #include <array>
 #include <functional>

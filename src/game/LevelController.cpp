@@ -7,6 +7,7 @@
 #include "game/FigureObject.h"
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
+#include "game/PlayRules.h"
 #include "game/ScreenGame.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -179,7 +180,8 @@ void LevelController::NextStep() {
 
   if (auto* effect = _effectTransform.get()) effect->SetActive(true);
 
-  const glm::vec3 target(slot.x, std::clamp(6.0f - 0.5f * top, 3.2f, 6.0f), slot.z);
+  const float spawnRow = _spawnFigureTransform ? _spawnFigureTransform->transform().position().y : 150.0f;
+  const glm::vec3 target(slot.x, ToyDisplayHeight(top, spawnRow), slot.z);
   engine::Ref<LevelController> self(this);
   engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete([self] {
     LevelController* controller = self.get();

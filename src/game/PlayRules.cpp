@@ -104,6 +104,10 @@ bool CoversGhost(const std::vector<glm::vec3>& cells, const std::vector<glm::vec
   return true;
 }
 
+float ToyDisplayHeight(float topRow, float spawnRow) {
+  return std::min(std::clamp(6.0f - 0.5f * topRow, 3.2f, 6.0f), spawnRow - 1.0f - topRow);
+}
+
 int LevelIndexFor(std::int64_t lastLevel, int levelCount, int minRandom) {
   if (levelCount <= 0) return -1;
   // A counter below zero can only come from a damaged profile; it plays the first level.

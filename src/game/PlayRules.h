@@ -80,6 +80,13 @@ MoveResult MoveFigure(FigureBody& body, const glm::vec3& offset);
 // The landing test: every cell within the vector equality of some ghost cell (world positions).
 bool CoversGhost(const std::vector<glm::vec3>& cells, const std::vector<glm::vec3>& ghost);
 
+// ---- The finished toy ------------------------------------------------------------
+// The height the assembled toy is carried to, by the top row it reaches: a
+// taller toy is shown lower (row 0 at 6, row 4 at 4, from row 6 on at 3.2).
+// A toy so tall that its top would pass the row under the spawn row, where
+// copies are hidden and the level's title begins, is shown lower still.
+float ToyDisplayHeight(float topRow, float spawnRow);
+
 // ---- The tutorial of the first level ------------------------------------------------
 constexpr AngelTypeEnum kTutorAngel = AngelTypeEnum::Angel90;  // its first copy is forced into this state
 constexpr float kTutorCountdown = 4;                          // fall steps counted down before the first pause

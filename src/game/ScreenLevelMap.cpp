@@ -9,6 +9,7 @@
 
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/LevelNames.h"
 #include "game/ScreenMenu.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Engine.h"
@@ -82,6 +83,7 @@ void ScreenLevelMap::Refresh() {
   _counter = LevelCounter::Read(DataManager::Instance().LastLevel());
   const LevelConfig* config = _levelConfig;
   if (!config && KelvanoGame::IsAwake()) config = KelvanoGame::Instance()._levelConfig;
+  _config = config;
   const int listSize = config ? static_cast<int>(config->LevelsData().size()) : 0;
   _entries = EntryCount(_counter, listSize);
   _tracking = _dragged = false;
@@ -132,9 +134,11 @@ void ScreenLevelMap::Layout() {
     node->gameObject().SetActive(shown);
     if (!shown) continue;
     const LevelMapState state = StateOf(level, _counter);
-    if (node->Level() != level || node->State() != state)
+    if (node->Level() != level || node->State() != state) {
+      const LevelData* data = _config ? LevelForCounter(*_config, level) : nullptr;
       node->Bind(level, state, LevelProgress::BestStars(level), ColorOf(level), _starOnColor, _starOffColor,
-                 _lockedColor);
+                 _lockedColor, data ? LevelDisplayName(*data) : std::string());
+    }
     engine::RectTransform::Of(node->gameObject()).anchoredPosition = at;
     const bool hasNext = level + 1 < _entries;
     const glm::vec2 toNext = hasNext ? StopPosition(level + 1) - at : glm::vec2(0);

@@ -1,6 +1,6 @@
 #pragma once
 // The level map, opened from the menu: every level of the list as a stop on a
-// winding path, level 1 at the bottom. Played levels show their best stars and
+// winding path, level 1 at the bottom, each reached one with its toy's name. Played levels show their best stars and
 // can be played again; the next level is highlighted and plays as the menu's
 // play button does; later levels are locked. Once the counter has run past the
 // end of the list (where levels repeat from the list's `MinRandom`), every
@@ -85,6 +85,7 @@ class ScreenLevelMap : public GUIScreen {
 
   int _counter = 0;
   int _entries = 0;
+  const LevelConfig* _config = nullptr;  // the list the stops are named from
   // Double: a counter far past the list's end puts the stops millions of
   // units up the path, where a float could no longer place them.
   double _scroll = 0;

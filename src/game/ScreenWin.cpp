@@ -2,6 +2,8 @@
 
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/LevelController.h"
+#include "game/LevelNames.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -36,6 +38,14 @@ void ScreenWin::Init(int reward) {
     // Before the level-up of OnShow: the number of the level just played.
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
     title->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(level))}));
+  }
+  if (auto* name = _levelNameText.get()) {
+    std::string text;
+    if (KelvanoGame::IsAwake())
+      if (const auto* controller = KelvanoGame::Instance().LevelController())
+        text = LevelDisplayName(controller->LevelData());
+    name->SetText(text);
+    name->gameObject().SetActive(!text.empty());
   }
   _stars = LevelProgress::StarsForAttempt(LevelProgress::Attempts(level));
   _starsFilled = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Shown after a won level: the level number, the stars earned and the reward.
+// Shown after a won level: the level number and the toy's name, the stars
+// earned and the reward.
 // The level counter moves on as soon as the screen shows; the coins are paid
 // by its next-level button, which loads the next level. A replay from the
 // level map moves no counter and pays nothing: its button goes back to the menu.
@@ -21,6 +22,8 @@ class ScreenWin : public GUIScreen {
   // Scene data.
   engine::Ref<engine::Text> _addMoneyText;  // may be absent
   engine::Ref<engine::Text> _titleText;
+  // The toy's name, under the title (may be absent).
+  engine::Ref<engine::Text> _levelNameText;
   engine::Ref<engine::Button> _nextLevelButton;
   std::string _keyTitleWin = "title_win";
   engine::AudioClip _buttonClickAudioClip;

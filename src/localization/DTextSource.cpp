@@ -56,6 +56,12 @@ std::string DTextSource::GetLocalText(const std::string& key, const std::vector<
   return dictionary.GetLocalText(Key(std::move(parts)));
 }
 
+std::optional<std::string> DTextSource::FindLocalText(const std::string& key) {
+  Init(false);
+  if (const std::string* text = dictionary.Find(Key(key))) return *text;
+  return std::nullopt;
+}
+
 std::string DTextSource::GetLocalText(int index) {
   Init(false);
   return dictionary.GetLocalText(index);

@@ -3,6 +3,7 @@
 // `resource` for one language and answers lookups by key. The game's screens
 // go through DLocalizationManager::Instance(); a scene may also hold a
 // DTextSource of its own with a separate table (the policy gate does).
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ class DTextSource : public engine::Component {
   std::string GetLocalText(const std::string& key, const std::vector<std::string>& moreKeys = {});
   // The text of the entry at `index` in document order; "" when out of range.
   std::string GetLocalText(int index);
+  // The text of `key`, or nothing without a log line: for keys that may be
+  // absent by design, such as the name of a level added without one.
+  std::optional<std::string> FindLocalText(const std::string& key);
 
  private:
   void Build(bool takeSystemLanguage);

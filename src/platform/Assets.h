@@ -1,6 +1,6 @@
 #pragma once
 // Assets by name from the assets folder. Names are relative paths without the
-// folder ("Localization.xml", "levels/level_01.json"). A missing asset logs one
+// folder ("Localization.xml", "levels/hand_ice_cream.json"). A missing asset logs one
 // error line naming it and gives an empty result; it never throws.
 #include <functional>
 #include <optional>

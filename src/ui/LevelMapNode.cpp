@@ -10,7 +10,7 @@
 namespace kelvano {
 
 void LevelMapNode::Bind(int level, LevelMapState state, int stars, engine::Color color, engine::Color starOn,
-                        engine::Color starOff, engine::Color locked) {
+                        engine::Color starOff, engine::Color locked, const std::string& name) {
   _level = level;
   _state = state;
   _stars = state == LevelMapState::Played ? stars : 0;
@@ -22,6 +22,12 @@ void LevelMapNode::Bind(int level, LevelMapState state, int stars, engine::Color
     const size_t digits = number->text().size();
     number->fontSize = digits <= 2 ? 56.0f : digits == 3 ? 46.0f : digits == 4 ? 36.0f : 26.0f;
   }
+  const bool named = state != LevelMapState::Locked && !name.empty();
+  if (auto* label = _nameText.get()) {
+    label->SetText(named ? name : std::string());
+    label->gameObject().SetActive(named);
+  }
+  if (auto* panel = _namePanel.get()) panel->SetActive(named);
   if (auto* lock = _lockImage.get()) lock->gameObject().SetActive(state == LevelMapState::Locked);
   for (int i = 0; i < LevelProgress::kMaxStars; ++i)
     if (auto* star = _starImages[static_cast<size_t>(i)].get()) {
@@ -52,6 +58,11 @@ void LevelMapNode::LayPath(glm::vec2 toNext, bool hasNext, engine::Color color) 
     engine::RectTransform::Of(dot->gameObject()).anchoredPosition = toNext * t;
     dot->color = color;
   }
+}
+
+const std::string& LevelMapNode::Name() const {
+  static const std::string none;
+  return _nameText && _nameText->gameObject().activeSelf() ? _nameText->text() : none;
 }
 
 const std::string& LevelMapNode::Number() const {

@@ -1,20 +1,24 @@
 // Stars, the level map and replays, through the real scenes: the player bot's
 // finger, or a test's own taps and drags, on the headless game.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "app/PlayerBot.h"
+#include "app/scenes/GameContent.h"
 #include "app/scenes/Scenes.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/LevelNames.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenLevelMap.h"
@@ -39,7 +43,12 @@ using namespace kelvano;
 
 namespace {
 
-constexpr int kListSize = 22;  // the shipped level list
+// The shipped level list's length (read before any engine exists, for the cases below).
+const int kListSize = [] {
+  std::ifstream in(KELVANO_SOURCE_DIR "/assets/levels/levels.json");
+  const auto doc = nlohmann::json::parse(in, nullptr, false);
+  return doc.is_object() && doc.contains("_levelsData") ? static_cast<int>(doc["_levelsData"].size()) : 0;
+}();
 const glm::vec2 kPlayArea{360, 700};  // over the board, clear of every button
 
 glm::vec2 Centre(engine::GameObject& o) {
@@ -323,15 +332,21 @@ TEST_P(MapStates, PlayedNextAndLockedLevelsForACounter) {
       const int stars = want != LevelMapState::Played ? 0 : level == 0 ? 3 : level == 2 ? 1 : 0;
       EXPECT_EQ(node->Stars(), stars) << "level " << level + 1;
       EXPECT_EQ(node->_starImages[0]->gameObject().activeSelf(), want == LevelMapState::Played);
+      // Reached stops carry their toy's name, past the list's end too; locked ones keep it a surprise.
+      const LevelData* data = LevelForCounter(GameContent::Get().levels, level);
+      ASSERT_NE(data, nullptr);
+      EXPECT_EQ(node->Name(), want == LevelMapState::Locked ? std::string() : LevelDisplayName(*data))
+          << "level " << level + 1;
     }
   };
-  for (int i = 0; i < 40 && map.ScrollPosition() > 0; ++i) {
+  const int drags = static_cast<int>(map.MaxScroll() / 300) + 10;
+  for (int i = 0; i < drags && map.ScrollPosition() > 0; ++i) {
     look();
     Drag(map, 400);
   }
   look();
   EXPECT_EQ(map.ScrollPosition(), 0);
-  for (int i = 0; i < 60 && map.ScrollPosition() < map.MaxScroll(); ++i) {
+  for (int i = 0; i < drags && map.ScrollPosition() < map.MaxScroll(); ++i) {
     look();
     Drag(map, -400);
   }

@@ -136,13 +136,16 @@ TEST(LevelSimulation, LineNamesFiguresBubblesPopsAndRotations) {
   const LevelCheck good =
       CheckLevel(Level({Figure(K::T, 4, 1, A::Angel180), Figure(K::O, 3, 2)}), 0, level_tests::ShippedScene());
   EXPECT_EQ(good.Line(),
-            "level 0: (test_level.json): 2 figures, 8 bubbles, 16 pops; rotations: T Angel180, O any; tutorial ok; ok");
+            "level 0: (test_level.json): 2 figures, 8 bubbles, 16 pops; rotations: T Angel180, O any; difficulty 3.0 "
+            "(figures 2, rotations 1.0, kicks 0, slack none, overhangs 0); tutorial ok; ok");
   EXPECT_EQ(good._figureChecks[0]._fallSteps, static_cast<int>(level_tests::ShippedScene()._spawnPosition.y) - 1);
 
   LevelData named = Level({Figure(K::One, 2, 3)});
   named._name = "Speck";
-  EXPECT_EQ(CheckLevel(named, 4, level_tests::ShippedScene()).Line(),
-            "level 4: Speck (test_level.json): 1 figure, 1 bubble, 2 pops; rotations: One any; FAILED (1 fault)");
+  EXPECT_EQ(
+      CheckLevel(named, 4, level_tests::ShippedScene()).Line(),
+      "level 4: Speck (test_level.json): 1 figure, 1 bubble, 2 pops; rotations: One any; difficulty 1.0 (figures 1, "
+      "rotations 0.0, kicks 0, slack none, overhangs 0); FAILED (1 fault)");
 
   LevelData broken;
   broken._file = "levels/x.json";
@@ -165,8 +168,10 @@ std::string Fixture(const std::string& name) { return "'" + level_tests::kFixtur
 std::string FixturePath(const std::string& name) { return level_tests::kFixtures + "/" + name; }
 
 TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
-  const std::string cone = "level 0: Cone and scoop (" + FixturePath("good_level.json") +
-                           "): 2 figures, 8 bubbles, 16 pops; rotations: T Angel180, O any; tutorial ok; ok";
+  const std::string cone =
+      "level 0: Cone and scoop (" + FixturePath("good_level.json") +
+      "): 2 figures, 8 bubbles, 16 pops; rotations: T Angel180, O any; difficulty 3.0 (figures 2, rotations 1.0, "
+      "kicks 0, slack none, overhangs 0); tutorial ok; ok";
   const ToolCase cases[] = {
       {"good fixtures pass", Fixture("good.json"), 0, {}, {cone, "level 1: Cone and scoop", "levelcheck: all 2 levels pass"}},
       {"missing level file", Fixture("missing_file.json"), 1,

@@ -57,15 +57,15 @@ kelvano::TextSource MemoryFiles::Source() const {
   };
 }
 
-ToolRun RunLevelcheck(const std::string& args) {
+ToolRun RunLevelcheck(const std::string& args) { return RunTool("levelcheck", args); }
+
+ToolRun RunTool(const std::string& tool, const std::string& args) {
   // ctest runs tests in parallel processes; each run gets its own files.
   static int runs = 0;
-  const std::string base = ::testing::TempDir() + "levelcheck_" + std::to_string(getpid()) + "_" +
-                           std::to_string(++runs);
+  const std::string base = ::testing::TempDir() + tool + "_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
   const std::string out = base + ".out";
   const std::string err = base + ".err";
-  const std::string command =
-      "'" KELVANO_BINARY_DIR "/tools/levelcheck' " + args + " >'" + out + "' 2>'" + err + "'";
+  const std::string command = "'" KELVANO_BINARY_DIR "/tools/" + tool + "' " + args + " >'" + out + "' 2>'" + err + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exitCode = (status != -1 && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;

@@ -37,6 +37,8 @@ struct ToolRun {
 };
 // Runs build/tools/levelcheck with the given arguments (already quoted).
 ToolRun RunLevelcheck(const std::string& args);
+// Runs build/tools/<tool> the same way.
+ToolRun RunTool(const std::string& tool, const std::string& args);
 
 std::vector<std::string> Lines(const std::string& text);
 

@@ -1,5 +1,8 @@
 // The levels, figure kinds and play scene that ship with the game.
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
 #include <set>
 
 #include <glm/common.hpp>
@@ -7,7 +10,9 @@
 
 #include "game/LevelAssets.h"
 #include "game/LevelCheck.h"
+#include "game/LevelNames.h"
 #include "levels/LevelTestSupport.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 
 namespace {
@@ -69,19 +74,79 @@ TEST(ShippedLevels, ListOrderRewardsAndTimings) {
   EXPECT_EQ(config.MinRandom(), 1);
   std::set<std::string> names;
   std::set<TypeBackEnum> backs;
-  int previousReward = 0;
+  // Levels pay by their difficulty: a harder one never pays less.
+  std::vector<std::pair<float, int>> made;
   for (const auto& level : config.LevelsData()) {
     SCOPED_TRACE(level._file);
     ASSERT_TRUE(level.Loaded());
     EXPECT_TRUE(names.insert(level._name).second) << "two levels are the same toy: " << level._name;
-    EXPECT_GT(level.Reward(), previousReward);
-    previousReward = level.Reward();
+    EXPECT_GT(level.Reward(), 0);
+    made.push_back({CheckLevel(level, 1, level_tests::ShippedScene()).Difficulty(), level.Reward()});
     backs.insert(level.TypeBack());
     EXPECT_GT(level.BaseTimestep(), level.SpeedingSecondTimeStep());
     EXPECT_GT(level.SpeedingSecondTimeStep(), level.SpeedingTimeStep());
     EXPECT_GT(level.SpeedingTimeStep(), 0.0f);
   }
   EXPECT_EQ(backs.size(), 2u);
+  std::sort(made.begin(), made.end());
+  for (size_t i = 1; i < made.size(); ++i)
+    EXPECT_GE(made[i].second, made[i - 1].second)
+        << "difficulty " << made[i].first << " pays less than " << made[i - 1].first;
+}
+
+// The list follows the difficulty: it opens easy, then rises gently, with a
+// rest now and then, to the hardest levels at its end.
+TEST(ShippedLevels, TheListRisesGentlyWithShortRests) {
+  const auto run = level_tests::RunLevelcheck("");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<float> d;
+  for (const auto& line : level_tests::Lines(run.out)) {
+    const auto at = line.find("; difficulty ");
+    if (at != std::string::npos) d.push_back(std::stof(line.substr(at + 13)));
+  }
+  ASSERT_GE(d.size(), 20u);
+  const float hardest = *std::max_element(d.begin(), d.end());
+  const float easiest = *std::min_element(d.begin(), d.end());
+  for (size_t i = 0; i < 5; ++i) EXPECT_LT(d[i], easiest + 0.4f * (hardest - easiest)) << "level " << i + 1;
+  int rests = 0;
+  for (size_t i = 1; i < d.size(); ++i) {
+    EXPECT_LT(d[i] - d[i - 1], 0.25f * (hardest - easiest)) << "a steep step up to level " << i + 1;
+    if (d[i] < d[i - 1]) ++rests;
+  }
+  EXPECT_GE(rests, static_cast<int>(d.size()) / 12) << "no rests along the way";
+  // The last tenth is harder than the first tenth.
+  const size_t tenth = d.size() / 10;
+  EXPECT_GT(std::accumulate(d.end() - static_cast<long>(tenth), d.end(), 0.0f),
+            std::accumulate(d.begin(), d.begin() + static_cast<long>(tenth), 0.0f));
+}
+
+TEST(ShippedLevels, NoTwoLevelsAreTheSamePicture) {
+  // A picture is its coloured squares, whatever the figures cut from it.
+  std::map<std::vector<std::vector<float>>, std::string> seen;
+  const LevelConfig config = ShippedConfig();
+  for (const auto& level : config.LevelsData()) {
+    std::vector<std::vector<float>> cells;
+    for (const auto& figure : level.LevelModel()._baseFigures) {
+      const glm::vec4& c = figure._bubbleItem._onPopitColor.BaseColor();
+      for (int i = 0; i < figure.BubbleCount(); ++i) {
+        const glm::vec3 w = figure.CellWorldPosition(i);
+        cells.push_back({std::round(w.x), std::round(w.y), c.r, c.g, c.b});
+      }
+    }
+    std::sort(cells.begin(), cells.end());
+    const auto [at, fresh] = seen.emplace(cells, level._name);
+    EXPECT_TRUE(fresh) << level._name << " is the same picture as " << at->second;
+  }
+}
+
+TEST(ShippedLevels, EveryToyHasItsNameInTheTextTable) {
+  const std::string table = engine::Assets::ReadFile(kAssets + "/Localization.xml").value_or("");
+  ASSERT_FALSE(table.empty());
+  const LevelConfig config = ShippedConfig();
+  for (const auto& level : config.LevelsData()) {
+    ASSERT_FALSE(level._name.empty()) << level._file;
+    EXPECT_NE(table.find("<" + LevelNameKey(level._name) + " "), std::string::npos) << level._name;
+  }
 }
 
 TEST(ShippedLevels, ToysFitTheScreenUseEveryKindAndHaveTheirColourSets) {
@@ -90,6 +155,7 @@ TEST(ShippedLevels, ToysFitTheScreenUseEveryKindAndHaveTheirColourSets) {
   for (const auto& level : config.LevelsData()) {
     SCOPED_TRACE(level._file);
     std::set<std::vector<float>> hues;
+    const bool handMade = level._file.find("/hand_") != std::string::npos;
     for (const auto& figure : level.LevelModel()._baseFigures) {
       kinds.insert(figure._typeFigure);
       EXPECT_EQ(figure.BubbleCount(), static_cast<int>(figure._partFigures.size()));
@@ -98,7 +164,7 @@ TEST(ShippedLevels, ToysFitTheScreenUseEveryKindAndHaveTheirColourSets) {
         EXPECT_GE(cell.x, 0.0f);
         EXPECT_LT(cell.x, 8.0f);
         EXPECT_GE(cell.y, 0.0f);
-        EXPECT_LT(cell.y, 10.0f);
+        EXPECT_LT(cell.y, 16.0f);
       }
       const PopitColor& on = figure._bubbleItem._onPopitColor;
       const PopitColor& off = figure._bubbleItem._offPopitColor;
@@ -110,7 +176,8 @@ TEST(ShippedLevels, ToysFitTheScreenUseEveryKindAndHaveTheirColourSets) {
       EXPECT_GT(Luminance(off.HColor()), Luminance(off.BaseColor()));
       EXPECT_LT(Luminance(off.SColor()), Luminance(off.BaseColor()));
     }
-    EXPECT_GE(hues.size(), 2u) << "a toy in a single colour";
+    // Letters and digits are drawn in one colour; the hand-made toys all have two or more.
+    if (handMade) EXPECT_GE(hues.size(), 2u) << "a toy in a single colour";
   }
   EXPECT_EQ(kinds.size(), 8u);
 }

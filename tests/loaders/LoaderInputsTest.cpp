@@ -109,10 +109,9 @@ const std::set<std::string> kDataFiles = {"profile", "stored preferences", "noti
 
 const Loader kLoaders[] = {
     {"profile", GoodProfile, "/PlayerData/Money", ProfileRun},
-    {"stored preferences", [] { return std::string(R"({"language": 1, "FirstSession": 1})"); }, "/language",
-     PrefsRun},
+    {"stored preferences", [] { return std::string(R"({"language": 1, "FirstSession": 1})"); }, "/language", PrefsRun},
     {"notification records", GoodNotifications, "/scheduled/0/id", NotificationsRun},
-    {"level", [] { return Shipped("levels/level_01.json"); }, "/_reward",
+    {"level", [] { return Shipped("levels/hand_ice_cream.json"); }, "/_reward",
      [](const std::string& text, const std::string& name) {
        return kelvano::LoadLevelData(name, 0, Figures(), OneFile(name, text)).has_value();
      }},

@@ -50,6 +50,12 @@ LevelMapNode& BuildNode(GameObject& viewport, int index) {
   engine::Button& button = bubble.gameObject().AddComponent<engine::Button>();
   button.transition = engine::Transition::Scale;
 
+  // The toy's name under the stars, on a pill of its own so the path's dots do not cross it.
+  engine::Image& namePill = Panel(o, "NamePill", At({0.5f, 0.5f}, {0, -112}, {230, 40}), {1, 1, 1, 0.82f}, 20);
+  namePill.raycastTarget = false;
+  engine::Text& name = Label(namePill.gameObject(), "Name", Fill(4), "", 26, palette::kInk, true);
+  name.raycastTarget = false;
+
   // Three small stars in an arc over the bubble's lower rim, the middle one lowest.
   const glm::vec2 starAt[] = {{-44, -58}, {0, -70}, {44, -58}};
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) {
@@ -62,6 +68,8 @@ LevelMapNode& BuildNode(GameObject& viewport, int index) {
   node._bubbleImage = &bubble;
   node._ringImage = &ring;
   node._numberText = &number;
+  node._nameText = &name;
+  node._namePanel = &namePill.gameObject();
   node._lockImage = &lock;
   return node;
 }

@@ -82,6 +82,8 @@ GameObject& BuildScreenWin(GameObject* parent) {
   engine::Image& starMiddle = Icon(p, "StarMiddle", At({0.5f, 1}, {0, 10}, {170, 170}), "star", kMuted);
   engine::Image& starRight = Icon(p, "StarRight", At({0.5f, 1}, {150, -30}, {130, 130}), "star", kMuted);
   engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -220}, {540, 150}), "", 54, palette::kPrimary, true);
+  engine::Text& levelName =
+      Label(p, "LevelNameText", At({0.5f, 0.5f}, {0, 62}, {540, 56}), "", 40, palette::kInk, false);
 
   engine::Image& reward = Panel(p, "Reward", At({0.5f, 0.5f}, {0, -40}, {340, 130}), {1.0f, 0.90f, 0.62f, 1}, 65);
   reward.raycastTarget = false;
@@ -104,6 +106,7 @@ GameObject& BuildScreenWin(GameObject* parent) {
   PopupEffects(screen, panel);
   screen._addMoneyText = &addMoney;
   screen._titleText = &title;
+  screen._levelNameText = &levelName;
   screen._nextLevelButton = &next;
   screen._keyTitleWin = "title_win";
   screen._buttonClickAudioClip = kClick;

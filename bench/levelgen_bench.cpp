@@ -1,0 +1,88 @@
+// The level generator and the checker: a daily puzzle makes its level on the
+// phone from an 8 x 16 picture (target: median 50 ms), and the test command
+// proves every shipped level (target: 10 s for the whole list).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/LevelCheck.h"
+#include "game/LevelGen.h"
+#include "platform/Log.h"
+
+namespace {
+
+using namespace kelvano;
+
+const std::string kGenAssetsDir = KELVANO_SOURCE_ASSETS;
+
+// A full board in blocks of four colours with an accent in four of them, the
+// largest picture there is.
+const char* const kFullBoardPicture =
+    "name Full board\ncolour r E23B4E\ncolour b 3D7BFF\ncolour g 34C759\ncolour y FFD23F\n"
+    "rrrrbbbb\nrrrrbbbb\nrrgrbbbb\nrrrrbbbb\nggggyyyy\nggggyyyy\nggggyyry\nggggyyyy\n"
+    "rrrrbbbb\nrrrrbybb\nrrrrbbbb\nrrrrbbbb\nggggyyyy\ngbggyyyy\nggggyyyy\nggggyyyy\n";
+
+struct GenContent {
+  FigureSet figures;
+  PlaySceneData scene;
+};
+
+const GenContent& LoadGenContent() {
+  static const GenContent content = [] {
+    engine::Log::SetEcho(false);
+    GenContent c;
+    c.figures = LoadFigureSet(kGenAssetsDir + "/" + kFiguresAsset, FileTextSource()).value_or(FigureSet{});
+    c.scene = LoadPlayScene(kGenAssetsDir + "/" + kPlaySceneAsset, FileTextSource()).value_or(PlaySceneData{});
+    return c;
+  }();
+  return content;
+}
+
+void BM_LevelgenFullBoard(benchmark::State& state) {
+  const GenContent& content = LoadGenContent();
+  std::string error;
+  const auto picture = ParsePicture(kFullBoardPicture, &error);
+  if (!picture) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    // A new seed each time: another tiling and order, as each day's puzzle.
+    const LevelGenResult made = MakeLevel(*picture, seed++, content.figures, content.scene);
+    if (!made.Made()) {
+      state.SkipWithError(made._error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(made._json.data());
+  }
+}
+BENCHMARK(BM_LevelgenFullBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+void BM_LevelcheckShippedList(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  ContentSources sources;
+  sources._source = FileTextSource();
+  sources._figures = kGenAssetsDir + "/" + kFiguresAsset;
+  sources._playScene = kGenAssetsDir + "/" + kPlaySceneAsset;
+  sources._levelList = kGenAssetsDir + "/" + kLevelListAsset;
+  std::size_t levels = 0;
+  for (auto _ : state) {
+    const ContentCheck check = CheckContent(sources);
+    if (!check.Passed()) {
+      state.SkipWithError("a shipped level fails the check");
+      return;
+    }
+    levels = check._levels.size();
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_LevelcheckShippedList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
