@@ -1,7 +1,10 @@
 #pragma once
 // The start panel of the menu: its play button starts the level, its map
 // button shows every level reached so far.
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 #include "platform/services/AudioService.h"
 
 #include "platform/ui/Button.h"
@@ -22,9 +25,15 @@ class ScreenMenu : public GUIScreen {
 
   void Awake() override;
   void OnShow() override;
+  // Moves the play button up or down from where the scene put it, to the
+  // nearest place where it hides no cell of the toy and no other button.
+  void PlaceClearOfTheToy();
   void PlayGame();
   // Shows the level map over the menu.
   void OpenMap();
+
+ private:
+  std::optional<glm::vec2> _playHome;  // where the scene put the play button
 };
 
 }  // namespace kelvano

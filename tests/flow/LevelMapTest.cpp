@@ -397,6 +397,9 @@ TEST_P(CounterLimits, ThePlayedLevelHasOneNumberOnEveryScreenAndInEveryEvent) {
     return std::count(names.begin(), names.end(), name);
   };
 
+  // Missing is planned before the first copy falls: on a short level the
+  // bot could otherwise land it, and win, before the plan changes.
+  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
   ASSERT_TRUE(Bot(Playing));
   world->Step();  // the show hook runs a frame later
   ScreenGame* game = ShownScreen<ScreenGame>();
@@ -404,7 +407,6 @@ TEST_P(CounterLimits, ThePlayedLevelHasOneNumberOnEveryScreenAndInEveryEvent) {
   EXPECT_EQ(game->_levelText->text(), "Level " + number);
   EXPECT_EQ(sent("StartLevel_" + number), 1);
 
-  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenFail>() != nullptr; }));
   EXPECT_EQ(ShownScreen<ScreenFail>()->_titleText->text(), "Level " + number + " failed");
   bot->SetPlan(PlayerBot::Plan::Win);
