@@ -397,9 +397,6 @@ TEST_P(CounterLimits, ThePlayedLevelHasOneNumberOnEveryScreenAndInEveryEvent) {
     return std::count(names.begin(), names.end(), name);
   };
 
-  // Missing is planned before the first copy falls: on a short level the
-  // bot could otherwise land it, and win, before the plan changes.
-  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
   ASSERT_TRUE(Bot(Playing));
   world->Step();  // the show hook runs a frame later
   ScreenGame* game = ShownScreen<ScreenGame>();
@@ -407,6 +404,11 @@ TEST_P(CounterLimits, ThePlayedLevelHasOneNumberOnEveryScreenAndInEveryEvent) {
   EXPECT_EQ(game->_levelText->text(), "Level " + number);
   EXPECT_EQ(sent("StartLevel_" + number), 1);
 
+  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
+  // A level of squares cannot be missed by turning: a step sideways misses it.
+  ASSERT_TRUE(world->StepUntil(
+      [] { return KelvanoGame::Instance().LevelController()->CurrentModelLevel()->FigureFall() != nullptr; }, 600));
+  world->PressKey(engine::Key::A);
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenFail>() != nullptr; }));
   EXPECT_EQ(ShownScreen<ScreenFail>()->_titleText->text(), "Level " + number + " failed");
   bot->SetPlan(PlayerBot::Plan::Win);
