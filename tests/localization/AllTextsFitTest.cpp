@@ -241,9 +241,11 @@ std::map<std::string, std::string> TableTexts(const std::string& asset, const st
 }
 
 // Keys whose texts the game shows on no label of its own: a system
-// notification and names that no screen shows yet. Their glyphs are checked.
+// notification and names that no screen shows yet, and the level names, of
+// which the screens drawn here show one at most. Their glyphs are checked.
 bool ShownOnNoLabel(const std::string& key) {
-  return key.rfind("ObjectName_", 0) == 0 || key == "notification_come_back" || key == "message_coming_soon";
+  return key.rfind("ObjectName_", 0) == 0 || key.rfind("level_name_", 0) == 0 || key == "notification_come_back" ||
+         key == "message_coming_soon";
 }
 
 class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
