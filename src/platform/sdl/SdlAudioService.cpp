@@ -154,7 +154,9 @@ struct SdlAudioService::Impl {
     std::string name;
     bool loop = false;
   };
-  std::thread opener;
+  // An SDL thread, not a std::thread: SDL frees its per-thread state (the error
+  // text set while drivers are tried) only for threads it started.
+  SDL_Thread* opener = nullptr;
   std::atomic<bool> openDone{false};
   Opened opened;  // Written by the opener before openDone, read by the game after joining it
   bool opening = false;
@@ -208,17 +210,27 @@ struct SdlAudioService::Impl {
       Adopt();
       return;
     }
-    opening = true;
-    opener = std::thread([this] {
-      opened = OpenDevice();
-      openDone.store(true, std::memory_order_release);
-    });
+    opener = SDL_CreateThread(&Impl::OpenOnThread, "audio open", this);
+    if (opener) {
+      opening = true;
+      return;
+    }
+    opened = OpenDevice();
+    Adopt();
+  }
+
+  static int OpenOnThread(void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->opened = impl->OpenDevice();
+    impl->openDone.store(true, std::memory_order_release);
+    return 0;
   }
 
   // The game thread takes the opened device over: voices, mixer, then the
   // sounds and music asked for meanwhile, and only then lets the device play.
   void Adopt() {
-    if (opener.joinable()) opener.join();
+    if (opener) SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
     opening = false;
     sdlAudioStarted = opened.started;
     std::vector<Pending> waiting = std::move(pending);
