@@ -266,7 +266,10 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   }
   // Sound only for a run someone listens to.
   if (backend && !o.headless) {
-    p.audio = std::make_unique<engine::SdlAudioService>();
+    // The sound server may take a while to answer: the first frame does not wait for it.
+    engine::SdlAudioOptions audioOptions;
+    audioOptions.openInBackground = true;
+    p.audio = std::make_unique<engine::SdlAudioService>(audioOptions);
     engine::Services::SetAudio(p.audio.get());
   }
   static engine::DesktopHaptics haptics;

@@ -304,4 +304,86 @@ TEST(SdlAudioWithoutDevice, SecondServiceWhileTheFirstHoldsTheDeviceStaysSilent)
   EXPECT_GT(second.Play(kClick), 0);
 }
 
+// The launcher opens the device on a thread of its own so the first frame does
+// not wait for a sound server. What the game asks for meanwhile is kept and
+// starts once a frame finds the device open.
+class AudioOpenedInBackground : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  static SdlAudioOptions Options(bool device) {
+    SdlAudioOptions options;
+    options.acceptDummyDriver = device;
+    options.openInBackground = true;
+    return options;
+  }
+  // Frames go by until the opening is over.
+  static bool Settle(SdlAudioService& audio) {
+    return WaitFor([&] {
+      audio.Update(0.016f);
+      return !audio.Opening();
+    });
+  }
+  testing_support::TestWorld world;
+};
+
+TEST_F(AudioOpenedInBackground, WhatWasAskedForBeforeTheDeviceOpenedPlaysOnceItIs) {
+  SdlAudioService audio(Options(true));
+  ASSERT_TRUE(audio.Opening()) << "no frame has gone by yet";
+  EXPECT_FALSE(audio.HasDevice());
+  const int click = audio.Play(kClick);
+  const int tick = audio.PlayLoop(kTick);
+  const int stopped = audio.PlayLoop(kPop);
+  audio.Stop(stopped);
+  const int music = audio.PlayMusic(kTheme, {});
+  EXPECT_TRUE(audio.IsPlaying(click));
+  EXPECT_TRUE(audio.IsPlaying(tick));
+  EXPECT_FALSE(audio.IsPlaying(stopped));
+  EXPECT_EQ(audio.CurrentMusic(), music);
+
+  ASSERT_TRUE(Settle(audio));
+  ASSERT_TRUE(audio.HasDevice());
+  EXPECT_TRUE(audio.IsPlaying(tick));
+  EXPECT_FALSE(audio.IsPlaying(stopped)) << "a sound stopped before the device opened stays stopped";
+  EXPECT_EQ(audio.CachedClips(), 2u) << "the click and the tick were made for the device, the stopped pop not";
+  EXPECT_EQ(audio.CurrentMusic(), music);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_TRUE(WaitFor([&] { return audio.MusicFramesMixed() > 0; })) << "the music reaches the device";
+  EXPECT_TRUE(WaitFor([&] { return !audio.IsPlaying(click); })) << "the one-shot played out";
+}
+
+TEST_F(AudioOpenedInBackground, LoopsOfALeftSceneAndStoppedMusicDoNotStartLate) {
+  SdlAudioService audio(Options(true));
+  const int tick = audio.PlayLoop(kTick);
+  audio.PlayMusic(kTheme, {});
+  audio.OnSceneChanged();
+  EXPECT_EQ(audio.CurrentMusic(), kNoSound);
+  ASSERT_TRUE(Settle(audio));
+  ASSERT_TRUE(audio.HasDevice());
+  EXPECT_FALSE(audio.IsPlaying(tick));
+  EXPECT_EQ(audio.CurrentMusic(), kNoSound);
+  EXPECT_EQ(audio.CachedClips(), 0u);
+  EXPECT_EQ(audio.MusicFramesMixed(), 0u);
+}
+
+TEST_F(AudioOpenedInBackground, NoDeviceWarnsOnceWhenTheOpeningEnds) {
+  engine::LogCapture log;
+  SdlAudioService audio(Options(false));  // the dummy driver counts as no device
+  const int tick = audio.PlayLoop(kTick);
+  ASSERT_TRUE(Settle(audio));
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_EQ(log.Count("No audio device"), 1);
+  EXPECT_TRUE(audio.IsPlaying(tick)) << "silent bookkeeping goes on as without a device";
+  EXPECT_EQ(audio.CachedClips(), 0u);
+}
+
+TEST_F(AudioOpenedInBackground, GoneBeforeTheOpeningEndedLeavesTheDeviceFree) {
+  {
+    SdlAudioService early(Options(true));
+    early.Play(kClick);
+  }
+  SdlAudioService next(Options(true));
+  ASSERT_TRUE(Settle(next));
+  EXPECT_TRUE(next.HasDevice());
+}
+
 }  // namespace

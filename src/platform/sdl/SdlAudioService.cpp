@@ -141,21 +141,42 @@ struct SdlAudioService::Impl {
     }
   };
 
-  void Open() {
-    if (deviceTaken) {
-      Log::Warning("No audio device (another audio service holds it); sound is off");
-      return;
-    }
+  // What the opening thread found, handed to the game thread once done is set.
+  struct Opened {
+    SDL_AudioDeviceID id = 0;
+    int rate = 0;
+    bool started = false;  // The audio subsystem is up and has to be quit
+    std::string warning;   // Why there is no device
+  };
+  // A sound asked for while the device is being opened, started once it is.
+  struct Pending {
+    int id = kNoSound;
+    std::string name;
+    bool loop = false;
+  };
+  // An SDL thread, not a std::thread: SDL frees its per-thread state (the error
+  // text set while drivers are tried) only for threads it started.
+  SDL_Thread* opener = nullptr;
+  std::atomic<bool> openDone{false};
+  Opened opened;  // Written by the opener before openDone, read by the game after joining it
+  bool opening = false;
+  std::vector<Pending> pending;
+  std::string pendingMusic;  // The music asked for while opening, with its settings
+  MusicSettings pendingMusicSettings;
+
+  // Touches nothing of the service but the options (fixed before) and its own
+  // result: it may run on the opening thread while the game plays on.
+  Opened OpenDevice() const {
+    Opened r;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
-      return;
+      r.warning = std::string("No audio device (") + SDL_GetError() + "); sound is off";
+      return r;
     }
-    sdlAudioStarted = true;
+    r.started = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!options.acceptDummyDriver && driver && std::strcmp(driver, "dummy") == 0) {
-      Log::Warning("No audio device (audio driver dummy); sound is off");
-      Close();
-      return;
+      r.warning = "No audio device (audio driver dummy); sound is off";
+      return r;
     }
     // No format changes allowed: SDL converts for the hardware, so the synthesised
     // 16-bit stereo effects are always in the format the voices are mixed in.
@@ -165,24 +186,88 @@ struct SdlAudioService::Impl {
     want.channels = 2;
     want.samples = static_cast<Uint16>(std::clamp(options.bufferFrames, 64, 8192));
     want.callback = &Impl::Fill;
-    want.userdata = this;
+    want.userdata = const_cast<Impl*>(this);
     SDL_AudioSpec have{};
-    deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (deviceId == 0) {
-      Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sound is off");
+    // Opened paused: the device thread calls Fill only once Adopt has set the voices up.
+    r.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (r.id == 0) {
+      r.warning = std::string("No audio device (") + SDL_GetError() + "); sound is off";
+      return r;
+    }
+    r.rate = have.freq > 0 ? have.freq : options.sampleRate;
+    return r;
+  }
+
+  void Open() {
+    if (deviceTaken) {
+      Log::Warning("No audio device (another audio service holds it); sound is off");
+      return;
+    }
+    // Claimed at once, so a second service made meanwhile stays silent.
+    deviceTaken = true;
+    if (!options.openInBackground) {
+      opened = OpenDevice();
+      Adopt();
+      return;
+    }
+    opener = SDL_CreateThread(&Impl::OpenOnThread, "audio open", this);
+    if (opener) {
+      opening = true;
+      return;
+    }
+    opened = OpenDevice();
+    Adopt();
+  }
+
+  static int OpenOnThread(void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->opened = impl->OpenDevice();
+    impl->openDone.store(true, std::memory_order_release);
+    return 0;
+  }
+
+  // The game thread takes the opened device over: voices, mixer, then the
+  // sounds and music asked for meanwhile, and only then lets the device play.
+  void Adopt() {
+    if (opener) SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
+    opening = false;
+    sdlAudioStarted = opened.started;
+    std::vector<Pending> waiting = std::move(pending);
+    pending.clear();
+    std::string waitingMusic = std::move(pendingMusic);
+    pendingMusic.clear();
+    if (opened.id == 0) {
+      deviceTaken = false;
+      Log::Warning(opened.warning);
       Close();
       return;
     }
-    rate = have.freq > 0 ? have.freq : options.sampleRate;
+    deviceId = opened.id;
+    rate = opened.rate;
     synth = Synth(rate);
     mixer = MusicMixer(rate);
     mixer.SetGain(music * master);
     device = true;
-    deviceTaken = true;
     const std::size_t count = static_cast<std::size_t>(std::max(1, options.mixChannels));
     voices.assign(count, Voice{});
     channels.assign(count, Channel{});
-    SDL_PauseAudioDevice(deviceId, 0);
+    for (const Pending& p : waiting) {
+      if (p.loop && !silentLoops.erase(p.id)) continue;  // Stopped, or its scene is gone
+      PlayOnChannel(p.name, p.loop, p.id);
+    }
+    if (musicId != kNoSound && !waitingMusic.empty()) StartMusic(musicId, waitingMusic, pendingMusicSettings);
+    if (!paused) SDL_PauseAudioDevice(deviceId, 0);
+  }
+
+  void StartMusic(int id, const std::string& name, const MusicSettings& settings) {
+    std::unique_ptr<IMusicSource> source;
+    if (Synth::IsMusic(name))
+      source = std::make_unique<ThemeSource>(name, rate, settings.loop);
+    else
+      source = std::make_unique<PcmSource>(ClipFor(name).pcm, settings.loop);
+    std::lock_guard lock(musicMutex);
+    mixer.Start(id, std::move(source), settings.volume, settings.fadeInSeconds, settings.fadeOutSeconds);
   }
 
   void StartWarmUp() {
@@ -208,6 +293,8 @@ struct SdlAudioService::Impl {
   }
 
   void Close() {
+    // Closes what the opener got (Adopt comes back here when it got nothing).
+    if (opening) Adopt();
     stopWarming = true;
     if (warmer.joinable()) warmer.join();
     if (device) {
@@ -279,8 +366,9 @@ struct SdlAudioService::Impl {
     filter.Remember(clip, loop, id);
     if (device)
       PlayOnChannel(clip.name, loop, id);
-    else if (loop)
-      silentLoops.insert(id);
+    else if (opening)
+      pending.push_back({id, clip.name, loop});
+    if (!device && loop) silentLoops.insert(id);
     return id;
   }
 
@@ -292,6 +380,7 @@ struct SdlAudioService::Impl {
       channels[c].id = kNoSound;
     }
     silentLoops.erase(id);
+    std::erase_if(pending, [id](const Pending& p) { return p.id == id; });
   }
 
   void StopMusic() {
@@ -343,14 +432,14 @@ int SdlAudioService::PlayMusic(const AudioClip& clip, const MusicSettings& setti
   int id = s.nextId++;
   s.musicId = id;
   s.musicPersists = settings.persist;
-  if (!s.device) return id;
-  std::unique_ptr<IMusicSource> source;
-  if (Synth::IsMusic(clip.name))
-    source = std::make_unique<ThemeSource>(clip.name, s.rate, settings.loop);
-  else
-    source = std::make_unique<PcmSource>(s.ClipFor(clip.name).pcm, settings.loop);
-  std::lock_guard lock(s.musicMutex);
-  s.mixer.Start(id, std::move(source), settings.volume, settings.fadeInSeconds, settings.fadeOutSeconds);
+  if (!s.device) {
+    if (s.opening) {
+      s.pendingMusic = clip.name;
+      s.pendingMusicSettings = settings;
+    }
+    return id;
+  }
+  s.StartMusic(id, clip.name, settings);
   return id;
 }
 
@@ -379,6 +468,7 @@ void SdlAudioService::SetIgnoreDuplicateSounds(bool on) { impl_->ignoreDuplicate
 void SdlAudioService::Update(float realDeltaSeconds) {
   Impl& s = *impl_;
   s.filter.NextFrame();
+  if (s.opening && s.openDone.load(std::memory_order_acquire)) s.Adopt();
   if (s.device && !s.warmer.joinable()) {
     s.runSeconds += std::max(0.0f, realDeltaSeconds);
     if (s.runSeconds >= kWarmUpAfterSeconds) s.StartWarmUp();
@@ -413,11 +503,14 @@ void SdlAudioService::OnSceneChanged() {
 }
 
 bool SdlAudioService::HasDevice() const { return impl_->device; }
+bool SdlAudioService::Opening() const { return impl_->opening; }
 
 bool SdlAudioService::IsPlaying(int id) const {
   const Impl& s = *impl_;
   if (id == kNoSound) return false;
-  if (!s.device) return id == s.musicId || s.silentLoops.contains(id);
+  if (!s.device)
+    return id == s.musicId || s.silentLoops.contains(id) ||
+           std::any_of(s.pending.begin(), s.pending.end(), [id](const Impl::Pending& p) { return p.id == id; });
   if (s.ChannelOf(id) >= 0) return true;
   std::lock_guard lock(s.musicMutex);
   return s.mixer.IsPlaying(id);

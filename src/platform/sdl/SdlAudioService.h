@@ -23,6 +23,10 @@ struct SdlAudioOptions {
   int mixChannels = 16;       // Effects that can sound at once
   int bufferFrames = 512;     // Device buffer; about 23 ms at 22.05 kHz
   bool acceptDummyDriver = false;  // Tests: mix for real on the dummy driver, which plays to nowhere
+  // Open the device on a thread of its own: a sound server that is slow to
+  // answer (or absent) would otherwise hold back the first frame. Until it is
+  // open, sounds and music asked for wait and start once it is.
+  bool openInBackground = false;
 };
 
 class SdlAudioService final : public IAudioService {
@@ -51,6 +55,7 @@ class SdlAudioService final : public IAudioService {
   bool Paused() const override;
 
   bool HasDevice() const;              // False: silent bookkeeping only
+  bool Opening() const;                // The device is still being opened in the background
   bool IsPlaying(int id) const;        // A sound still on its channel, or music still audible (fading out included)
   int CurrentMusic() const;            // Id of the music playing now, or kNoSound
   float SoundGain(int id) const;       // Mixer volume of a playing sound, 0..1; 0 when it is not playing
