@@ -4,6 +4,7 @@
 // Whatever they hold, a start must give stars of 0 to 3 and attempts of 0 or
 // more, wear a skin the player owns, pay no owed reward twice, and a purchase
 // and a win must reach the disk.
+#include <algorithm>
 #include <cstring>
 
 #include "fuzz/FuzzSupport.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "profile/LevelStars.h"
 #include "profile/ProfileCodec.h"
@@ -112,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Check(best >= 2 && best <= kelvano::LevelStars::kMaxStars);
     const kelvano::PlayerData disk = OnDisk(fs);
     Check(disk.IdLastLevel == data.LastLevel());
-    Check(level == INT32_MAX || disk.IdLastLevel == level + 1);
+    // The last playable counter is replayed (it has no next one), and a counter
+    // stored above it is never lowered.
+    Check(disk.IdLastLevel == std::max(level, kelvano::LevelCounter::Next(level)));
     Check(disk.RewardOwed == 15 || data.LastLevel() == level);
   }
   {
