@@ -21,6 +21,7 @@
 #include "platform/Time.h"
 #include "platform/services/ScopedFakeServices.h"
 #include "profile/AdmobStaticData.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelStars.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileTestSupport.h"
@@ -1046,6 +1047,60 @@ TEST_F(DataManagerTest, OldStarsStayInThePreferencesUntilTheProfileHoldsThem) {
   EXPECT_EQ(Launch().BestStars(2), 3);
   EXPECT_EQ(PrefsOnDisk(DirPath()).count("LEVEL_STARS_2"), 0u);
   EXPECT_EQ(LevelStars::Get(*OnDisk().PlayerData, 2), 3);
+}
+
+}  // namespace
+}  // namespace kelvano
+
+// --- options ---------------------------------------------------------------------------------
+
+namespace kelvano {
+namespace {
+
+TEST_F(DataManagerTest, OptionsStartAsTodaysGameAndReadBackAfterARestart) {
+  Launch();
+  EXPECT_FALSE(GameOptions::ControlStrip() || GameOptions::RelaxedSpeed() || GameOptions::ColourSymbols() ||
+               GameOptions::LeftHand() || GameOptions::LargerText() || GameOptions::ReducedMotion());
+  EXPECT_EQ(GameOptions::Haptics(), HapticsLevel::Strong);
+  EXPECT_FLOAT_EQ(GameOptions::TextScale(), 1.0f);
+
+  std::vector<std::string> changed;
+  engine::Connection watch = GameOptions::Changed().Connect([&](const std::string& key) { changed.push_back(key); });
+  GameOptions::SetControlStrip(true);
+  GameOptions::SetControlStrip(true);  // no change, no signal
+  GameOptions::SetRelaxedSpeed(true);
+  GameOptions::SetColourSymbols(true);
+  GameOptions::SetLeftHand(true);
+  GameOptions::SetLargerText(true);
+  GameOptions::SetHaptics(HapticsLevel::Light);
+  EXPECT_EQ(changed, (std::vector<std::string>{GameOptions::kControlStrip, GameOptions::kRelaxedSpeed,
+                                               GameOptions::kColourSymbols, GameOptions::kLeftHand,
+                                               GameOptions::kLargerText, GameOptions::kHaptics}));
+  watch.Disconnect();
+
+  Restart();
+  PlayerPrefs::Reload();
+  Launch();
+  EXPECT_TRUE(GameOptions::ControlStrip() && GameOptions::RelaxedSpeed() && GameOptions::ColourSymbols() &&
+              GameOptions::LeftHand() && GameOptions::LargerText());
+  EXPECT_FLOAT_EQ(GameOptions::TextScale(), 1.25f);
+  EXPECT_EQ(GameOptions::Haptics(), HapticsLevel::Light);
+}
+
+TEST_F(DataManagerTest, HapticsOffIsTheVibrationSwitchAndReducedMotionFollowsTheSystemUntilChosen) {
+  DataManager& data = Launch();
+  GameOptions::SetHaptics(HapticsLevel::Off);
+  EXPECT_FALSE(data.Vibration());
+  EXPECT_FALSE(OnDisk().Vibration);
+  data.SetVibrationValue(true, true);  // the old switch brings back the last strength
+  EXPECT_EQ(GameOptions::Haptics(), HapticsLevel::Strong);
+
+  GameOptions::SetSystemReducedMotion(true);
+  EXPECT_TRUE(GameOptions::ReducedMotion());
+  GameOptions::SetReducedMotion(false);
+  EXPECT_FALSE(GameOptions::ReducedMotion());
+  EXPECT_TRUE(GameOptions::ReducedMotionChosen());
+  GameOptions::SetSystemReducedMotion(false);
 }
 
 }  // namespace
