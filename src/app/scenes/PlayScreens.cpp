@@ -29,7 +29,7 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   // column beside it); these places are only where it starts.
   engine::GameObject& stripHolder = UiNode(root, "ControlStripHolder", Fill());
   engine::Image& stripPanel =
-      Panel(stripHolder, "ControlStrip", At({0.5f, 0}, {0, 12}, {408, 140}), {1.0f, 0.97f, 0.92f, 0.85f}, 44);
+      Panel(stripHolder, "ControlStrip", At({0.5f, 0}, {0, 82}, {408, 140}), {1.0f, 0.97f, 0.92f, 0.85f}, 44);
   stripPanel.raycastTarget = false;
   engine::GameObject& sp = stripPanel.gameObject();
   engine::Button& stripRotate = RoundButton(sp, "StripRotateButton", At({1, 0.5f}, {-70, 0}, {112, 112}), "rotate",
