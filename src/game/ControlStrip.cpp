@@ -52,6 +52,10 @@ void ControlStrip::Awake() {
     if (InputsController* inputs = StripInputs()) inputs->DropByButton();
   });
   wire(_speedButton, [](ControlStrip& strip) { strip.ToggleSpeed(); });
+  for (const auto& ref : _keepAbove) {
+    const auto* rect = ref ? ref->GetComponent<engine::RectTransform>() : nullptr;
+    _keepAboveY.push_back(rect ? rect->anchoredPosition.y : 0.0f);
+  }
   if (engine::GameObject* strip = _strip.get()) strip->SetActive(false);
 }
 
@@ -81,6 +85,7 @@ void ControlStrip::Update() {
   if (strip->activeSelf() != show) strip->SetActive(show);
   if (!_optionOn) {
     KeepBoardClear(0);
+    Lift(0);
     return;
   }
   const InputsController* inputs = StripInputs();
@@ -138,14 +143,24 @@ void ControlStrip::Layout(glm::vec2 screen) {
   }
   if (_beside) {
     KeepBoardClear(0);
+    Lift(0);
     return;
   }
+  Lift(_marginUnits + thickness);
   const engine::UiRect onScreen = panel->GetScreenRect(screen);
   KeepBoardClear(onScreen.max().y + _marginUnits * scale);
 }
 
 void ControlStrip::KeepBoardClear(float topPixels) {
   if (CameraConstantWidth* keeper = _viewKeeper.get()) keeper->_controlsTop = topPixels;
+}
+
+void ControlStrip::Lift(float units) {
+  if (units == _lifted) return;
+  _lifted = units;
+  for (size_t i = 0; i < _keepAbove.size() && i < _keepAboveY.size(); ++i)
+    if (auto* rect = _keepAbove[i] ? _keepAbove[i]->GetComponent<engine::RectTransform>() : nullptr)
+      rect->anchoredPosition.y = _keepAboveY[i] + units;
 }
 
 void ControlStrip::OnDisable() { KeepBoardClear(0); }

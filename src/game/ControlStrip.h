@@ -10,6 +10,8 @@
 // board keeps its full size. Rotate sits nearest the thumb: at the right, or
 // at the left with the left-hand option. Its buttons never shrink below a
 // fingertip, whatever the screen's scale.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/Object.h"
@@ -35,6 +37,9 @@ class ControlStrip : public engine::Component {
   float _gapUnits = 24;      // between two buttons
   float _padUnits = 14;      // inside the panel, around the buttons
   float _marginUnits = 12;   // between the panel and the screen's edge, and the board
+  // Elements of the play screen anchored at its foot (the tutorial's rotate
+  // button and its pointing hand): lifted above the row while it shows.
+  std::vector<engine::Ref<engine::GameObject>> _keepAbove;
 
   void Awake() override;
   void Start() override;
@@ -51,12 +56,15 @@ class ControlStrip : public engine::Component {
   void ToggleSpeed();
   void Layout(glm::vec2 screen);
   void KeepBoardClear(float topPixels);
+  void Lift(float units);
 
   engine::Connection _optionConnection;
   engine::Ref<CameraConstantWidth> _viewKeeper;
   bool _optionOn = false;
   bool _leftHand = false;
   bool _beside = false;
+  std::vector<float> _keepAboveY;  // their places as built
+  float _lifted = 0;
 };
 
 }  // namespace kelvano

@@ -216,6 +216,8 @@ TEST_F(ControlStripPlayTest, TheSpeedToggleAnswersTheTutorialsLongPress) {
   ModelLevel& model = *Level().CurrentModelLevel();
   ScreenGame* screen = GUIController::Instance().FoundScreen<ScreenGame>();
   ASSERT_TRUE(world.StepUntil([&] { return screen->_rotateButton->gameObject().activeInHierarchy(); }, 1200));
+  EXPECT_FALSE(Overlap(OnScreen(screen->_rotateButton), OnScreen(*Strip()._strip)))
+      << "the tutorial's rotate button stands clear of the strip";
   world.Tap(OnScreen(screen->_rotateButton).center());
   ASSERT_TRUE(world.StepUntil([&] { return Game().InputController()->WaitSpeedTutor(); }, 1200));
   Press(Strip()._speedButton);

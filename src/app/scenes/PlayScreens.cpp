@@ -52,11 +52,13 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   Panel(tutorOne, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
   Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText("tutorial_tap_rotate"),
         42, palette::kInk, true);
-  Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
+  engine::Image& hand = Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
   tutorOne.SetActive(false);
 
   engine::Button& rotate =
       RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "rotate", palette::kSun);
+  strip._keepAbove = {engine::Ref<engine::GameObject>(&rotate.gameObject()),
+                      engine::Ref<engine::GameObject>(&hand.gameObject())};
 
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());
