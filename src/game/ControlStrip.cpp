@@ -14,9 +14,7 @@
 namespace kelvano {
 namespace {
 
-InputsController* StripInputs() {
-  return KelvanoGame::IsAwake() ? KelvanoGame::Instance().InputController() : nullptr;
-}
+InputsController* StripInputs() { return KelvanoGame::IsAwake() ? KelvanoGame::Instance().InputController() : nullptr; }
 
 // The board's view is never wider than the design's width at the canvas's scale.
 constexpr float kBoardViewUnits = 720;
@@ -107,8 +105,7 @@ void ControlStrip::Layout(glm::vec2 screen) {
   const float length = 3 * button + 2 * _gapUnits + 2 * _padUnits;
   const float thickness = button + 2 * _padUnits;
   // Beside the board when the sky there takes the whole column, else under it.
-  _beside = (area.x - kBoardViewUnits) * 0.5f >= thickness + 2 * _marginUnits &&
-            area.y >= length + 2 * _marginUnits;
+  _beside = (area.x - kBoardViewUnits) * 0.5f >= thickness + 2 * _marginUnits && area.y >= length + 2 * _marginUnits;
   const float side = _leftHand ? 0.0f : 1.0f;
   const float inward = _leftHand ? 1.0f : -1.0f;
   if (_beside) {

@@ -5,8 +5,8 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/UiLayer.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace kelvano {
 namespace {

@@ -52,9 +52,7 @@ class PlayOptionsFixture : public PlayFixture {
     EXPECT_EQ(strips.size(), 1u);
     return *strips.front();
   }
-  engine::UiRect OnScreen(engine::GameObject& o) const {
-    return engine::RectTransform::Of(o).GetScreenRect(screen_);
-  }
+  engine::UiRect OnScreen(engine::GameObject& o) const { return engine::RectTransform::Of(o).GetScreenRect(screen_); }
   engine::UiRect OnScreen(const engine::Ref<engine::Button>& b) const { return OnScreen(b->gameObject()); }
   void Press(const engine::Ref<engine::Button>& b) { world.Tap(OnScreen(b).center()); }
 
@@ -306,7 +304,8 @@ TEST_F(LeftHandTest, TheTopBarAndTheStripCrossOverAtOnceAndBack) {
     bool left;
     bool homeLeft, pillLeft, rotateLeftmost;
   };
-  for (const Side& side : {Side{false, false, true, false}, Side{true, true, false, true}, Side{false, false, true, false}}) {
+  for (const Side& side :
+       {Side{false, false, true, false}, Side{true, true, false, true}, Side{false, false, true, false}}) {
     GameOptions::SetLeftHand(side.left);
     world.Step(2);
     SCOPED_TRACE(side.left ? "left hand" : "right hand");

@@ -32,8 +32,8 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
       Panel(stripHolder, "ControlStrip", At({0.5f, 0}, {0, 82}, {408, 140}), {1.0f, 0.97f, 0.92f, 0.85f}, 44);
   stripPanel.raycastTarget = false;
   engine::GameObject& sp = stripPanel.gameObject();
-  engine::Button& stripRotate = RoundButton(sp, "StripRotateButton", At({1, 0.5f}, {-70, 0}, {112, 112}), "rotate",
-                                            palette::kPrimary);
+  engine::Button& stripRotate =
+      RoundButton(sp, "StripRotateButton", At({1, 0.5f}, {-70, 0}, {112, 112}), "rotate", palette::kPrimary);
   engine::Button& stripDrop =
       RoundButton(sp, "StripDropButton", At({1, 0.5f}, {-206, 0}, {112, 112}), "arrow_down", palette::kPrimary);
   engine::Button& stripSpeed =
