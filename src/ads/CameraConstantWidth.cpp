@@ -98,7 +98,8 @@ void CameraConstantWidth::Update() {
   // The board keeps clear of the status bar and the home indicator as of the banner.
   const engine::SafeAreaInsets in = engine::Application::SafeArea();
   const float top = std::min(in.top, screen.y * 0.5f);
-  const float banner = std::max(BannerPixels(RoomUnits(), screen), std::min(in.bottom, screen.y * 0.25f));
+  const float banner = std::max({BannerPixels(RoomUnits(), screen), std::min(in.bottom, screen.y * 0.25f),
+                                 std::min(_controlsTop, screen.y * kMaxBannerShare)});
   const Placement p = Fit({screen.x, screen.y - top}, DefaultResolution, banner, _designBannerRoom, WidthOrHeight);
   // The whole screen shows this many times the designed view's height.
   const float stretch = screen.y / (p.scale * DefaultResolution.y);

@@ -33,6 +33,10 @@ class CameraConstantWidth : public engine::Component {
   // units of the design screen: the default banner's 50 dp with its margin, at
   // the density where a dp is a unit.
   float _designBannerRoom = 57.5f;
+  // The top of controls the play screen shows under the board, in screen
+  // pixels above the screen's bottom edge (0 when there are none): the board
+  // shrinks so that what it shows above the banner's strip stays above them.
+  float _controlsTop = 0.0f;
 
   engine::Ref<engine::Camera> componentCamera;
   float minHeight = 0.0f;  // banner room, layout units x _backHeightMultiplier

@@ -24,14 +24,26 @@ class InputsController : public engine::Component {
   void ShowTutor(std::function<void()> onEndTutorAction);
   void Update() override;
 
+  // The control strip's buttons, for players who cannot hold or swipe. They
+  // count only while touch input is on, as the gestures do.
+  void RotateByButton();  // as a tap
+  void DropByButton();    // as a swipe down
+  // While on, the second speed holds as a long press holds it, with no finger
+  // down, and the tutorial's wait for a long press is answered by it. It stays
+  // on across copies until it is switched off.
+  void SetHoldFreeSpeed(bool on);
+  bool HoldFreeSpeed() const { return _holdFreeSpeed; }
+
   bool IsEnableInput() const { return _isEnableInput; }
   bool WaitSpeedTutor() const { return _gestures.WaitingForTutorHold(); }
   float Timer() const { return _gestures.HoldTime(); }
 
  private:
   void Carry(const GestureAnswer& answer);
+  static bool PressedOnButton(glm::vec2 pointer);
 
   bool _isEnableInput = false;
+  bool _holdFreeSpeed = false;
   TouchGestures _gestures;
   std::function<void()> OnEndTutorAction;
 };

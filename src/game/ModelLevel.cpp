@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "ui/GUIController.h"
 
 namespace kelvano {
@@ -96,9 +97,20 @@ engine::Routine ModelLevel::FallRoutine() {
   }
 }
 
+void ModelLevel::Awake() {
+  _relaxed = GameOptions::RelaxedSpeed();
+  engine::Ref<ModelLevel> self(this);
+  _optionConnection = GameOptions::Changed().Connect([self](const std::string& key) {
+    if (key != GameOptions::kRelaxedSpeed) return;
+    if (ModelLevel* model = self.get()) model->_relaxed = GameOptions::RelaxedSpeed();
+  });
+}
+
 void ModelLevel::Update() {
   _time += engine::Time::deltaTime();
-  if (_time > _timestep) {
+  // The intervals themselves stay as the level tunes them (the gestures and the
+  // speed rules compare them); only the wait between two steps grows.
+  if (_time > StepInterval()) {
     _time = 0;
     if (_figureFall && !_pause) {
       Move(kFallStep);

@@ -8,6 +8,7 @@
 #include "game/FigureObject.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Signal.h"
 
 namespace kelvano {
 
@@ -27,7 +28,17 @@ class ModelLevel : public engine::Component {
   void Speeding(bool b);
   void StopFall();
 
+  void Awake() override;
   void Update() override;
+
+  // How much longer every step interval lasts: 2 with the relaxed speed on, 1
+  // otherwise. Taken from the option as it changes, so a level in play slows
+  // down or speeds up at once.
+  float SpeedFactor() const { return _relaxed ? kRelaxedFactor : 1.0f; }
+  // The step interval in force as the copy falls: the interval chosen by the
+  // gestures and keys, times the factor.
+  float StepInterval() const { return _timestep * SpeedFactor(); }
+  static constexpr float kRelaxedFactor = 2.0f;
 
   // Read-only views of the run-time state.
   FigureObject* FigureFall() const { return _figureFall.get(); }
@@ -63,6 +74,8 @@ class ModelLevel : public engine::Component {
   bool _isTutorStepThree = false;
   engine::RoutineHandle _fallCoroutine;
   bool _pause = false;
+  bool _relaxed = false;
+  engine::Connection _optionConnection;
 };
 
 }  // namespace kelvano

@@ -5,7 +5,8 @@
 // level played by the bot, progress kept across a reload (also one right after
 // a win), an offline start from the service worker, the flags a link may carry,
 // a first visit that downloads each file once, and a phone with a notch: the
-// interface inside its safe area, every tappable thing a fingertip wide.
+// interface inside its safe area, every tappable thing a fingertip wide; and the
+// control strip's buttons a fingertip wide with the left hand on.
 //   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -299,6 +300,45 @@ try {
   }
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
   await page.setViewport(phone);
+
+  // 8b. The control strip and the left hand switched on in the stored
+  //    preferences (as a page that went away would have left them): the strip's
+  //    buttons are a fingertip wide on both phones, and lie under the home row.
+  const setOptions = (options) => page.evaluate((o) => {
+    const prefs = JSON.parse(FS.readFile("/persistent/prefs.json", { encoding: "utf8" }));
+    Object.assign(prefs, o);
+    localStorage.setItem("kelvano-fs:/persistent/prefs.json",
+      JSON.stringify({ t: Date.now() + 60000, d: btoa(JSON.stringify(prefs)) }));
+  }, options);
+  await setOptions({ OptionControlStrip: 1, OptionLeftHand: 1 });
+  await page.goto(url + "?args=--no-ads", { waitUntil: "load" });
+  await started("control strip on");
+  await sleep(2000);
+  const stripNames = ["StripRotateButton", "StripDropButton", "StripSpeedButton"];
+  for (const [view, name] of [[phone, "390x844"],
+    [{ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, "360x640"]]) {
+    await page.setViewport(view);
+    await sleep(1500);
+    let items = await ui();
+    const play = named(items, "PlayButton");
+    if (play) await centre(play);
+    await sleep(2500);
+    items = await ui();
+    await page.screenshot({ path: path.join(shots, `strip-${name}-play.png`) });
+    const buttons = stripNames.map((n) => named(items, n));
+    check(buttons.every((e) => e && e.w >= 44 - 0.01 && e.h >= 44 - 0.01 && e.y + e.h <= view.height + 0.5),
+      `${name}: the control strip's buttons are at least 44 x 44 CSS px (${buttons.map((e, i) =>
+        e ? `${stripNames[i]} ${e.w.toFixed(1)} x ${e.h.toFixed(1)}` : `${stripNames[i]} missing`).join(", ")})`);
+    const home = named(items, "RestartButton");
+    check(!!home && home.x + home.w < view.width / 2 && buttons.every((e) => e && e.y > home.y + home.h),
+      `${name}: the left hand's home button is at the left and the strip below it`);
+    if (home) await centre(home);
+    await sleep(4000);
+  }
+  await page.setViewport(phone);
+  await setOptions({ OptionControlStrip: 0, OptionLeftHand: 0 });
+  await page.goto(url, { waitUntil: "load" });
+  await started("control strip off again");
 
   // 9. Offline: the service worker starts the game with no network.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })

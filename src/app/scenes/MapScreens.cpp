@@ -7,6 +7,7 @@
 #include "game/ScreenLevelMap.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Templates.h"
+#include "ui/LeftHandMirror.h"
 #include "ui/LevelMapNode.h"
 #include "ui/UiBuild.h"
 
@@ -98,6 +99,7 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
         DLocalizationManager::Instance().GetLocalText("map_title"), 66, palette::kWhite, true);
   engine::Button& close =
       RoundButton(header.gameObject(), "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
+  close.gameObject().AddComponent<LeftHandMirror>();
 
   ScreenLevelMap& screen = root.AddComponent<ScreenLevelMap>();
   screen.guiLayer = ScreenLayer::Popup;

@@ -10,6 +10,7 @@
 #include "shop/PopitSkin.h"
 #include "shop/ShopItem.h"
 #include "ui/GUIController.h"
+#include "ui/LeftHandMirror.h"
 #include "ui/ScreenFakeLoading.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
@@ -215,6 +216,9 @@ GameObject& BuildScreenShopSkin(GameObject* parent) {
   // The balance, where the top bar shows it on the other screens.
   engine::Image& wallet = Panel(root, "MoneyPanel", At({0, 1}, {114, -110}, {196, 76}), kWallet, 38);
   wallet.raycastTarget = false;
+  // The shop's own top bar crosses over as the game's does.
+  close.gameObject().AddComponent<LeftHandMirror>();
+  wallet.gameObject().AddComponent<LeftHandMirror>();
   Icon(wallet.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
   // Right of the coin: a balance as wide as "999K" keeps clear of it.
   engine::Text& money = Label(wallet.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,
@@ -304,6 +308,8 @@ std::vector<engine::Ref<engine::Image>> BuildBubbleRow(GameObject& parent, const
 
 engine::Button& AddMenuOpeners(GameObject& menuRoot) {
   GameObject& strip = UiNode(menuRoot, "MenuOpeners", At({1, 1}, {-86, -234}, {112, 388}));
+  // Under the home button's corner of the top bar, so it crosses over with it.
+  strip.AddComponent<LeftHandMirror>();
   engine::Button& settings =
       RoundButton(strip, "SettingsButton", At({0.5f, 1}, {0, -56}, {112, 112}), "gear", palette::kPrimary);
   engine::Button& shop = RoundButton(strip, "ShopButton", At({0.5f, 0.5f}, {0, 0}, {112, 112}), "bag", palette::kSun);

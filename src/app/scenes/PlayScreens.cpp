@@ -1,7 +1,9 @@
 #include "app/scenes/PlayScreens.h"
 
+#include "game/ControlStrip.h"
 #include "game/ScreenGame.h"
 #include "platform/Templates.h"
+#include "ui/LeftHandMirror.h"
 #include "ui/UiBuild.h"
 
 namespace kelvano {
@@ -21,6 +23,28 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
 
   // It leaves the level for the menu: a house, not the rotate button's arrow.
   engine::Button& restart = RoundButton(root, "RestartButton", At({1, 1}, {-86, -96}, {112, 112}), "home", palette::kPrimary);
+  restart.gameObject().AddComponent<LeftHandMirror>();
+
+  // The control strip lays itself out each frame (a row under the board, or a
+  // column beside it); these places are only where it starts.
+  engine::GameObject& stripHolder = UiNode(root, "ControlStripHolder", Fill());
+  engine::Image& stripPanel =
+      Panel(stripHolder, "ControlStrip", At({0.5f, 0}, {0, 82}, {408, 140}), {1.0f, 0.97f, 0.92f, 0.85f}, 44);
+  stripPanel.raycastTarget = false;
+  engine::GameObject& sp = stripPanel.gameObject();
+  engine::Button& stripRotate =
+      RoundButton(sp, "StripRotateButton", At({1, 0.5f}, {-70, 0}, {112, 112}), "rotate", palette::kPrimary);
+  engine::Button& stripDrop =
+      RoundButton(sp, "StripDropButton", At({1, 0.5f}, {-206, 0}, {112, 112}), "arrow_down", palette::kPrimary);
+  engine::Button& stripSpeed =
+      RoundButton(sp, "StripSpeedButton", At({1, 0.5f}, {-342, 0}, {112, 112}), "fast", palette::kPrimary);
+  auto& strip = stripHolder.AddComponent<ControlStrip>();
+  strip._strip = &sp;
+  strip._rotateButton = &stripRotate;
+  strip._dropButton = &stripDrop;
+  strip._speedButton = &stripSpeed;
+  strip._speedOffColor = palette::kPrimary;
+  strip._speedOnColor = palette::kGood;
 
   // First hint: press the rotate button.
   engine::GameObject& tutorOne = UiNode(root, "TutorOne", Fill());
@@ -28,11 +52,13 @@ engine::GameObject& BuildScreenGame(engine::GameObject* parent) {
   Panel(tutorOne, "Bubble", At({0.5f, 1}, {0, -270}, {620, 150}), palette::kPanel, 40).raycastTarget = false;
   Label(tutorOne, "Text", At({0.5f, 1}, {0, -270}, {580, 140}), LocalText("tutorial_tap_rotate"),
         42, palette::kInk, true);
-  Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
+  engine::Image& hand = Icon(tutorOne, "Hand", At({1, 0}, {-200, 70}, {140, 140}), "hand", palette::kWhite);
   tutorOne.SetActive(false);
 
   engine::Button& rotate =
       RoundButton(root, "RotateButton", At({1, 0}, {-130, 190}, {190, 190}), "rotate", palette::kSun);
+  strip._keepAbove = {engine::Ref<engine::GameObject>(&rotate.gameObject()),
+                      engine::Ref<engine::GameObject>(&hand.gameObject())};
 
   // Second hint: hold the finger down.
   engine::GameObject& tutorTwo = UiNode(root, "TutorTwo", Fill());

@@ -10,6 +10,7 @@
 #include "game/ScreenWin.h"
 #include "platform/Templates.h"
 #include "ui/CustomToast.h"
+#include "ui/LeftHandMirror.h"
 #include "ui/ScreenTop.h"
 #include "ui/UiBuild.h"
 
@@ -57,6 +58,7 @@ GameObject& BuildScreenTop(GameObject* parent) {
   // Left of the play screen's level label, on the row it shares with the restart button.
   engine::Image& pill = Panel(root, "MoneyPanel", At({0, 1}, {114, -96}, {196, 76}), kBarInk, 38);
   pill.raycastTarget = false;
+  pill.gameObject().AddComponent<LeftHandMirror>();
   Icon(pill.gameObject(), "Coin", At({0, 0.5f}, {40, 0}, {62, 62}), "coin");
   // Right of the coin: a balance as wide as "999K" keeps clear of it.
   engine::Text& money = Label(pill.gameObject(), "MoneyText", At({0.5f, 0.5f}, {34, 0}, {112, 64}), "0", 40,

@@ -471,6 +471,7 @@ void Tessellator::AddIcon(const ShapeItem& s) {
   else if (n == "unlock") IconLock(f, c, true);
   else if (n == "hand") IconHand(f, s);
   else if (n == "arrow_down") IconArrowDown(f, c);
+  else if (n == "fast") IconFast(f, c);
   else if (n == "close") IconClose(f, c);
   else if (n == "star") IconStar(f, c);
   else if (n == "map") IconMap(f, c);
@@ -566,6 +567,14 @@ void Tessellator::IconArrowDown(const Frame& f, const Color& c) {
   uvB_.push_back({0.50f, 0.06f});
   uvB_.push_back({0.86f, 0.48f});
   FillUv(f, uvB_, {0.5f, 0.34f}, c);
+}
+
+// Two chevrons pointing down, one above the other: falling faster.
+void Tessellator::IconFast(const Frame& f, const Color& c) {
+  for (float top : {0.86f, 0.52f}) {
+    Segment(f, {0.16f, top}, {0.50f, top - 0.30f}, 0.13f, c);
+    Segment(f, {0.50f, top - 0.30f}, {0.84f, top}, 0.13f, c);
+  }
 }
 
 void Tessellator::IconClose(const Frame& f, const Color& c) {

@@ -111,6 +111,7 @@ class Tessellator {
   void IconLock(const Frame& f, const Color& c, bool open);
   void IconHand(const Frame& f, const ShapeItem& s);
   void IconArrowDown(const Frame& f, const Color& c);
+  void IconFast(const Frame& f, const Color& c);
   void IconClose(const Frame& f, const Color& c);
   void IconStar(const Frame& f, const Color& c);
   void IconMap(const Frame& f, const Color& c);
