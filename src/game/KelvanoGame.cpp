@@ -33,10 +33,8 @@ void KelvanoGame::Play() {
   LevelResume* resume = LevelResume::InScene();
   const SavedLevel* saved = resume ? resume->Pending() : nullptr;
   if (auto* level = LevelController()) level->StartGame(saved);
-  if (saved) {
-    attemptCounted_ = saved->attemptCounted;
-    resume->Resumed();
-  }
+  if (saved) attemptCounted_ = saved->attemptCounted;
+  if (resume) resume->PlayStarted();
   if (FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }

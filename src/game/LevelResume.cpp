@@ -1,6 +1,5 @@
 #include "game/LevelResume.h"
 
-#include "core/GameManager.h"
 #include "game/BubbleItem.h"
 #include "game/FigureObject.h"
 #include "game/KelvanoGame.h"
@@ -84,7 +83,12 @@ void LevelResume::Drop(const std::string& why) {
   SavedLevelFile::Remove();
 }
 
-void LevelResume::Resumed() {
+void LevelResume::PlayStarted() {
+  _playing = true;
+  _tutorial = ScreenGame::IsTutorLevel();
+  _kind = LevelProgress::IsReplaying() ? SavedLevelKind::Replay : SavedLevelKind::Numbered;
+  _level = LevelProgress::PlayedLevel();
+  _sinceSave = 0;
   if (!_pending) return;
   engine::Log::Info("resumed level=" + std::to_string(LevelCounter::Number(_pending->level)) +
                     " landed=" + std::to_string(_pending->landed.size()) +
@@ -96,21 +100,22 @@ void LevelResume::Resumed() {
 }
 
 std::optional<SavedLevel> LevelResume::Capture() const {
-  if (_closed || !KelvanoGame::IsAwake() || !GameManager::IsAwake()) return std::nullopt;
-  KelvanoGame& game = KelvanoGame::Instance();
-  if (GameManager::Instance().CurrentStateGame() != StateGameEnum::Game || game.IsEndGame()) return std::nullopt;
-  if (ScreenGame::IsTutorLevel()) return std::nullopt;
-  LevelController* level = game.LevelController();
+  // Read from the play driver beside it and from what PlayStarted fixed, not
+  // through the managers: on a quit they let go of their instances in no set order.
+  if (_closed || !_playing || _tutorial) return std::nullopt;
+  const KelvanoGame* game = gameObject().GetComponent<KelvanoGame>();
+  if (!game || game->IsEndGame()) return std::nullopt;
+  LevelController* level = game->LevelController();
   ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
   if (!model || level->LevelIndex() < 0) return std::nullopt;
 
   SavedLevel saved;
-  saved.kind = LevelProgress::IsReplaying() ? SavedLevelKind::Replay : SavedLevelKind::Numbered;
-  saved.level = LevelProgress::PlayedLevel();
+  saved.kind = _kind;
+  saved.level = _level;
   saved.slot = level->LevelIndex();
   saved.print = LevelPrint(level->LevelData());
   saved.attempts = std::min(LevelProgress::Attempts(saved.level), SavedLevel::kMaxAttempts);
-  saved.attemptCounted = game.AttemptCounted() && saved.attempts > 0;
+  saved.attemptCounted = game->AttemptCounted() && saved.attempts > 0;
 
   const auto& copies = model->FallsObjects();
   const auto& poses = model->LandedPoses();

@@ -41,8 +41,10 @@ class LevelResume : public Singleton<LevelResume> {
   static LevelResume* InScene();
   // The record taken up, until the play driver has rebuilt the level from it.
   const SavedLevel* Pending() const { return _pending ? &*_pending : nullptr; }
-  // The play driver rebuilt it: logs the resumed line.
-  void Resumed();
+  // Play has begun (from the saved play when there was one: it logs the
+  // resumed line). What is kept is fixed here: the level and its kind, and
+  // whether it is the tutorial.
+  void PlayStarted();
 
   // State changes of the play.
   void Landed();
@@ -66,6 +68,10 @@ class LevelResume : public Singleton<LevelResume> {
   std::optional<SavedLevel> _pending;
   std::optional<SavedLevel> _written;  // the last record this play wrote
   bool _closed = false;
+  bool _playing = false;
+  bool _tutorial = false;
+  SavedLevelKind _kind = SavedLevelKind::Numbered;
+  int _level = 0;
   bool _popsWaiting = false;
   float _sincePop = 0;
   float _sinceSave = 0;
