@@ -91,8 +91,7 @@ void LevelResume::PlayStarted() {
   _sinceSave = 0;
   if (!_pending) return;
   engine::Log::Info("resumed level=" + std::to_string(LevelCounter::Number(_pending->level)) +
-                    " landed=" + std::to_string(_pending->landed.size()) +
-                    " pops=" + std::to_string(_pending->Pops()));
+                    " landed=" + std::to_string(_pending->landed.size()) + " pops=" + std::to_string(_pending->Pops()));
   // The file holds it already: nothing to write until the play moves on.
   _written = std::move(_pending);
   _pending.reset();

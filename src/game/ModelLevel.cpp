@@ -202,7 +202,8 @@ void ModelLevel::Move(glm::vec3 pos) {
   const bool success = figure->CheckSuccess();
   // Before the last landing sends the copies off to the toy's display place.
   if (success)
-    _landedPoses.push_back(SavedPose{figure->CurrentAngelType(), figure->transform().position(), figure->MovingHelper()});
+    _landedPoses.push_back(
+        SavedPose{figure->CurrentAngelType(), figure->transform().position(), figure->MovingHelper()});
   if (LevelController* controller = Controller()) controller->EndFallFigure(success);
   _figureFall.reset();
   _needSpawnNewFigure = true;

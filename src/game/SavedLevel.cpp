@@ -74,8 +74,8 @@ struct SavedReader {
   std::optional<int> Int(const SavedJson& v, const std::string& name, int min, int max) {
     const auto i = engine::JsonInteger<int>(v);
     if (!i || *i < min || *i > max) {
-      Fail("field \"" + name + "\" must be a whole number from " + std::to_string(min) + " to " +
-           std::to_string(max) + ", not " + engine::JsonPreview(v));
+      Fail("field \"" + name + "\" must be a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+           ", not " + engine::JsonPreview(v));
       return std::nullopt;
     }
     return i;
@@ -98,14 +98,13 @@ struct SavedReader {
     }
     return out;
   }
-  std::optional<SavedPose> Pose(const SavedJson& v, const std::string& where,
-                                std::initializer_list<const char*> keys) {
+  std::optional<SavedPose> Pose(const SavedJson& v, const std::string& where, std::initializer_list<const char*> keys) {
     if (!Keys(v, keys, where)) return std::nullopt;
     SavedPose pose;
     const SavedJson& rotation = v["rotation"];
     bool found = false;
-    for (AngelTypeEnum a : {AngelTypeEnum::Angel0, AngelTypeEnum::Angel90, AngelTypeEnum::Angel180,
-                            AngelTypeEnum::Angel270})
+    for (AngelTypeEnum a :
+         {AngelTypeEnum::Angel0, AngelTypeEnum::Angel90, AngelTypeEnum::Angel180, AngelTypeEnum::Angel270})
       if (rotation.is_string() && rotation.get<std::string>() == ToString(a)) {
         pose.rotation = a;
         found = true;
@@ -155,7 +154,7 @@ bool IsSavedShareCode(const std::string& id) {
 }
 
 constexpr SavedLevelKind kSavedKinds[] = {SavedLevelKind::Numbered, SavedLevelKind::Replay, SavedLevelKind::Daily,
-                                     SavedLevelKind::Player};
+                                          SavedLevelKind::Player};
 
 }  // namespace
 
@@ -369,11 +368,11 @@ std::string CheckSavedLevel(const SavedLevel& saved, const LevelData& data) {
   return {};
 }
 
-std::string SavedLevelFile::Path() {
-  return engine::Application::PersistentDataPath() + "/" + SavedLevel::kFileName;
-}
+std::string SavedLevelFile::Path() { return engine::Application::PersistentDataPath() + "/" + SavedLevel::kFileName; }
 
-bool SavedLevelFile::Write(const SavedLevel& level) { return engine::AtomicFile::Write(Path(), EncodeSavedLevel(level)); }
+bool SavedLevelFile::Write(const SavedLevel& level) {
+  return engine::AtomicFile::Write(Path(), EncodeSavedLevel(level));
+}
 
 std::optional<SavedLevel> SavedLevelFile::Read(std::string& dropped, bool* special) {
   dropped.clear();

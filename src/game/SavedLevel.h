@@ -57,9 +57,9 @@ struct SavedLevel {
   static constexpr int kMaxAttempts = 1 << 30;
 
   SavedLevelKind kind = SavedLevelKind::Numbered;
-  std::string id;  // daily: "YYYY-MM-DD"; player: the share code; empty otherwise
-  int level = 0;   // the level counter's value (numbered and replay)
-  int slot = -1;   // the level list entry it played (numbered and replay)
+  std::string id;     // daily: "YYYY-MM-DD"; player: the share code; empty otherwise
+  int level = 0;      // the level counter's value (numbered and replay)
+  int slot = -1;      // the level list entry it played (numbered and replay)
   std::string print;  // LevelPrint of the level played
   int attempts = 0;   // attempts at the level, this play included once counted
   bool attemptCounted = false;

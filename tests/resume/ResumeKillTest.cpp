@@ -42,10 +42,10 @@ bool ReadAll(int fd, void* data, size_t size) {
 }
 
 struct Kill {
-  int level;        // counter value of the level played
-  int frames;       // frames of play before the kill is due
-  bool hidden;      // sent to the background first, as a phone does before it kills
-  unsigned delayUs; // how long the parent waits after the child is ready: the child plays on meanwhile
+  int level;         // counter value of the level played
+  int frames;        // frames of play before the kill is due
+  bool hidden;       // sent to the background first, as a phone does before it kills
+  unsigned delayUs;  // how long the parent waits after the child is ready: the child plays on meanwhile
 };
 
 // The child: plays, tells the parent it is ready (with what the hidden save
@@ -54,7 +54,8 @@ struct Kill {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   GameRun run(dir);
   if (!run.PlayLevel(kill.level)) ::_exit(2);
-  testing_support::PlayUntil(*run.world, *run.bot, [] { return false; }, kill.frames);
+  testing_support::PlayUntil(
+      *run.world, *run.bot, [] { return false; }, kill.frames);
   std::string expected;
   if (kill.hidden) {
     if (auto live = run.Live()) expected = EncodeSavedLevel(*live);
@@ -65,7 +66,8 @@ struct Kill {
   // A backgrounded game runs no frame at all.
   if (kill.hidden)
     for (;;) ::pause();
-  testing_support::PlayUntil(*run.world, *run.bot, [] { return false; }, 60 * 600);
+  testing_support::PlayUntil(
+      *run.world, *run.bot, [] { return false; }, 60 * 600);
   ::_exit(4);
 }
 
@@ -110,7 +112,8 @@ TEST(ResumeKill, SavedLevelComesBackAsItWasOrIsDroppedWithOneLine) {
     EXPECT_TRUE(!exists || saved) << "a torn record: " << error;
     if (kill.hidden && !hiddenSave.empty()) {
       ++hiddenChecked;
-      EXPECT_TRUE(saved && EncodeSavedLevel(*saved) == hiddenSave) << "going to the background saved the play as it was";
+      EXPECT_TRUE(saved && EncodeSavedLevel(*saved) == hiddenSave)
+          << "going to the background saved the play as it was";
     }
 
     GameRun next(dir.path());

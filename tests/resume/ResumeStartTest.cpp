@@ -58,33 +58,114 @@ TEST(ResumeStart, StaleForeignOrUnreadableIsDroppedWithOneLineAndTheMenuStarts) 
   auto dump = [](Json& j) { return j.dump(); };
   const StartCase cases[] = {
       {"the record as saved", dump, nullptr},
-      {"another version", [](Json& j) { j["version"] = 2; return j.dump(); }, "written by another version"},
+      {"another version",
+       [](Json& j) {
+         j["version"] = 2;
+         return j.dump();
+       },
+       "written by another version"},
       {"not JSON", [](Json&) { return std::string("{\"version\": 1, \"kind\""); }, "unreadable"},
       {"empty", [](Json&) { return std::string(); }, "unreadable"},
-      {"larger than a record can be",
-       [](Json& j) { return j.dump() + std::string(SavedLevel::kMaxBytes, ' '); }, "larger than"},
-      {"a field of no record", [](Json& j) { j["cheat"] = true; return j.dump(); }, "unknown field \"cheat\""},
-      {"no such rotation", [](Json& j) { j["landed"][0]["rotation"] = "Angel45"; return j.dump(); }, "\"rotation\""},
-      {"a pop of three sides", [](Json& j) { j["landed"][0]["pops"][0] = 3; return j.dump(); }, "pops"},
-      {"a number past the board", [](Json& j) { j["falling"]["height"] = 1e30; return j.dump(); }, "height"},
-      {"attempts below zero", [](Json& j) { j["attempts"] = -1; return j.dump(); }, "\"attempts\""},
-      {"the counter moved on", [](Json& j) { j["level"] = 4; return j.dump(); }, "stale (level 5, the level counter is at 2)"},
-      {"another level in the slot", [](Json& j) { j["print"] = "0123456789abcdef"; return j.dump(); }, "level list changed"},
-      {"another slot", [](Json& j) { j["slot"] = 9; return j.dump(); }, "stale (the level list changed)"},
-      {"a replay of a level not passed", [](Json& j) { j["kind"] = "replay"; return j.dump(); }, "which is not passed"},
+      {"larger than a record can be", [](Json& j) { return j.dump() + std::string(SavedLevel::kMaxBytes, ' '); },
+       "larger than"},
+      {"a field of no record",
+       [](Json& j) {
+         j["cheat"] = true;
+         return j.dump();
+       },
+       "unknown field \"cheat\""},
+      {"no such rotation",
+       [](Json& j) {
+         j["landed"][0]["rotation"] = "Angel45";
+         return j.dump();
+       },
+       "\"rotation\""},
+      {"a pop of three sides",
+       [](Json& j) {
+         j["landed"][0]["pops"][0] = 3;
+         return j.dump();
+       },
+       "pops"},
+      {"a number past the board",
+       [](Json& j) {
+         j["falling"]["height"] = 1e30;
+         return j.dump();
+       },
+       "height"},
+      {"attempts below zero",
+       [](Json& j) {
+         j["attempts"] = -1;
+         return j.dump();
+       },
+       "\"attempts\""},
+      {"the counter moved on",
+       [](Json& j) {
+         j["level"] = 4;
+         return j.dump();
+       },
+       "stale (level 5, the level counter is at 2)"},
+      {"another level in the slot",
+       [](Json& j) {
+         j["print"] = "0123456789abcdef";
+         return j.dump();
+       },
+       "level list changed"},
+      {"another slot",
+       [](Json& j) {
+         j["slot"] = 9;
+         return j.dump();
+       },
+       "stale (the level list changed)"},
+      {"a replay of a level not passed",
+       [](Json& j) {
+         j["kind"] = "replay";
+         return j.dump();
+       },
+       "which is not passed"},
       {"a copy off its ghost",
-       [](Json& j) { j["landed"][0]["column"] = j["landed"][0]["column"].get<float>() + 1; return j.dump(); },
+       [](Json& j) {
+         j["landed"][0]["column"] = j["landed"][0]["column"].get<float>() + 1;
+         return j.dump();
+       },
        "does not lie on its ghost"},
-      {"pops before the toy is complete", [](Json& j) { j["landed"][0]["pops"][0] = 1; return j.dump(); }, "pops before"},
-      {"pops for a bubble too many", [](Json& j) { j["landed"][0]["pops"].push_back(0); return j.dump(); }, "has pops for"},
+      {"pops before the toy is complete",
+       [](Json& j) {
+         j["landed"][0]["pops"][0] = 1;
+         return j.dump();
+       },
+       "pops before"},
+      {"pops for a bubble too many",
+       [](Json& j) {
+         j["landed"][0]["pops"].push_back(0);
+         return j.dump();
+       },
+       "has pops for"},
       {"a daily level, which this game does not play",
-       [](Json& j) { j["kind"] = "daily"; j["id"] = "2027-01-04"; j["level"] = -1; j["slot"] = -1; return j.dump(); },
+       [](Json& j) {
+         j["kind"] = "daily";
+         j["id"] = "2027-01-04";
+         j["level"] = -1;
+         j["slot"] = -1;
+         return j.dump();
+       },
        "a daily level \"2027-01-04\" is not played"},
       {"a day that does not exist",
-       [](Json& j) { j["kind"] = "daily"; j["id"] = "2027-02-29"; j["level"] = -1; j["slot"] = -1; return j.dump(); },
+       [](Json& j) {
+         j["kind"] = "daily";
+         j["id"] = "2027-02-29";
+         j["level"] = -1;
+         j["slot"] = -1;
+         return j.dump();
+       },
        "must be a date"},
       {"a share code that is a path",
-       [](Json& j) { j["kind"] = "player"; j["id"] = "../MainProfile"; j["level"] = -1; j["slot"] = -1; return j.dump(); },
+       [](Json& j) {
+         j["kind"] = "player";
+         j["id"] = "../MainProfile";
+         j["level"] = -1;
+         j["slot"] = -1;
+         return j.dump();
+       },
        "must be a share code"},
   };
   for (const StartCase& c : cases) {
@@ -103,7 +184,8 @@ TEST(ResumeStart, StaleForeignOrUnreadableIsDroppedWithOneLineAndTheMenuStarts) 
       continue;
     }
     // The start is not held up: the menu comes as on any start.
-    EXPECT_TRUE(next.world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
+    EXPECT_TRUE(
+        next.world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
     const auto lines = next.LinesStartingWith("Saved level dropped: ");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.dropped), std::string::npos) << lines[0];
@@ -122,7 +204,8 @@ TEST(ResumeStart, SomethingNotAFileInItsPlaceIsReportedAndLeftAlone) {
   std::filesystem::remove(path);
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   GameRun next(dir.path());
-  EXPECT_TRUE(next.world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
+  EXPECT_TRUE(
+      next.world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
   const auto lines = next.LinesStartingWith("Saved level dropped: ");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("is not a regular file"), std::string::npos) << lines[0];

@@ -55,8 +55,11 @@ TEST(SavedLevelCodec, AnotherVersionIsForeignNotBroken) {
   std::string current = EncodeSavedLevel(FullRecord());
   std::string newer = current;
   newer.replace(newer.find("\"version\": 1"), 12, "\"version\": 2");
-  const Case cases[] = {{newer, true}, {"{\"version\": 0}", true}, {"{\"kind\": \"numbered\"}", false},
-                        {"[1]", false}, {current.substr(0, current.size() / 2), false}};
+  const Case cases[] = {{newer, true},
+                        {"{\"version\": 0}", true},
+                        {"{\"kind\": \"numbered\"}", false},
+                        {"[1]", false},
+                        {current.substr(0, current.size() / 2), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
     std::string error;
