@@ -1,5 +1,6 @@
 #include "profile/GameOptions.h"
 
+
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 
@@ -33,7 +34,9 @@ void GameOptions::SetLeftHand(bool on) { SetFlag(kLeftHand, on); }
 bool GameOptions::LargerText() { return Flag(kLargerText); }
 void GameOptions::SetLargerText(bool on) { SetFlag(kLargerText, on); }
 
-bool GameOptions::ReducedMotion() { return ReducedMotionChosen() ? Flag(kReducedMotion) : gSystemReducedMotion; }
+bool GameOptions::ReducedMotion() {
+  return ReducedMotionChosen() ? Flag(kReducedMotion) : gSystemReducedMotion;
+}
 void GameOptions::SetReducedMotion(bool on) { SetFlag(kReducedMotion, on); }
 bool GameOptions::ReducedMotionChosen() { return engine::PlayerPrefs::HasKey(kReducedMotion); }
 void GameOptions::SetSystemReducedMotion(bool on) {
