@@ -361,6 +361,18 @@ try {
   check(resumedLines.length === 1 && midLevel && resumedLanded >= midLevel.landed.length &&
     resumedLines[0].startsWith(`resumed level=${midLevel.level + 1} `),
     `the reopened tab went on with the level (${resumedLines.join(" | ") || "no resumed line"})`);
+  // The start's advertisement comes over the level as on any later start; closed as a player would.
+  for (let i = 0; i < 10; i++) {
+    const items = await reopened.evaluate(() => {
+      const ratio = canvas.width / canvas.clientWidth;
+      return JSON.parse(Module.ccall("kelvano_web_ui", "string", [], [])).map((e) =>
+        ({ ...e, x: e.x / ratio, y: e.y / ratio, w: e.w / ratio, h: e.h / ratio }));
+    });
+    const close = named(items, "Close");
+    if (!close) break;
+    await reopened.touchscreen.tap(Math.round(close.x + close.w / 2), Math.round(close.y + close.h / 2));
+    await sleep(800);
+  }
   await sleep(1500);
   await reopened.screenshot({ path: path.join(shots, "resumed-390x844.png") });
   await reopened.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
