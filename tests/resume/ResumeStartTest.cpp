@@ -269,6 +269,62 @@ TEST(ResumeStart, FailingOrLeavingTheLevelClearsIt) {
   }
 }
 
+// The real disk, with the writes of the saved level counted.
+class CountingFileSystem final : public engine::FileSystem {
+ public:
+  int savedLevelWrites = 0;
+  ReadStatus ReadFile(const std::string& p, std::string& out, std::string& e) override {
+    return Real().ReadFile(p, out, e);
+  }
+  bool WriteFileSynced(const std::string& p, std::string_view data, std::string& e) override {
+    if (p.find(SavedLevel::kFileName) != std::string::npos) ++savedLevelWrites;
+    return Real().WriteFileSynced(p, data, e);
+  }
+  bool Rename(const std::string& f, const std::string& t, std::string& e) override { return Real().Rename(f, t, e); }
+  bool Link(const std::string& f, const std::string& t, std::string& e) override { return Real().Link(f, t, e); }
+  bool Remove(const std::string& p, std::string& e) override { return Real().Remove(p, e); }
+  bool SyncDirectory(const std::string& d, std::string& e) override { return Real().SyncDirectory(d, e); }
+  bool Exists(const std::string& p) override { return Real().Exists(p); }
+  std::vector<std::string> List(const std::string& d) override { return Real().List(d); }
+};
+
+TEST(ResumeStart, SavedAtEachLandingAndAfterAPopBatchButNeverEveryFrame) {
+  testing_support::TempDir dir;
+  CountingFileSystem counting;
+  engine::ScopedFileSystem scope(counting);
+  GameRun run(dir.path());
+  ASSERT_TRUE(run.PlayLevel(1));
+  const int before = counting.savedLevelWrites;
+  int frames = 0, landedSeen = 0;
+  bool landingsSaved = true;
+  const bool popping = testing_support::PlayUntil(*run.world, *run.bot, [&] {
+    ++frames;
+    ModelLevel* model = run.Model();
+    if (model && static_cast<int>(model->LandedPoses().size()) > landedSeen) {
+      landedSeen = static_cast<int>(model->LandedPoses().size());
+      // Written in the frame of the landing, with that copy in it.
+      auto saved = resume_support::SavedOnDisk(dir.path());
+      landingsSaved = landingsSaved && saved && static_cast<int>(saved->landed.size()) == landedSeen;
+    }
+    return KelvanoGame::Instance().LevelController()->CountPopKill() > 0;
+  });
+  ASSERT_TRUE(popping);
+  EXPECT_TRUE(landingsSaved);
+  const int writes = counting.savedLevelWrites - before;
+  EXPECT_GE(writes, landedSeen);
+  // Beyond the landings, at most one write every few seconds of falling.
+  EXPECT_LE(writes, landedSeen + 1 + static_cast<int>(frames / (60 * LevelResume::kFallSaveSeconds)));
+
+  // A batch of pops reaches the disk within a second of its first one, in one write.
+  const int beforePops = counting.savedLevelWrites;
+  testing_support::PlayUntil(*run.world, *run.bot, [] { return false; },
+                             static_cast<int>(60 * LevelResume::kPopBatchSeconds) + 2);
+  auto saved = resume_support::SavedOnDisk(dir.path());
+  ASSERT_TRUE(saved);
+  EXPECT_GT(saved->Pops(), 0);
+  EXPECT_EQ(counting.savedLevelWrites - beforePops, 1);
+}
+
 TEST(ResumeStart, TheBotsAutoplayRunGoesOnWithAResumedLevelToItsWin) {
   testing_support::TempDir dir;
   const std::optional<SavedLevel> saved = QuitAfterFirstLanding(dir.path());
