@@ -3,6 +3,7 @@
 #include "ads/AdmobController.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/LevelResume.h"
 #include "game/ScreenMenu.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
@@ -22,6 +23,9 @@ void MainMenuGame::StartMenu() {
   if (engine::PlayerPrefs::HasKey(kFirstMenuKey) && ads && !ads->IsStartShow) duration = 2 * _fakeTimeValue;
 
   if (DataManager::Instance().LastLevel() == 0) GameManager::Instance().NeedSkipMenu = true;
+  // A level the system cut short goes on at once, past the menu, as a restart does.
+  if (LevelResume* resume = LevelResume::InScene())
+    if (resume->TakeSaved(KelvanoGame::Instance()._levelConfig)) GameManager::Instance().NeedSkipMenu = true;
 
   if (!screen) {
     // Without the bar the level is still built and the menu still opens.

@@ -35,6 +35,25 @@ void BubbleItem::ChangeState(bool isForward, bool force) {
   if (auto* back = _backBubbleItemItem.get()) back->ChangeState(!isForward, force);
 }
 
+int BubbleItem::PopsMade() const {
+  int pops = 0;
+  if (_backBubbleItemItem && _backBubbleItemItem->IsPop()) ++pops;
+  if (_forwardBubbleItemItem && _forwardBubbleItemItem->IsPop()) ++pops;
+  return pops;
+}
+
+void BubbleItem::RestorePops(int pops) {
+  if (pops <= 0) return;
+  // As Pop leaves it: the back side flattened, the forward one raised; the
+  // second pop flattens that one too.
+  _isForward = true;
+  if (auto* back = _backBubbleItemItem.get()) back->SetPopped();
+  if (auto* forward = _forwardBubbleItemItem.get()) forward->ChangeState(true, true);
+  if (pops < 2) return;
+  _isForward = false;
+  if (auto* forward = _forwardBubbleItemItem.get()) forward->SetPopped();
+}
+
 void BubbleItem::Pop() {
   _isForward = !_isForward;
   ChangeState(_isForward, false);

@@ -25,6 +25,10 @@ class BubbleItem : public engine::Component {
   // Coloured only: presses on such a bubble do nothing.
   void Init(const PopitColor& baseColor, const PopitColor& offColor);
   void ChangeState(bool isForward, bool force);
+  // Sides popped so far: 0, 1 (the back side) or 2.
+  int PopsMade() const;
+  // The state after `pops` pops, at once and unreported (a resumed play).
+  void RestorePops(int pops);
 
   const engine::Color& BubbleColor() const { return _color; }
 

@@ -67,6 +67,11 @@ void BubbleItemPart::ChangeState(bool isOn, bool force) {
   });
 }
 
+void BubbleItemPart::SetPopped() {
+  _isPop = true;
+  ChangeState(false, true);
+}
+
 bool BubbleItemPart::FacesPlayer() const {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return true;

@@ -50,6 +50,8 @@ class BubbleItemPart : public engine::Component,
   // count the flattening as a pop. A popped side never rises again: it could
   // not pop, so it must not look as if it could.
   void ChangeState(bool isOn, bool force);
+  // Flattened for good at once, as a saved play had it; not reported as a pop.
+  void SetPopped();
 
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnPointerEnter(const engine::PointerEvent& e) override;

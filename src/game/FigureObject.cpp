@@ -78,6 +78,12 @@ void FigureObject::SetAngel(AngelTypeEnum angel) {
   _currentAngelType = turn.angel;
 }
 
+void FigureObject::PlaceAt(AngelTypeEnum angel, glm::vec3 worldPosition, glm::vec3 movingHelper) {
+  SetAngel(angel);
+  transform().SetPosition(worldPosition);
+  _movingHelper = movingHelper;
+}
+
 void FigureObject::SetAngel0() { SetAngel(AngelTypeEnum::Angel0); }
 void FigureObject::SetAngel90() { SetAngel(AngelTypeEnum::Angel90); }
 void FigureObject::SetAngel180() { SetAngel(AngelTypeEnum::Angel180); }

@@ -55,6 +55,9 @@ class FigureObject : public ObjectWorld {
   void SetAngel180();
   void SetAngel270();
   void SetAngel(AngelTypeEnum angel);
+  // Puts a copy back where a saved play had it: the rotation state's layout,
+  // the world position and the kick of that state, with no board test.
+  void PlaceAt(AngelTypeEnum angel, glm::vec3 worldPosition, glm::vec3 movingHelper);
 
   void SetDownColor();
   // Whether every cell lies on a cell of the base figure.

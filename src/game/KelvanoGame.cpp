@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "game/InputsController.h"
 #include "game/LevelController.h"
+#include "game/LevelResume.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
@@ -24,11 +25,16 @@ void KelvanoGame::StartGame() {
 void KelvanoGame::Play() {
   GameManager::Instance().SetStateGame(StateGameEnum::Game);
   GUIController::Instance().ShowScreen<ScreenGame>(false);
-  if (auto* level = LevelController()) level->StartGame();
   // The first level's tutorial switches touch input on in its own time; a
-  // player who has passed it replays that level without it.
+  // player who has passed it replays that level without it. Before the level
+  // starts: a resumed toy that is complete switches it off again.
   if (DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
+  LevelResume* resume = LevelResume::InScene();
+  const SavedLevel* saved = resume ? resume->Pending() : nullptr;
+  if (auto* level = LevelController()) level->StartGame(saved);
+  if (saved) attemptCounted_ = saved->attemptCounted;
+  if (resume) resume->PlayStarted();
   if (FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
@@ -44,6 +50,9 @@ void KelvanoGame::PlayerActed() {
 
 void KelvanoGame::EndGame(bool isWin) {
   isEndGame_ = true;
+  // A failure is final at once; a win only once the profile holds it (the win screen).
+  if (!isWin)
+    if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
   if (auto* input = InputController()) input->DisableInput();
   if (isWin) {
     if (auto* level = LevelController()) level->WinLevel();
@@ -82,6 +91,7 @@ void KelvanoGame::NextLevel() { GameManager::Instance().LoadSimpleGame(); }
 
 void KelvanoGame::GetPop(glm::vec3, engine::Color) {
   PlayerActed();
+  if (LevelResume* resume = LevelResume::InScene()) resume->Popped();
   auto* level = LevelController();
   if (!isEndGame_ && level && level->KillPop())
     EndGame(true);

@@ -24,8 +24,11 @@ class KelvanoGame : public Singleton<KelvanoGame>, public IGame {
   kelvano::LevelController* LevelController() const { return _levelController.get(); }
   kelvano::InputsController* InputController() const { return _inputsController.get(); }
   bool IsEndGame() const { return isEndGame_; }
+  // This play has counted as an attempt.
+  bool AttemptCounted() const { return attemptCounted_; }
 
   void StartGame() override;
+  // Starts play; a saved play the menu took up (LevelResume) goes on from where it was.
   void Play();
   void EndGame(bool isWin);
   void Restart();

@@ -69,8 +69,8 @@ void LevelController::GenerateLevel(float baseTimestep, float speedingTimeStep, 
   if (Boards* boards = _boards.get()) boards->Init(_levelData.TypeBack());
 }
 
-void LevelController::StartGame() {
-  if (ModelLevel* model = _currentModelLevel.get()) model->StartMove();
+void LevelController::StartGame(const SavedLevel* from) {
+  if (ModelLevel* model = _currentModelLevel.get()) model->StartMove(from);
 }
 
 bool LevelController::GetCubePositionFromScene() {
@@ -158,8 +158,8 @@ std::pair<float, float> LevelController::GetMaxFillColumn() const {
   return {static_cast<float>(widest), static_cast<float>(top)};
 }
 
-void LevelController::NextStep() {
-  PlayClip(_endTetrisAudioClip);
+void LevelController::NextStep(bool instant) {
+  if (!instant) PlayClip(_endTetrisAudioClip);
   if (auto* inputs = KelvanoGame::Instance().InputController()) inputs->DisableInput();
 
   const auto [widest, top] = GetMaxFillColumn();
@@ -178,10 +178,15 @@ void LevelController::NextStep() {
     for (const auto& copy : model->FallsObjects())
       if (FigureObject* figure = copy.get()) figure->gameObject().SetParent(anchor, true);
 
-  if (auto* effect = _effectTransform.get()) effect->SetActive(true);
-
   const float spawnRow = _spawnFigureTransform ? _spawnFigureTransform->transform().position().y : 150.0f;
   const glm::vec3 target(slot.x, ToyDisplayHeight(top, spawnRow), slot.z);
+  if (instant) {
+    anchor->transform().SetPosition(target);
+    if (ScreenGame* screen = GUIController::Instance().FoundScreen<ScreenGame>()) screen->DisableBlockPanel();
+    return;
+  }
+  if (auto* effect = _effectTransform.get()) effect->SetActive(true);
+
   engine::Ref<LevelController> self(this);
   engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete([self] {
     LevelController* controller = self.get();
@@ -203,11 +208,29 @@ bool LevelController::KillPop() {
 
 void LevelController::NeedRotate() {
   if (_countPop != 2 * _countPopKill) return;
+  TurnToy(_timeRotate);
+}
+
+void LevelController::TurnToy(float seconds) {
   engine::GameObject* anchor = _newFigureTransform.get();
   if (!anchor) return;
   const glm::vec3 position = anchor->transform().position();
-  engine::Tweens::Move(*anchor, glm::vec3(_newFigurePostion.x, position.y, position.z - 1), _timeRotate);
-  engine::Tweens::Rotate(*anchor, _newFigureAngel, _timeRotate);
+  const glm::vec3 turned(_newFigurePostion.x, position.y, position.z - 1);
+  if (seconds <= 0) {
+    anchor->transform().SetPosition(turned);
+    anchor->transform().SetEulerAngles(_newFigureAngel);
+    return;
+  }
+  engine::Tweens::Move(*anchor, turned, seconds);
+  engine::Tweens::Rotate(*anchor, _newFigureAngel, seconds);
+}
+
+void LevelController::RestoreLanded(int landed, int pops) {
+  _countFigure -= landed;
+  if (_countFigure > 0) return;
+  NextStep(true);
+  _countPopKill = pops;
+  if (pops > 0 && 2 * pops >= _countPop) TurnToy(0);
 }
 
 void LevelController::WinLevel() {

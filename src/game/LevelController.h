@@ -53,7 +53,8 @@ class LevelController : public engine::Component {
   int LevelIndex() const { return _levelIndex; }
 
   void Init(const LevelConfig& levelConfig);
-  void StartGame();
+  // Starts the falls, from a saved play when `from` is given.
+  void StartGame(const SavedLevel* from = nullptr);
   // Whether every registered cell stands on a free square of the board.
   bool GetCubePositionFromScene();
   // Board tests run by every controller of the process, for the benchmarks.
@@ -67,6 +68,10 @@ class LevelController : public engine::Component {
   void WinLevel();
   void NeedRotate();
   void SetCountPop(int count);
+  // A saved play put back: `landed` copies are down already (the toy is
+  // assembled at its display place at once when that was all of them) and
+  // `pops` sides are popped (the toy has turned over when that is half).
+  void RestoreLanded(int landed, int pops);
   bool KillPop();
 
   // (widest row's cell count, highest row holding a cell) over the registered cells.
@@ -75,7 +80,10 @@ class LevelController : public engine::Component {
  private:
   void GenerateLevel(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep,
                      const ModelLevelData& modelLevel);
-  void NextStep();
+  // The toy is complete: it travels to its display place, or is put there at once.
+  void NextStep(bool instant = false);
+  // Turns the toy over, in `seconds` (0: at once).
+  void TurnToy(float seconds);
   static void PlayClip(const engine::AudioClip& clip);
 
   engine::Ref<ModelLevel> _currentModelLevel;

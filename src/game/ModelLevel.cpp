@@ -1,8 +1,12 @@
 #include "game/ModelLevel.h"
 
+#include <algorithm>
+
+#include "game/BubbleItem.h"
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/LevelResume.h"
 #include "game/ScreenGame.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -30,6 +34,7 @@ void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speeding
   _speedingTimeStep = speedingTimeStep;
   _speedingSecondTimeStep = speedingSecondTimeStep;
   _fallsObjects.clear();
+  _landedPoses.clear();
 
   int bubbles = 0;
   for (const auto& ref : _baseFigures) {
@@ -46,18 +51,61 @@ void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speeding
   _isTutorStepThree = false;
 }
 
-void ModelLevel::StartMove() {
+void ModelLevel::StartMove(const SavedLevel* from) {
   for (const auto& ref : _baseFigures)
     if (FigureObject* figure = ref.get()) figure->Hide();
-  _fallCoroutine = StartCoroutine(FallRoutine());
+  const size_t first = from ? RestoreLanded(*from) : 0;
+  std::optional<SavedPose> resumeAt;
+  if (from) resumeAt = from->falling;
+  _fallCoroutine = StartCoroutine(FallRoutine(first, resumeAt));
 }
 
-engine::Routine ModelLevel::FallRoutine() {
+namespace {
+
+// A fresh copy of `base` at the spawn point, in its column.
+FigureObject* CopyAtSpawn(FigureObject& base, engine::GameObject* spawn) {
+  FigureObject* copy = base.MakeCopy(spawn);
+  if (!copy) return nullptr;
+  engine::Transform& t = copy->transform();
+  const glm::vec3 basePosition = base.transform().position();
+  const float spawnHeight = spawn ? spawn->transform().position().y : basePosition.y;
+  t.SetPosition(glm::vec3(basePosition.x, spawnHeight, basePosition.z));
+  glm::vec3 local = t.localPosition();
+  local.y = 0;
+  t.SetLocalPosition(local);
+  return copy;
+}
+
+}  // namespace
+
+size_t ModelLevel::RestoreLanded(const SavedLevel& from) {
+  LevelController* controller = Controller();
+  engine::GameObject* spawn = controller ? controller->SpawnFigureTransform() : nullptr;
+  const size_t count = std::min(from.landed.size(), _baseFigures.size());
+  for (size_t i = 0; i < count; ++i) {
+    FigureObject* base = _baseFigures[i].get();
+    FigureObject* copy = base ? CopyAtSpawn(*base, spawn) : nullptr;
+    _fallsObjects.emplace_back(copy);
+    const SavedCopy& saved = from.landed[i];
+    _landedPoses.push_back(saved.pose);
+    if (!copy) continue;
+    copy->Init(base);
+    copy->PlaceAt(saved.pose.rotation, saved.pose.position, saved.pose.kick);
+    const auto& bubbles = copy->BubbleItem().BubblesItem();
+    for (size_t b = 0; b < bubbles.size() && b < saved.pops.size(); ++b)
+      if (BubbleItem* bubble = bubbles[b].get()) bubble->RestorePops(saved.pops[b]);
+  }
+  _index = static_cast<int>(count);
+  if (controller) controller->RestoreLanded(static_cast<int>(count), from.Pops());
+  return count;
+}
+
+engine::Routine ModelLevel::FallRoutine(size_t first, std::optional<SavedPose> resumeAt) {
   // Real time: an interstitial that stops game time must not make the next figure wait.
   co_await engine::NextFrame{};
   co_await engine::RealSeconds{0.1f};
 
-  for (size_t i = 0; i < _baseFigures.size(); ++i) {
+  for (size_t i = first; i < _baseFigures.size(); ++i) {
     _needSpawnNewFigure = false;
     _timestep = _baseTimestep;
     _index = static_cast<int>(i);
@@ -67,18 +115,13 @@ engine::Routine ModelLevel::FallRoutine() {
     if (!base) continue;
     LevelController* controller = Controller();
     engine::GameObject* spawn = controller ? controller->SpawnFigureTransform() : nullptr;
-    FigureObject* copy = base->MakeCopy(spawn);
+    FigureObject* copy = CopyAtSpawn(*base, spawn);
     if (!copy) continue;
-    engine::Transform& t = copy->transform();
-    const glm::vec3 basePosition = base->transform().position();
-    const float spawnHeight = spawn ? spawn->transform().position().y : basePosition.y;
-    t.SetPosition(glm::vec3(basePosition.x, spawnHeight, basePosition.z));
-    glm::vec3 local = t.localPosition();
-    local.y = 0;
-    t.SetLocalPosition(local);
 
     _fallsObjects.emplace_back(copy);
     copy->Init(base);
+    // The copy that was in the air when the play was saved comes back there.
+    if (resumeAt && i == first) copy->PlaceAt(resumeAt->rotation, resumeAt->position, resumeAt->kick);
     // After the copy was made, so the copy keeps the figure's own look.
     base->gameObject().SetActive(true);
     base->SetDownColor();
@@ -168,9 +211,16 @@ void ModelLevel::Move(glm::vec3 pos) {
 
   if (_index >= 0 && static_cast<size_t>(_index) < _baseFigures.size())
     if (FigureObject* base = _baseFigures[static_cast<size_t>(_index)].get()) base->Hide();
-  if (LevelController* controller = Controller()) controller->EndFallFigure(figure->CheckSuccess());
+  const bool success = figure->CheckSuccess();
+  // Before the last landing sends the copies off to the toy's display place.
+  if (success)
+    _landedPoses.push_back(
+        SavedPose{figure->CurrentAngelType(), figure->transform().position(), figure->MovingHelper()});
+  if (LevelController* controller = Controller()) controller->EndFallFigure(success);
   _figureFall.reset();
   _needSpawnNewFigure = true;
+  if (success)
+    if (LevelResume* resume = LevelResume::InScene()) resume->Landed();
 }
 
 void ModelLevel::Rotate() {

@@ -3,9 +3,11 @@
 // fall of a copy of each, one after another, square by square. It owns the
 // step intervals, the keyboard controls and the first level's tutorial, and
 // hands every landing to the level controller.
+#include <optional>
 #include <vector>
 
 #include "game/FigureObject.h"
+#include "game/SavedLevel.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Signal.h"
@@ -18,9 +20,15 @@ class ModelLevel : public engine::Component {
   std::vector<engine::Ref<FigureObject>> _baseFigures;
 
   const std::vector<engine::Ref<FigureObject>>& FallsObjects() const { return _fallsObjects; }
+  // Where each landed copy came to rest, in landing order; kept because the
+  // finished toy carries the copies away from there.
+  const std::vector<SavedPose>& LandedPoses() const { return _landedPoses; }
 
   void Init(float baseTimestep, float speedingTimeStep, float speedingSecondTimeStep, int& countFigure);
-  void StartMove();
+  // Starts the falls; with `from`, first puts back what a saved play had
+  // (the copies landed, their pops, the falling copy's place) and goes on
+  // from there.
+  void StartMove(const SavedLevel* from = nullptr);
   // A blocked downward move is a landing; a blocked sideways one is refused.
   void Move(glm::vec3 pos);
   void Rotate();
@@ -56,11 +64,13 @@ class ModelLevel : public engine::Component {
   bool IsFalling() const { return _fallCoroutine && !_fallCoroutine->Finished(); }
 
  private:
-  engine::Routine FallRoutine();
+  engine::Routine FallRoutine(size_t first, std::optional<SavedPose> resumeAt);
+  size_t RestoreLanded(const SavedLevel& from);
   void TutorialStep();
 
   engine::Ref<FigureObject> _figureFall;
   std::vector<engine::Ref<FigureObject>> _fallsObjects;
+  std::vector<SavedPose> _landedPoses;
   float _baseTimestep = 0.2f;
   float _speedingTimeStep = 0.05f;
   float _speedingSecondTimeStep = 0.1f;

@@ -3,10 +3,11 @@
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/LevelResume.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
-#include "profile/LevelCounter.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 
@@ -57,6 +58,7 @@ void ScreenGame::DisableButtonRotate() {
 void ScreenGame::Restart() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
   GameManager::Instance().NeedSkipMenu = false;
+  if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
   // Leaving for the menu ends a replay: the menu's play is the next level again.
   if (LevelProgress::IsReplaying()) LevelProgress::Instance().EndReplay();
   KelvanoGame::Instance().Restart();

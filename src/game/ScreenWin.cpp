@@ -4,6 +4,7 @@
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/LevelNames.h"
+#include "game/LevelResume.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -58,6 +59,8 @@ void ScreenWin::OnShow() {
   // Stars, the level-up and the reward owed reach the disk in one write, now:
   // a game closed on this screen has them all, and pays the reward at its next start.
   const int best = LevelProgress::RecordWin(level, _stars, !_replay, _reward);
+  // Only now: a game killed between the last pop and this screen still has the level to finish.
+  if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
   if (auto* label = _replayText.get(); label && _replay) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyReplayBest);
     label->SetText(StringParser::Format(format, {std::to_string(best)}));

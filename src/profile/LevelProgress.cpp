@@ -45,6 +45,13 @@ int LevelProgress::CountAttempt() {
 
 int LevelProgress::Attempts(int level) { return std::max(0, engine::PlayerPrefs::GetInt(TriesKey(level), 0)); }
 
+void LevelProgress::SetAttempts(int level, int attempts) {
+  if (attempts > 0)
+    engine::PlayerPrefs::SetInt(TriesKey(level), attempts);
+  else
+    engine::PlayerPrefs::DeleteKey(TriesKey(level));
+}
+
 int LevelProgress::StarsForAttempt(int attempt) {
   if (attempt <= 1) return kMaxStars;
   return attempt == 2 ? 2 : 1;

@@ -46,6 +46,8 @@ class LevelProgress : public Singleton<LevelProgress> {
   int CountAttempt();
   // Attempts at `level` since it was last won (0 when none).
   static int Attempts(int level);
+  // Puts back the attempts of a level in play that was saved (a resumed play).
+  static void SetAttempts(int level, int attempts);
   // What a win at the given attempt earns: 3, 2, then 1.
   static int StarsForAttempt(int attempt);
   // The win of `level` with `stars`: keeps the best result and closes the

@@ -22,6 +22,7 @@
 #include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "profile/DataManager.h"
+#include "ui/GUIController.h"
 #include "profile/LevelProgress.h"
 #include "support/BotPlay.h"
 #include "support/TestWorld.h"

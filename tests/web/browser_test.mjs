@@ -4,9 +4,10 @@
 // hidden page standing still and silent, two fingers read at once, the first
 // level played by the bot, progress kept across a reload (also one right after
 // a win), an offline start from the service worker, the flags a link may carry,
-// a first visit that downloads each file once, and a phone with a notch: the
-// interface inside its safe area, every tappable thing a fingertip wide; and the
-// control strip's buttons a fingertip wide with the left hand on.
+// a first visit that downloads each file once, a phone with a notch: the
+// interface inside its safe area, every tappable thing a fingertip wide; the
+// control strip's buttons a fingertip wide with the left hand on; and a tab
+// closed mid-level that goes on with that level when it is opened again.
 //   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -372,6 +373,51 @@ try {
   const sizeStatus = await page.evaluate(() => window.kelvanoExitStatus);
   check(sizeStatus === 2 && lines.some((l) => l.includes("--size: must be WIDTHxHEIGHT, each side 1 to 8192")),
     `a size out of range was refused (exit status ${sizeStatus})`);
+
+  // 11. A tab closed mid-level: the next visit goes on with that level, at
+  //     once, on both phones.
+  await page.goto(url + "?args=--autoplay%201%20--seed%207", { waitUntil: "load" });
+  await started("autoplay before closing the tab");
+  const midLevel = await page.waitForFunction(() => {
+    try {
+      const saved = JSON.parse(FS.readFile("/persistent/LevelInPlay.json", { encoding: "utf8" }));
+      return saved.landed.length >= 2 ? saved : false;
+    } catch (e) { return false; }
+  }, { timeout: 120000, polling: 20 }).then((h) => h.jsonValue(), () => null);
+  check(!!midLevel, `the level in play was saved mid-level (${midLevel ? midLevel.landed.length : 0} copies landed)`);
+  await page.close();
+  const reopened = await browser.newPage();
+  await reopened.emulate({ viewport: phone, userAgent });
+  const resumedLines = [];
+  reopened.on("console", (m) => {
+    lines.push(m.text());
+    if (m.text().startsWith("resumed ")) resumedLines.push(m.text());
+  });
+  reopened.on("pageerror", (e) => lines.push("pageerror: " + e.message));
+  await reopened.goto(url, { waitUntil: "load" });
+  await reopened.waitForFunction(() => Module.kelvanoFirstFrame !== undefined, { timeout: 30000 });
+  for (let i = 0; i < 100 && resumedLines.length === 0; i++) await sleep(100);
+  const resumedLanded = resumedLines.length ? Number(/landed=(\d+)/.exec(resumedLines[0])[1]) : -1;
+  check(resumedLines.length === 1 && midLevel && resumedLanded >= midLevel.landed.length &&
+    resumedLines[0].startsWith(`resumed level=${midLevel.level + 1} `),
+    `the reopened tab went on with the level (${resumedLines.join(" | ") || "no resumed line"})`);
+  // The start's advertisement comes over the level as on any later start; closed as a player would.
+  for (let i = 0; i < 10; i++) {
+    const items = await reopened.evaluate(() => {
+      const ratio = canvas.width / canvas.clientWidth;
+      return JSON.parse(Module.ccall("kelvano_web_ui", "string", [], [])).map((e) =>
+        ({ ...e, x: e.x / ratio, y: e.y / ratio, w: e.w / ratio, h: e.h / ratio }));
+    });
+    const close = named(items, "Close");
+    if (!close) break;
+    await reopened.touchscreen.tap(Math.round(close.x + close.w / 2), Math.round(close.y + close.h / 2));
+    await sleep(800);
+  }
+  await sleep(1500);
+  await reopened.screenshot({ path: path.join(shots, "resumed-390x844.png") });
+  await reopened.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await sleep(1500);
+  await reopened.screenshot({ path: path.join(shots, "resumed-360x640.png") });
 } catch (e) {
   check(false, "browser test: " + e.message);
 } finally {

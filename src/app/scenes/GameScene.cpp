@@ -15,6 +15,7 @@
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/LevelResume.h"
 #include "game/ParticleBurst.h"
 #include "platform/Application.h"
 #include "platform/Templates.h"
@@ -203,6 +204,7 @@ void BuildGameScene(engine::Scene&) {
   game._levelConfig = content.levelsLoaded ? &content.levels : nullptr;
   game._levelController = levelObject->GetComponent<LevelController>();
   game._inputsController = &inputs;
+  driver.AddComponent<LevelResume>();
 
   GameObject& menu = GameObject::Create("MainMenuGame", nullptr, false);
   menu.AddComponent<MainMenuGame>();
