@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Toggle.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebPlatform.h"
 #include "policy/LinkOpener.h"
 
@@ -151,6 +152,9 @@ void Start() {
   // Density-independent sizes (the banner's 50 units) are CSS pixels.
   engine::Application::SetScreenDpi(160.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
   engine::Services::SetUrlOpener(&p.links);
+  // The phone's motor through the page, in place of the desktop's log lines.
+  static engine::web::WebHaptics haptics;
+  engine::Services::SetHaptics(&haptics);
   p.session->Begin();
   engine::web::PageHooks hooks;
   hooks.frame = Frame;
