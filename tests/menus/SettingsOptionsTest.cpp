@@ -42,6 +42,10 @@ class SettingsOptionsTest : public MenuTest {
   engine::UiRect Window() const { return engine::RectTransform::Of(settings->_scroll->gameObject()).GetScreenRect(); }
   // Drags the list with a finger until `row` is wholly in its window, then taps its middle.
   void TapRow(engine::GameObject& row) {
+    Reveal(row);
+    world().Tap(CentreOf(row));
+  }
+  void Reveal(engine::GameObject& row) {
     for (int i = 0; i < 30; ++i) {
       const engine::UiRect r = engine::RectTransform::Of(row).GetScreenRect();
       const engine::UiRect w = Window();
@@ -57,7 +61,6 @@ class SettingsOptionsTest : public MenuTest {
       world().PointerUp();
       world().Step(1);
     }
-    world().Tap(CentreOf(row));
   }
   // The size a label is drawn at in the frame now (pixels), found by its words.
   float DrawnSize(const std::string& words) {
@@ -102,6 +105,7 @@ TEST_F(SettingsOptionsTest, EveryChoiceIsMadeByTouchAndReadsBackOnTheNextStart) 
   EXPECT_EQ(GameOptions::Haptics(), HapticsLevel::Light);
   TapRow(settings->_musicToggle->gameObject());
   EXPECT_EQ(kelvano::DataManager::Instance().MusicValue(), 0.0f);
+  Reveal(settings->_soundSlider->gameObject());
   const engine::UiRect track = settings->_soundSlider->track->GetScreenRect();
   world().Tap({track.min.x + track.size.x * 0.6f, track.center().y});
   const float sound = kelvano::DataManager::Instance().SoundValue();

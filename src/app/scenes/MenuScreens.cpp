@@ -56,11 +56,12 @@ void Switch(GameObject& parent, const std::string& name, const Place& place, eng
 }
 
 // The settings' rows, laid from the top of the scrolled list down. A row is
-// at least 88 units tall: 44 CSS pixels on the narrowest phone (360 wide).
+// at least 101 units tall: 44 CSS pixels on the smallest phone the game is
+// played on (360 x 640, less a notch and a home bar of 81).
 constexpr float kListWidth = 600;
 constexpr float kRowWidth = kListWidth - 24;  // clear of the scroll bar at the list's right
-constexpr float kRowHeight = 100;
-constexpr float kSliderHeight = 92;
+constexpr float kRowHeight = 104;
+constexpr float kSliderHeight = 104;
 constexpr float kRowGap = 8;
 
 // A row's place in the list, `top` units down from the list's top.
@@ -178,14 +179,14 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   engine::Text& name = Label(head.gameObject(), "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-110, -4}},
                              LocalText("settings_vibration"), 42, palette::kInk, true);
   name.alignment = engine::TextAlign::Left;
-  GameObject& choices = UiNode(list, "HapticsRow", RowAt(top, 96));
-  top += 96 + kRowGap * 2;
+  GameObject& choices = UiNode(list, "HapticsRow", RowAt(top, kRowHeight + 4));
+  top += kRowHeight + 4 + kRowGap * 2;
   const char* kChoiceKeys[] = {"settings_haptics_off", "settings_haptics_light", "settings_haptics_strong"};
   const char* kChoiceNames[] = {"HapticsOff", "HapticsLight", "HapticsStrong"};
   const float kChoiceWidth = (kRowWidth - 100 - 2 * 12) / 3;
   for (int i = 0; i < 3; ++i) {
     const float x = 100 + kChoiceWidth * 0.5f + static_cast<float>(i) * (kChoiceWidth + 12);
-    engine::Image& face = Panel(choices, kChoiceNames[i], At({0, 0.5f}, {x, 0}, {kChoiceWidth, 92}), kTrack, 46);
+    engine::Image& face = Panel(choices, kChoiceNames[i], At({0, 0.5f}, {x, 0}, {kChoiceWidth, kRowHeight}), kTrack, 46);
     face.raycastTarget = true;
     engine::Button& button = face.gameObject().AddComponent<engine::Button>();
     button.targetGraphic = &face;
