@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPlatform.h"
@@ -227,7 +228,8 @@ EMSCRIPTEN_KEEPALIVE const char* kelvano_web_ui() {
         for (const engine::UiRect& box : text->LinkTapBoxes(screen, engine.Text())) add(o.name + " link", true, box);
       (void)links;
     }
-    const bool tap = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
+    const bool tap =
+        o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>() || o.GetComponent<engine::Slider>();
     if (tap || o.name == "MoneyPanel" || o.name == "Strip") add(o.name, tap, rect->GetScreenRect(screen));
   });
   return (json += "]").c_str();

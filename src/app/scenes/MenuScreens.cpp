@@ -225,8 +225,9 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
-  // Below the close button's corner, so a question of three lines stays clear of it.
-  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), LocalText("exit_question"), 46, palette::kInk, true);
+  // Below the close button's corner, so a question of three lines stays clear
+  // of it also when larger text fills the box to its top.
+  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 20}, {520, 170}), LocalText("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =
       TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), LocalText("button_yes"), palette::kWarn, 48);
   engine::Button& no =
