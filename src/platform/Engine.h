@@ -147,7 +147,7 @@ class Engine {
     glm::vec2 pressedAt{0, 0};
     bool mayDrag = false;  // pressed, and not yet moved far enough to decide
     bool dragging = false;
-    Ref<Component> drag;   // the handler that follows the pointer
+    Ref<Component> drag;  // the handler that follows the pointer
   };
   // Starts a drag when the press has moved far enough; true while one runs.
   bool FollowDrag(PointerTrack& track, glm::vec2 position, bool up);

@@ -195,7 +195,7 @@ class Component : public Object {
 struct PointerEvent {
   glm::vec2 position{0, 0};  // pixels, y up
   GameObject* target = nullptr;
-  glm::vec2 delta{0, 0};     // drags only: moved since the last drag event, pixels
+  glm::vec2 delta{0, 0};  // drags only: moved since the last drag event, pixels
 };
 class IPointerDownHandler {
  public:

@@ -97,7 +97,8 @@ bool HidesTarget(const std::vector<UiItem>& items, glm::vec2 size) {
     const ShapeItem* shape = std::get_if<ShapeItem>(&item);
     glm::vec2 lo, hi;
     // A cut shape paints less than its rectangle.
-    if (shape && shape->clip.z <= 0 && OpaqueRect(*shape, lo, hi) && lo.x <= 0 && hi.x >= size.x) bands.emplace_back(lo.y, hi.y);
+    if (shape && shape->clip.z <= 0 && OpaqueRect(*shape, lo, hi) && lo.x <= 0 && hi.x >= size.x)
+      bands.emplace_back(lo.y, hi.y);
   }
   std::sort(bands.begin(), bands.end());
   float covered = 0;  // every row above this is painted

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "profile/DataManager.h"

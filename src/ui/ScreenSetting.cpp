@@ -16,11 +16,12 @@ struct SettingVolume {
   void (*keep)(float);
 };
 const SettingVolume kSettingSound{&DataManager::SoundValue, &DataManager::SetSoundValue, &GameOptions::SoundLevel,
-                    &GameOptions::SetSoundLevel};
+                                  &GameOptions::SetSoundLevel};
 const SettingVolume kSettingMusic{&DataManager::MusicValue, &DataManager::SetMusicValue, &GameOptions::MusicLevel,
-                    &GameOptions::SetMusicLevel};
+                                  &GameOptions::SetMusicLevel};
 
-void BindSettingVolume(const SettingVolume& v, engine::Toggle* toggle, engine::Slider* slider, std::function<void()> heard) {
+void BindSettingVolume(const SettingVolume& v, engine::Toggle* toggle, engine::Slider* slider,
+                       std::function<void()> heard) {
   engine::Ref<engine::Toggle> t(toggle);
   engine::Ref<engine::Slider> s(slider);
   if (toggle)

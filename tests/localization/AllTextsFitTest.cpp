@@ -373,7 +373,8 @@ TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AllTextsFitTest,
-                         ::testing::Combine(::testing::Values("EN", "RU", "CN", "JP", "DE", "PT", "KO"), ::testing::Bool()),
+                         ::testing::Combine(::testing::Values("EN", "RU", "CN", "JP", "DE", "PT", "KO"),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_LargerText" : "");
                          });

@@ -4,9 +4,9 @@
 #include "menus/MenuTestSupport.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "profile/GameOptions.h"
 #include "profile/ProfileStorage.h"
 #include "ui/ScreenMessageExit.h"
-#include "profile/GameOptions.h"
 #include "ui/ScreenSetting.h"
 
 namespace menus_test {

@@ -133,8 +133,10 @@ TEST_F(SettingsOptionsTest, EachHapticsChoiceIsFeltAtItsStrengthAndOffIsSilent) 
     HapticsLevel level;
     std::vector<int> pattern;  // of the sample pulse, a popped bubble's
   } kChoices[] = {
-      {1, HapticsLevel::Light, engine::VibrationPattern(engine::HapticType::MediumImpact, engine::HapticStrength::Light)},
-      {2, HapticsLevel::Strong, engine::VibrationPattern(engine::HapticType::MediumImpact, engine::HapticStrength::Strong)},
+      {1, HapticsLevel::Light,
+       engine::VibrationPattern(engine::HapticType::MediumImpact, engine::HapticStrength::Light)},
+      {2, HapticsLevel::Strong,
+       engine::VibrationPattern(engine::HapticType::MediumImpact, engine::HapticStrength::Strong)},
       {0, HapticsLevel::Off, {}},
   };
   ASSERT_NE(kChoices[0].pattern, kChoices[1].pattern);
@@ -156,8 +158,8 @@ TEST_F(SettingsOptionsTest, EachHapticsChoiceIsFeltAtItsStrengthAndOffIsSilent) 
     kelvano::VibrationManager::TriggerSuccess();
     EXPECT_EQ(haptics.Pulses().size(), c.level == HapticsLevel::Off ? 0u : 1u);
     if (!haptics.Calls().empty())
-      EXPECT_EQ(haptics.Calls().back().strength, c.level == HapticsLevel::Light ? engine::HapticStrength::Light
-                                                                                  : engine::HapticStrength::Strong);
+      EXPECT_EQ(haptics.Calls().back().strength,
+                c.level == HapticsLevel::Light ? engine::HapticStrength::Light : engine::HapticStrength::Strong);
   }
 }
 

@@ -21,13 +21,16 @@ class ScrollRectTest : public UiWorld {
   // A window 300 tall at the canvas's middle, over a backdrop that takes presses, with `rows` switch rows.
   void Build(int rows) {
     MakeImage(canvasObject(), "Backdrop", Stretch());
-    engine::Image& window = MakeImage(canvasObject(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
+    engine::Image& window =
+        MakeImage(canvasObject(), "Window", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300}});
     window.color = {0, 0, 0, 0};
     scroll = &window.gameObject().AddComponent<engine::ScrollRect>();
-    engine::GameObject& content = engine::UiNode(window.gameObject(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRow * rows}});
+    engine::GameObject& content =
+        engine::UiNode(window.gameObject(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kRow * rows}});
     scroll->content = &engine::RectTransform::Of(content);
     for (int i = 0; i < rows; ++i) {
-      engine::Image& row = MakeImage(content, "Row" + std::to_string(i), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kRow * i}, {0, kRow}});
+      engine::Image& row =
+          MakeImage(content, "Row" + std::to_string(i), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kRow * i}, {0, kRow}});
       toggles.push_back(&row.gameObject().AddComponent<engine::Toggle>());
     }
     engine::Image& bar = MakeImage(window.gameObject(), "Bar", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {8, 50}});
@@ -37,7 +40,9 @@ class ScrollRectTest : public UiWorld {
     Frame();  // a layout pass, as every drawn frame makes
   }
   // The window's top edge is at y = 640 + 150 on screen (pixels, y up).
-  static glm::vec2 RowCentre(int i, float scroll) { return {360, 790 - kRow * (static_cast<float>(i) + 0.5f) + scroll}; }
+  static glm::vec2 RowCentre(int i, float scroll) {
+    return {360, 790 - kRow * (static_cast<float>(i) + 0.5f) + scroll};
+  }
   void Drag(glm::vec2 from, glm::vec2 by, int steps = 6) {
     world().PointerDown(from);
     world().Step(1);

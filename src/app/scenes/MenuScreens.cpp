@@ -87,8 +87,8 @@ engine::Toggle& SettingRow(GameObject& list, const std::string& name, float& top
   GameObject& r = row.gameObject();
   RowIcon(r, icon);
   // Between the icon and the switch; a long name takes two lines, then shrinks.
-  engine::Text& label = Label(r, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-280, -8}}, LocalText(key), 42,
-                              palette::kInk, true);
+  engine::Text& label =
+      Label(r, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-280, -8}}, LocalText(key), 42, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
   label.raycastTarget = false;
   engine::Toggle& toggle = r.AddComponent<engine::Toggle>();
@@ -108,8 +108,8 @@ engine::Slider& VolumeSlider(GameObject& list, const std::string& name, float& t
   // From under the row's name to under its switch's far end.
   engine::Image& track = Panel(s, "Track", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {30, 0}, {-180, 18}}, kTrack, 9);
   track.raycastTarget = false;
-  engine::Image& fill = Panel(track.gameObject(), "Fill", {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
-                              palette::kPrimary, 9);
+  engine::Image& fill =
+      Panel(track.gameObject(), "Fill", {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, palette::kPrimary, 9);
   fill.raycastTarget = false;
   engine::Image& knob = Panel(track.gameObject(), "Handle", At({0, 0.5f}, {0, 0}, {52, 52}), palette::kPrimary, 0);
   knob.shape = engine::ShapeKind::Ellipse;
@@ -186,11 +186,13 @@ GameObject& BuildScreenSetting(GameObject* parent) {
   const float kChoiceWidth = (kRowWidth - 100 - 2 * 12) / 3;
   for (int i = 0; i < 3; ++i) {
     const float x = 100 + kChoiceWidth * 0.5f + static_cast<float>(i) * (kChoiceWidth + 12);
-    engine::Image& face = Panel(choices, kChoiceNames[i], At({0, 0.5f}, {x, 0}, {kChoiceWidth, kRowHeight}), kTrack, 46);
+    engine::Image& face =
+        Panel(choices, kChoiceNames[i], At({0, 0.5f}, {x, 0}, {kChoiceWidth, kRowHeight}), kTrack, 46);
     face.raycastTarget = true;
     engine::Button& button = face.gameObject().AddComponent<engine::Button>();
     button.targetGraphic = &face;
-    engine::Text& word = Label(face.gameObject(), "Label", Fill(10), LocalText(kChoiceKeys[i]), 38, palette::kInk, true);
+    engine::Text& word =
+        Label(face.gameObject(), "Label", Fill(10), LocalText(kChoiceKeys[i]), 38, palette::kInk, true);
     word.raycastTarget = false;
     screen._hapticsButtons[static_cast<size_t>(i)] = &button;
     screen._hapticsFaces[static_cast<size_t>(i)] = &face;

@@ -35,12 +35,12 @@ class FakeHapticsService final : public IHapticsService {
   void Prepare() override { calls_.push_back({FakeHapticCall::Kind::Prepare}); }
   void Release() override { calls_.push_back({FakeHapticCall::Kind::Release}); }
   void VibrateDefault(HapticStrength strength) override {
-    calls_.push_back({FakeHapticCall::Kind::Default, HapticType::Selection, false, strength,
-                      DefaultVibrationPattern(strength)});
+    calls_.push_back(
+        {FakeHapticCall::Kind::Default, HapticType::Selection, false, strength, DefaultVibrationPattern(strength)});
   }
   void Vibrate(HapticStrength strength) override {
-    calls_.push_back({FakeHapticCall::Kind::Vibrate, HapticType::Selection, false, strength,
-                      PlainVibrationPattern(strength)});
+    calls_.push_back(
+        {FakeHapticCall::Kind::Vibrate, HapticType::Selection, false, strength, PlainVibrationPattern(strength)});
   }
   void Pulse(HapticType type, bool fallback, HapticStrength strength) override {
     calls_.push_back({FakeHapticCall::Kind::Pulse, type, fallback, strength, VibrationPattern(type, strength)});

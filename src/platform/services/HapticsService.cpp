@@ -15,7 +15,9 @@ const char* HapticTypeName(HapticType type) {
   return "Unknown";
 }
 
-const char* HapticStrengthName(HapticStrength strength) { return strength == HapticStrength::Light ? "light" : "strong"; }
+const char* HapticStrengthName(HapticStrength strength) {
+  return strength == HapticStrength::Light ? "light" : "strong";
+}
 
 std::vector<int> VibrationPattern(HapticType type, HapticStrength strength) {
   const bool light = strength == HapticStrength::Light;

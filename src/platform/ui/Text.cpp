@@ -20,9 +20,7 @@ struct RunTextScale {
 
 float Text::ScaleAll() { return RunContext::Current().Keep<RunTextScale>().scale; }
 
-void Text::SetScaleAll(float scale) {
-  RunContext::Current().Keep<RunTextScale>().scale = scale > 0 ? scale : 1.0f;
-}
+void Text::SetScaleAll(float scale) { RunContext::Current().Keep<RunTextScale>().scale = scale > 0 ? scale : 1.0f; }
 
 void Text::SetText(std::string text) {
   if (text == text_) return;

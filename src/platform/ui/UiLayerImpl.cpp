@@ -37,8 +37,8 @@ void UiLayerImpl::Prepare(glm::vec2 screenSize) {
   }
 }
 
-void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha,
-                        bool raycastable, bool interactable, int clip) {
+void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha, bool raycastable,
+                        bool interactable, int clip) {
   if (!o.activeSelf() || o.IsDestroying()) return;
   RectTransform* rt = nullptr;
   GridLayoutGroup* grid = nullptr;
@@ -123,8 +123,7 @@ void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer& 
       glm::vec4 cut{topLeft.x, topLeft.y, c.size.x * p.pixelsPerUnit, c.size.y * p.pixelsPerUnit};
       // A window scrolled or shrunk to nothing still cuts: to a pixel off the target.
       if (cut.z <= 0 || cut.w <= 0) cut = {-2, -2, 1, 1};
-      for (size_t k = before; k < list.ui.size(); ++k)
-        std::visit([&](auto& item) { item.clip = cut; }, list.ui[k]);
+      for (size_t k = before; k < list.ui.size(); ++k) std::visit([&](auto& item) { item.clip = cut; }, list.ui[k]);
     }
   }
 }
