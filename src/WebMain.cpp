@@ -20,7 +20,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/web/WebPlatform.h"
 #include "policy/LinkOpener.h"
 
@@ -151,6 +153,9 @@ void Start() {
   // Density-independent sizes (the banner's 50 units) are CSS pixels.
   engine::Application::SetScreenDpi(160.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
   engine::Services::SetUrlOpener(&p.links);
+  // The phone's motor through the page, in place of the desktop's log lines.
+  static engine::web::WebHaptics haptics;
+  engine::Services::SetHaptics(&haptics);
   p.session->Begin();
   engine::web::PageHooks hooks;
   hooks.frame = Frame;
@@ -223,7 +228,8 @@ EMSCRIPTEN_KEEPALIVE const char* kelvano_web_ui() {
         for (const engine::UiRect& box : text->LinkTapBoxes(screen, engine.Text())) add(o.name + " link", true, box);
       (void)links;
     }
-    const bool tap = o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>();
+    const bool tap =
+        o.GetComponent<engine::Button>() || o.GetComponent<engine::Toggle>() || o.GetComponent<engine::Slider>();
     if (tap || o.name == "MoneyPanel" || o.name == "Strip") add(o.name, tap, rect->GetScreenRect(screen));
   });
   return (json += "]").c_str();

@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "services/FirebaseAnalytics.h"
 
 namespace kelvano {
@@ -16,6 +17,8 @@ void ManagersCreator::Awake() {
   // The profile store first, so every manager made after it finds the profile set up.
   DataManager& data = DataManager::Instance();
   data.Init(profileName, clearProfile, defaultProfile, DLocalizationManager::Instance().language);
+  // Before the first frame draws a label at the wrong size.
+  GameOptions::ApplyTextScale();
 
   std::optional<RuntimeConsoleConfig> config = RuntimeConsoleConfig::Load();
   GameManager::Instance().Init(isDebug, curStateGame, musicAudioClip, musicValue, config);

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
@@ -21,6 +24,7 @@
 #include "platform/Scene.h"
 #include "policy/PolicyView.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelProgress.h"
 #include "shop/ScreenShopSkin.h"
 #include "ui/GUIController.h"
@@ -208,13 +212,21 @@ int RenderScreens(const std::string& dir, engine::Engine& engine, engine::IBacke
     return 1;
   }
   // A fresh data folder: the pictures show a first launch, whatever the
-  // player's own profile holds, and that profile stays untouched.
+  // player's own profile holds, and that profile stays untouched. Only the
+  // options of how the game looks come along (larger text, symbols, the
+  // strip...): pictures of a first launch as that player would see it.
+  std::vector<std::pair<std::string, int>> looks;
+  for (const char* key : {GameOptions::kControlStrip, GameOptions::kColourSymbols, GameOptions::kReducedMotion,
+                          GameOptions::kLeftHand, GameOptions::kLargerText, GameOptions::kRelaxedSpeed})
+    if (engine::PlayerPrefs::HasKey(key)) looks.emplace_back(key, engine::PlayerPrefs::GetInt(key));
   const fs::path data = fs::temp_directory_path() / ("kelvano-screens-" + std::to_string(getpid()));
   fs::remove_all(data, ec);
   fs::create_directories(data, ec);
   const std::string previous = engine::Application::PersistentDataPath();
   engine::Application::SetPersistentDataPath(data.string());
   engine::PlayerPrefs::Reload();
+  for (const auto& [key, value] : looks) engine::PlayerPrefs::SetInt(key, value);
+  GameOptions::ApplyTextScale();
 
   Shooter shots(dir, engine, *backend, out);
   PolicyScene(shots);

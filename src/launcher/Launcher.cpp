@@ -30,6 +30,7 @@
 #include "platform/services/DesktopUrlOpener.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiLayerImpl.h"
+#include "profile/GameOptions.h"
 
 namespace kelvano {
 namespace {
@@ -300,6 +301,8 @@ void GameSession::Begin() {
   Parts& p = *parts_;
   const LaunchOptions& o = options_;
   if (o.autoplay > 0) p.autoplay = std::make_unique<Autoplay>(o.autoplay, *p.engine, backend_, o.replay - 1);
+  // The policy gate comes before the game scene's bootstrap: it reads at the player's text size too.
+  GameOptions::ApplyTextScale();
   engine::SceneManager::LoadScene(0);
 }
 

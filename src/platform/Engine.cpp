@@ -318,6 +318,10 @@ void Engine::Track(PointerTrack& track, glm::vec2 position, bool down, bool held
     }
   };
 
+  if (clicks && !down && FollowDrag(track, position, up)) {
+    track.last = position;
+    return;
+  }
   if (down || held) {
     if (down)
       moveHover(HitAt(position));
@@ -327,6 +331,8 @@ void Engine::Track(PointerTrack& track, glm::vec2 position, bool down, bool held
       // The hit may have been destroyed by an enter handler; take it from the hover.
       GameObject* target = track.hover.get();
       track.press = Ref<GameObject>(target);
+      track.pressedAt = position;
+      track.mayDrag = clicks && target && HandlerOwner<IDragHandler>(target);
       if (target) {
         ev.target = target;
         SendTo<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(ev); });
@@ -347,6 +353,63 @@ void Engine::Track(PointerTrack& track, glm::vec2 position, bool down, bool held
     moveHover(nullptr);
   }
   track.last = position;
+}
+
+float Engine::DragThreshold() const {
+  const glm::vec2 screen = ScreenSize();
+  return std::max(2.0f, 0.02f * std::min(screen.x, screen.y));
+}
+
+bool Engine::FollowDrag(PointerTrack& track, glm::vec2 position, bool up) {
+  PointerEvent ev{position, nullptr, position - track.last};
+  if (track.dragging) {
+    // A handler destroyed mid-drag ends the drag quietly; the finger still owns the pointer until it lifts.
+    if (Component* c = track.drag.get(); c && c->isActiveAndEnabled()) {
+      auto* handler = dynamic_cast<IDragHandler*>(c);
+      ev.target = &c->gameObject();
+      SafeCall("drag", c, [&] {
+        if (up)
+          handler->OnEndDrag(ev);
+        else if (ev.delta != glm::vec2(0))
+          handler->OnDrag(ev);
+      });
+    }
+    if (up) {
+      track.dragging = false;
+      track.drag.reset();
+      track.press.reset();
+      track.hover.reset();
+    }
+    return true;
+  }
+  if (!track.mayDrag || up || glm::length(position - track.pressedAt) < DragThreshold()) return false;
+  track.mayDrag = false;
+  GameObject* pressed = track.press.get();
+  ev.delta = position - track.pressedAt;
+  for (GameObject* o = pressed; o && !track.dragging; o = o->Parent())
+    for (size_t i = 0; i < o->Components().size() && !track.dragging; ++i) {
+      Component* c = o->Components()[i].get();
+      auto* h = dynamic_cast<IDragHandler*>(c);
+      if (!h || !c->isActiveAndEnabled()) continue;
+      ev.target = o;
+      bool taken = false;
+      SafeCall("drag", c, [&] { taken = h->OnBeginDrag(ev); });
+      if (taken) {
+        track.dragging = true;
+        track.drag = Ref<Component>(c);
+      }
+    }
+  if (!track.dragging) return false;
+  // The press is over: it lets go of its look and clicks nothing on release.
+  PointerEvent let{position, pressed};
+  if (pressed) SendTo<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(let); });
+  if (GameObject* hovered = track.hover.get()) {
+    let.target = hovered;
+    SendTo<IPointerExitHandler>(hovered, [&](IPointerExitHandler& h) { h.OnPointerExit(let); });
+  }
+  track.press.reset();
+  track.hover.reset();
+  return true;
 }
 
 void Engine::DispatchPointer() {

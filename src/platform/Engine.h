@@ -54,6 +54,9 @@ class Engine {
   ITextMeasurer& Text();
   glm::vec2 ScreenSize() const;
   void SetScreenSize(glm::vec2 size);  // for runs without a backend
+  // How far a press moves (pixels) before it is a drag: 2 % of the screen's
+  // shorter side, some 8 CSS pixels on a phone, well past a tap's wobble.
+  float DragThreshold() const;
 
   // One frame with the given real-time delta (a headless run passes its step).
   void Step(float realDelta);
@@ -141,7 +144,13 @@ class Engine {
     Ref<GameObject> press;
     Ref<GameObject> hover;
     glm::vec2 last{0, 0};  // where it was read last frame
+    glm::vec2 pressedAt{0, 0};
+    bool mayDrag = false;  // pressed, and not yet moved far enough to decide
+    bool dragging = false;
+    Ref<Component> drag;  // the handler that follows the pointer
   };
+  // Starts a drag when the press has moved far enough; true while one runs.
+  bool FollowDrag(PointerTrack& track, glm::vec2 position, bool up);
   void DispatchPointer();
   GameObject* HitAt(glm::vec2 position);
   void Track(PointerTrack& track, glm::vec2 position, bool down, bool held, bool up, bool clicks);

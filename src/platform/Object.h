@@ -195,6 +195,7 @@ class Component : public Object {
 struct PointerEvent {
   glm::vec2 position{0, 0};  // pixels, y up
   GameObject* target = nullptr;
+  glm::vec2 delta{0, 0};  // drags only: moved since the last drag event, pixels
 };
 class IPointerDownHandler {
  public:
@@ -220,6 +221,21 @@ class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(const PointerEvent& e) = 0;
+};
+
+// A press that moves further than Engine::DragThreshold from where it went
+// down becomes a drag. The nearest handler from the pressed object up that
+// takes it (OnBeginDrag returns true) follows the pointer until it is lifted;
+// the press itself is let go at once (pointer up, and no click on release),
+// so a list dragged under a finger flips none of its switches. Only the
+// primary pointer drags.
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  // `e.delta` is the whole move from the press; false leaves the drag to a handler further up.
+  virtual bool OnBeginDrag(const PointerEvent& e) = 0;
+  virtual void OnDrag(const PointerEvent& e) = 0;
+  virtual void OnEndDrag(const PointerEvent& e) = 0;
 };
 
 class GameObject final : public Object {

@@ -22,19 +22,25 @@ bool SameButPlace(const ShapeItem& a, const ShapeItem& b) {
          a.pressed == b.pressed && a.icon == b.icon;
 }
 
+// A scroll view's cut moves with its panel (a pop-up growing in).
+float ClipShift(const glm::vec4& a, const glm::vec4& b) {
+  const glm::vec4 d = glm::abs(a - b);
+  return std::max({d.x, d.y, d.z, d.w});
+}
+
 float ShapeShift(const ShapeItem& a, const ShapeItem& b) {
-  if (!SameButPlace(a, b)) return -1;
-  return std::max(QuadShift(a.quad, b.quad), std::abs(a.radius - b.radius));
+  if (!SameButPlace(a, b) || (a.clip.z > 0) != (b.clip.z > 0)) return -1;
+  return std::max({QuadShift(a.quad, b.quad), std::abs(a.radius - b.radius), ClipShift(a.clip, b.clip)});
 }
 
 // A label's laid-out pieces follow its rectangle and size, so they are part
 // of its placement.
 float TextShift(const TextItem& a, const TextItem& b) {
   if (!(a.runs == b.runs) || a.align != b.align || a.valign != b.valign || a.wrap != b.wrap || a.bold != b.bold ||
-      a.opacity != b.opacity)
+      a.opacity != b.opacity || (a.clip.z > 0) != (b.clip.z > 0))
     return -1;
   const glm::vec4 d = glm::abs(a.rect - b.rect);
-  return std::max({d.x, d.y, d.z, d.w, std::abs(a.fontSize - b.fontSize)});
+  return std::max({d.x, d.y, d.z, d.w, std::abs(a.fontSize - b.fontSize), ClipShift(a.clip, b.clip)});
 }
 
 }  // namespace
@@ -90,7 +96,9 @@ bool HidesTarget(const std::vector<UiItem>& items, glm::vec2 size) {
   for (const UiItem& item : items) {
     const ShapeItem* shape = std::get_if<ShapeItem>(&item);
     glm::vec2 lo, hi;
-    if (shape && OpaqueRect(*shape, lo, hi) && lo.x <= 0 && hi.x >= size.x) bands.emplace_back(lo.y, hi.y);
+    // A cut shape paints less than its rectangle.
+    if (shape && shape->clip.z <= 0 && OpaqueRect(*shape, lo, hi) && lo.x <= 0 && hi.x >= size.x)
+      bands.emplace_back(lo.y, hi.y);
   }
   std::sort(bands.begin(), bands.end());
   float covered = 0;  // every row above this is painted

@@ -43,6 +43,7 @@ struct ShapeItem {
   float pressed = 0;            // 0 raised .. 1 flat (Bubble)
   float depth = 0;              // view depth, larger is farther (world only)
   std::string icon;             // Icon: "coin", "gear", "bag", "lock", "hand", ...
+  glm::vec4 clip{0};            // interface only: x, y, width, height in pixels it is cut to; no width: not cut
 
   bool operator==(const ShapeItem&) const = default;
 };
@@ -70,6 +71,7 @@ struct TextItem {
   bool wrap = true;
   bool bold = false;
   float opacity = 1;
+  glm::vec4 clip{0};  // x, y, width, height in pixels the words are cut to; no width: not cut
   // Where every piece of the runs lands, made by the label with the engine's
   // measurer; the backend draws through it, so a tap hits the words as drawn.
   // Null for items made by hand: the backend lays those out itself.

@@ -1,7 +1,10 @@
 #include "profile/GameOptions.h"
 
+#include <algorithm>
+#include <cmath>
 
 #include "platform/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "profile/DataManager.h"
 
 namespace kelvano {
@@ -32,7 +35,31 @@ void GameOptions::SetColourSymbols(bool on) { SetFlag(kColourSymbols, on); }
 bool GameOptions::LeftHand() { return Flag(kLeftHand); }
 void GameOptions::SetLeftHand(bool on) { SetFlag(kLeftHand, on); }
 bool GameOptions::LargerText() { return Flag(kLargerText); }
-void GameOptions::SetLargerText(bool on) { SetFlag(kLargerText, on); }
+void GameOptions::SetLargerText(bool on) {
+  SetFlag(kLargerText, on);
+  ApplyTextScale();
+}
+void GameOptions::ApplyTextScale() { engine::Text::SetScaleAll(TextScale()); }
+
+float GameOptions::Level(const char* key) {
+  const int percent = engine::PlayerPrefs::GetInt(key, 100);
+  return percent > 0 && percent <= 100 ? static_cast<float>(percent) / 100.0f : 1.0f;
+}
+
+void GameOptions::SetLevel(const char* key, float level) {
+  const int percent = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 100.0f));
+  // A slider just off silence still comes back audible.
+  if (!(level > 0)) return;
+  const int kept = std::max(percent, 1);
+  if (engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetInt(key) == kept) return;
+  engine::PlayerPrefs::SetInt(key, kept);
+  Changed().Emit(key);
+}
+
+float GameOptions::SoundLevel() { return Level(kSoundLevel); }
+void GameOptions::SetSoundLevel(float level) { SetLevel(kSoundLevel, level); }
+float GameOptions::MusicLevel() { return Level(kMusicLevel); }
+void GameOptions::SetMusicLevel(float level) { SetLevel(kMusicLevel, level); }
 
 bool GameOptions::ReducedMotion() {
   return ReducedMotionChosen() ? Flag(kReducedMotion) : gSystemReducedMotion;

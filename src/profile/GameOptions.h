@@ -26,6 +26,8 @@ class GameOptions {
   static constexpr const char* kHaptics = "OptionHaptics";
   static constexpr const char* kLeftHand = "OptionLeftHand";
   static constexpr const char* kLargerText = "OptionLargerText";
+  static constexpr const char* kSoundLevel = "OptionSoundLevel";  // percent
+  static constexpr const char* kMusicLevel = "OptionMusicLevel";  // percent
 
   // Rotate, drop and a hold-free second speed as buttons under the board.
   static bool ControlStrip();
@@ -53,11 +55,27 @@ class GameOptions {
   static bool LargerText();
   static void SetLargerText(bool on);
   static float TextScale() { return LargerText() ? 1.25f : 1.0f; }
+  // Hands the stored text size to every label of the run; the bootstrap calls
+  // it at start, and SetLargerText on every change.
+  static void ApplyTextScale();
+
+  // The level sound effects and music come back at when their switch is
+  // turned on again: the last one the player set above silence, full at
+  // first. The profile's SoundValue and MusicValue stay what is played (0
+  // while switched off), so a profile reads the same in every build and a
+  // switch is on exactly when its volume is above 0; the level to come back
+  // to is a setting of this device, kept with the other options.
+  static float SoundLevel();
+  static void SetSoundLevel(float level);  // levels at or below 0 are not kept
+  static float MusicLevel();
+  static void SetMusicLevel(float level);
 
   // Raised after any option changed, with its key.
   static engine::Signal<const std::string&>& Changed();
 
  private:
+  static float Level(const char* key);
+  static void SetLevel(const char* key, float level);
   static bool Flag(const char* key);
   static void SetFlag(const char* key, bool on);
 };

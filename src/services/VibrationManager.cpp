@@ -2,6 +2,7 @@
 
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 
 namespace kelvano {
 
@@ -12,25 +13,29 @@ void VibrationManager::OnDisable() {
   engine::Services::Haptics().Release();
 }
 
-bool VibrationManager::_vibrationDisabled() { return !DataManager::Instance().Vibration(); }
+bool VibrationManager::_vibrationDisabled() { return GameOptions::Haptics() == HapticsLevel::Off; }
+
+engine::HapticStrength VibrationManager::Strength() {
+  return GameOptions::Haptics() == HapticsLevel::Light ? engine::HapticStrength::Light : engine::HapticStrength::Strong;
+}
 
 void VibrationManager::TriggerDefault() {
   if (_vibrationDisabled()) return;
   Instance();
-  engine::Services::Haptics().VibrateDefault();
+  engine::Services::Haptics().VibrateDefault(Strength());
 }
 
 void VibrationManager::TriggerVibrate() {
   if (_vibrationDisabled()) return;
   Instance();
-  engine::Services::Haptics().Vibrate();
+  engine::Services::Haptics().Vibrate(Strength());
 }
 
 void VibrationManager::Pulse(engine::HapticType type) {
   if (_vibrationDisabled()) return;
   Instance();
   // Devices without haptics stay quiet rather than buzz for every bubble.
-  engine::Services::Haptics().Pulse(type, false);
+  engine::Services::Haptics().Pulse(type, false, Strength());
 }
 
 void VibrationManager::TriggerSelection() { Pulse(engine::HapticType::Selection); }

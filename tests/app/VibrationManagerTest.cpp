@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 
 namespace apptest {
 namespace {
@@ -64,6 +65,31 @@ TEST_F(VibrationManagerTest, EachTriggerReachesItsHapticsCallAfterOnePrepare) {
     if (t.kind == Kind::Pulse) {
       EXPECT_EQ(call.type, t.type);
       EXPECT_FALSE(call.fallbackToVibrate);
+    }
+    // Today's strength until the player picks another.
+    EXPECT_EQ(call.strength, engine::HapticStrength::Strong);
+  }
+}
+
+TEST_F(VibrationManagerTest, EveryTriggerGoesOutAtTheChosenStrengthAndOffIsSilent) {
+  const struct {
+    kelvano::HapticsLevel level;
+    int calls;
+    engine::HapticStrength strength;
+  } kLevels[] = {{kelvano::HapticsLevel::Light, 1, engine::HapticStrength::Light},
+                 {kelvano::HapticsLevel::Strong, 1, engine::HapticStrength::Strong},
+                 {kelvano::HapticsLevel::Off, 0, engine::HapticStrength::Strong}};
+  VibrationManager::TriggerSelection();  // readies the haptic engine once
+  for (const auto& l : kLevels) {
+    kelvano::GameOptions::SetHaptics(l.level);
+    for (const Trigger& t : kTriggers) {
+      SCOPED_TRACE(std::string(t.name) + " at " + std::to_string(static_cast<int>(l.level)));
+      haptics().ClearRecords();
+      t.fire();
+      ASSERT_EQ(static_cast<int>(haptics().Calls().size()), l.calls);
+      if (l.calls == 0) continue;
+      EXPECT_EQ(haptics().Calls()[0].strength, l.strength);
+      EXPECT_FALSE(haptics().Calls()[0].pattern.empty());
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "support/TestWorld.h"
@@ -42,9 +43,12 @@ const NotchedPhone kNotchedPhones[] = {
 };
 
 // The level map's stops scroll under its header, inside a clipped viewport.
+// So do the rows of a scroll view, cut to its window: the window is what must stay inside.
 bool Scrolls(const engine::GameObject& o) {
   for (const engine::Transform* t = &o.transform(); t; t = t->parent())
-    if (t->gameObject().GetComponent<LevelMapNode>()) return true;
+    if (t->gameObject().GetComponent<LevelMapNode>() ||
+        (t != &o.transform() && t->gameObject().GetComponent<engine::ScrollRect>()))
+      return true;
   return false;
 }
 
@@ -116,6 +120,8 @@ TEST_P(SafeAreaTest, TheInterfaceAndTheBannerStayInsideTheSafeArea) {
       ++looked;
     }
   }
+  for (engine::ScrollRect* list : world.engine().FindObjectsOfType<engine::ScrollRect>(true))
+    ExpectInside(list->gameObject(), engine::RectTransform::Of(list->gameObject()).GetScreenRect(screen), safe);
   EXPECT_GT(looked, 40);
 
   // The ones a player misses first: the coin pill and the home button.

@@ -1,4 +1,4 @@
-// Every tappable thing of every screen is at least 44 x 44 CSS pixels on the
+// Every tappable thing of every screen (sliders too) is at least 44 x 44 CSS pixels on the
 // small phones the game is played on, with and without the insets of a phone
 // with a notch: buttons, switches, the level map's nodes and the policy's
 // link. The canvas scales alike at every pixel ratio, so a screen of W x H
@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "policy/LinkOpener.h"
@@ -90,6 +91,8 @@ TEST_P(TapTargetsTest, EveryButtonAndSwitchOfTheGameIsBigEnough) {
       ExpectTappable(b->gameObject(), engine::RectTransform::Of(b->gameObject()).GetScreenRect(screen));
     for (engine::Toggle* t : root.GetComponentsInChildren<engine::Toggle>(true))
       ExpectTappable(t->gameObject(), engine::RectTransform::Of(t->gameObject()).GetScreenRect(screen));
+    for (engine::Slider* s : root.GetComponentsInChildren<engine::Slider>(true))
+      ExpectTappable(s->gameObject(), engine::RectTransform::Of(s->gameObject()).GetScreenRect(screen));
   }
   EXPECT_GT(checked, 20) << "the screens were not built";
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -36,6 +37,7 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/UiLayerImpl.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelProgress.h"
 #include "support/TestWorld.h"
 #include "ui/CustomToast.h"
@@ -250,10 +252,17 @@ bool ShownOnNoLabel(const std::string& key) {
          key == "message_coming_soon";
 }
 
-class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
+// A language, and whether the player asked for larger text.
+using FitCase = std::tuple<const char*, bool>;
+
+class AllTextsFitTest : public ::testing::TestWithParam<FitCase> {
  protected:
-  // The device language of each run this test starts.
-  void UseLanguage() const { engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(GetParam())); }
+  const char* Language() const { return std::get<0>(GetParam()); }
+  // The device language of each run this test starts, and the text size the player chose.
+  void UseLanguage() const {
+    engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(Language()));
+    engine::PlayerPrefs::SetInt(GameOptions::kLargerText, std::get<1>(GetParam()) ? 1 : 0);
+  }
 
   // Labels that show at a moment no picture catches: every label of the game
   // scene, shown or not, laid out where it stands, and the toast with each of
@@ -312,7 +321,7 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
   }
 
   std::string Code() const {
-    const std::string code = GetParam();
+    const std::string code = Language();
     // Korean reads the policy in the Korean order with the English words.
     return code == "KO" ? "EN" : code;
   }
@@ -327,6 +336,7 @@ TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
   {
     engine::ScopedFakeServices fakes;
     testing_support::TestWorld world(1.0f / 60.0f, glm::vec2(kScreen));
+    engine::Application::SetPersistentDataPath(data_.path());
     UseLanguage();
     JudgingBackend backend(judge, findings);
     world.engine().SetBackend(&backend);
@@ -340,7 +350,8 @@ TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
     engine::ScopedFakeServices fakes;
     LookAtEveryLabelOfTheGameScene(findings, judge);
   }
-  for (const std::string& p : findings.problems) ADD_FAILURE() << GetParam() << " " << p;
+  for (const std::string& p : findings.problems)
+    ADD_FAILURE() << Language() << (std::get<1>(GetParam()) ? " larger text " : " ") << p;
 
   for (const char* asset : {"Localization.xml", "PolicyLocalization.xml"})
     for (const auto& [key, text] : TableTexts(asset, Code())) {
@@ -361,7 +372,12 @@ TEST_P(AllTextsFitTest, EveryTextIsDrawnInsideItsLabelWithRealGlyphs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AllTextsFitTest, ::testing::Values("EN", "RU", "CN", "JP", "DE", "PT", "KO"));
+INSTANTIATE_TEST_SUITE_P(Languages, AllTextsFitTest,
+                         ::testing::Combine(::testing::Values("EN", "RU", "CN", "JP", "DE", "PT", "KO"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_LargerText" : "");
+                         });
 
 }  // namespace
 }  // namespace kelvano

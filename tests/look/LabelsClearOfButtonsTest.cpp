@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/scenes/Scenes.h"
@@ -15,13 +16,14 @@
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/services/ScopedFakeServices.h"
-#include "profile/DataManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiLayerImpl.h"
+#include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "support/TestWorld.h"
 #include "ui/GUIScreen.h"
 #include "ui/LevelMapNode.h"
@@ -55,12 +57,15 @@ bool Scrolls(const engine::GameObject& object) {
   return false;
 }
 
-class LabelsClearOfButtonsTest : public ::testing::TestWithParam<const char*> {
+// A language, and whether the player asked for larger text.
+class LabelsClearOfButtonsTest : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
  protected:
-  // The device language and data folder of the run the test starts.
+  // The device language, data folder and text size of the run the test starts.
   void StartRun() {
-    engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(GetParam()));
+    engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(std::get<0>(GetParam())));
     engine::Application::SetPersistentDataPath(data_.path());
+    engine::PlayerPrefs::Reload();
+    engine::PlayerPrefs::SetInt(GameOptions::kLargerText, std::get<1>(GetParam()) ? 1 : 0);
   }
 
   testing_support::TempDir data_;
@@ -116,8 +121,11 @@ TEST_P(LabelsClearOfButtonsTest, NoLabelRunsUnderAnotherButtonOfItsScreen) {
   EXPECT_GT(labels, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LabelsClearOfButtonsTest, ::testing::Values("EN", "RU", "DE", "PT", "CN", "JP"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, LabelsClearOfButtonsTest,
+                         ::testing::Combine(::testing::Values("EN", "RU", "DE", "PT", "CN", "JP"), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_LargerText" : "");
+                         });
 
 }  // namespace
 }  // namespace kelvano

@@ -4,6 +4,7 @@
 #include "menus/MenuTestSupport.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "profile/GameOptions.h"
 #include "profile/ProfileStorage.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
@@ -162,63 +163,73 @@ class SettingsTest : public MenuTest {
     EXPECT_TRUE(loaded.data.has_value());
     return loaded.data.value_or(kelvano::GameData{});
   }
+  // A point on a slider's track, `along` of the way from its left end (screen pixels).
+  static glm::vec2 TrackPoint(engine::Slider& slider, float along) {
+    engine::UiRect r = slider.track->GetScreenRect();
+    return {r.min.x + r.size.x * along, r.min.y + r.size.y * 0.5f};
+  }
   ScreenSetting* settings = nullptr;
 };
 
-TEST_F(SettingsTest, EachSwitchWritesAllOrNothingAndSavesAtOnce) {
+// A switch mutes and saves at once; switched on again, its volume comes back
+// at the last level the slider set, not at full.
+TEST_F(SettingsTest, EachSwitchMutesAndComesBackAtTheLastLevelOfItsSlider) {
   DataManager& data = DataManager::Instance();
   Open();
-  ASSERT_TRUE(settings->_musicToggle->isOn());
-
   const struct {
     const char* name;
     engine::Toggle* toggle;
+    engine::Slider* slider;
     std::function<float()> live;
     std::function<float(const kelvano::GameData&)> stored;
-  } kSwitches[] = {
-      {"sound", settings->_soundToggle.get(), [&] { return data.SoundValue(); },
-       [](const kelvano::GameData& d) { return d.SoundValue; }},
-      {"music", settings->_musicToggle.get(), [&] { return data.MusicValue(); },
-       [](const kelvano::GameData& d) { return d.MusicValue; }},
-      {"vibration", settings->_vibrationToggle.get(), [&] { return data.Vibration() ? 1.0f : 0.0f; },
-       [](const kelvano::GameData& d) { return d.Vibration ? 1.0f : 0.0f; }},
+    std::function<float()> heard;  // what the audio service plays at now
+  } kVolumes[] = {
+      {"sound", settings->_soundToggle.get(), settings->_soundSlider.get(), [&] { return data.SoundValue(); },
+       [](const kelvano::GameData& d) { return d.SoundValue; }, [&] { return fakes_.Audio().SoundVolume(); }},
+      {"music", settings->_musicToggle.get(), settings->_musicSlider.get(), [&] { return data.MusicValue(); },
+       [](const kelvano::GameData& d) { return d.MusicValue; }, [&] { return fakes_.Audio().MusicVolume(); }},
   };
-  for (const auto& s : kSwitches) {
-    SCOPED_TRACE(s.name);
-    for (bool on : {false, true}) {
-      world().Tap(CentreOf(s.toggle->gameObject()));
-      EXPECT_EQ(s.toggle->isOn(), on);
-      EXPECT_EQ(s.live(), on ? 1.0f : 0.0f);
-      // No frame later than the tap itself: the file already holds it.
-      EXPECT_EQ(s.stored(OnDisk()), on ? 1.0f : 0.0f);
-    }
+  for (const auto& v : kVolumes) {
+    SCOPED_TRACE(v.name);
+    ASSERT_TRUE(v.toggle->isOn());
+    world().Tap(CentreOf(v.toggle->gameObject()));
+    EXPECT_FALSE(v.toggle->isOn());
+    EXPECT_EQ(v.live(), 0.0f);
+    EXPECT_EQ(v.stored(OnDisk()), 0.0f);
+    EXPECT_EQ(v.heard(), 0.0f);
+    // A tap on the track a third of the way along: the level, and the switch back on.
+    world().Tap(TrackPoint(*v.slider, 1.0f / 3));
+    EXPECT_TRUE(v.toggle->isOn());
+    EXPECT_NEAR(v.live(), 1.0f / 3, 0.02f);
+    EXPECT_NEAR(v.stored(OnDisk()), 1.0f / 3, 0.02f);
+    EXPECT_NEAR(v.heard(), 1.0f / 3, 0.02f);
+    const float level = v.live();
+    world().Tap(CentreOf(v.toggle->gameObject()));
+    EXPECT_EQ(v.heard(), 0.0f);
+    EXPECT_NEAR(v.slider->value(), level, 0.011f) << "the slider keeps showing the level to come back to";
+    world().Tap(CentreOf(v.toggle->gameObject()));
+    EXPECT_NEAR(v.live(), level, 0.011f);
+    EXPECT_NEAR(v.stored(OnDisk()), level, 0.011f);
+    EXPECT_NEAR(v.heard(), level, 0.011f);
   }
-  EXPECT_EQ(fakes_.Audio().MusicVolumeSets().back(), 1.0f);
-  EXPECT_EQ(fakes_.Audio().SoundVolumeSets().back(), 1.0f);
-  // The switches make no sound of their own.
-  EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 0);
+  // The switches make no sound of their own; a new effects level is heard once.
+  EXPECT_EQ(fakes_.Audio().CountStarted("button_click"), 1);
 }
 
-TEST_F(SettingsTest, ShowingTheDialogRoundsTheStoredVolumesToTheSwitches) {
+TEST_F(SettingsTest, ShowingTheDialogWritesNothingAndShowsTheLevelsAsStored) {
   DataManager& data = DataManager::Instance();
-  // Switches start off: a half volume reads as on and becomes full.
   data.SetSoundValue(0.5f, false);
   data.SetMusicValue(0.0f, false);
+  kelvano::GameOptions::SetMusicLevel(0.7f);
   data.SetVibrationValue(false, false);
   Open();
   EXPECT_TRUE(settings->_soundToggle->isOn());
+  EXPECT_FLOAT_EQ(settings->_soundSlider->value(), 0.5f);
   EXPECT_FALSE(settings->_musicToggle->isOn());
-  EXPECT_FALSE(settings->_vibrationToggle->isOn());
-  EXPECT_EQ(data.SoundValue(), 1.0f);
-  EXPECT_EQ(OnDisk().SoundValue, 1.0f);
-  EXPECT_EQ(data.MusicValue(), 0.0f);
-
-  // A switch already in its state writes nothing.
-  settings->Close();
-  world().StepSeconds(0.3f);
-  data.SetSoundValue(0.5f, false);
-  Open();
+  EXPECT_FLOAT_EQ(settings->_musicSlider->value(), 0.7f) << "a muted music shows where it comes back";
   EXPECT_EQ(data.SoundValue(), 0.5f);
+  EXPECT_EQ(data.MusicValue(), 0.0f);
+  EXPECT_FALSE(data.Vibration());
 }
 
 TEST_F(SettingsTest, CloseClicksAndHidesTheDialog) {

@@ -28,6 +28,8 @@ TEST(FramePacing, OnlyOpaqueUprightBandsOverTheWholeTargetHideIt) {
   turned.quad = {{{225, -100}, {600, 400}, {225, 900}, {-150, 400}}};
   ShapeItem rounded = Rect({0, 0}, size, 1, ShapeKind::RoundedRect);
   rounded.radius = 12;
+  ShapeItem cut = Rect({0, 0}, size);
+  cut.clip = {0, 0, 450, 400};  // a scroll view's row cut to its window
   struct Case {
     const char* what;
     std::vector<UiItem> items;
@@ -42,6 +44,7 @@ TEST(FramePacing, OnlyOpaqueUprightBandsOverTheWholeTargetHideIt) {
       {"a panel one pixel short of the right edge", {Rect({0, 0}, {449, 800})}, false},
       {"a turned square", {turned}, false},
       {"rounded corners", {rounded}, false},
+      {"a panel cut to a window", {cut}, false},
       {"no shapes at all", {}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(HidesTarget(c.items, size), c.hides) << c.what;

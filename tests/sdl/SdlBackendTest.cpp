@@ -405,4 +405,40 @@ TEST_F(SdlBackendTest, ClockIsMonotonicAndWaitsWithoutReturningEarly) {
   EXPECT_LT(backend.Now() - before, 0.25);
 }
 
+// A scroll view's rows are cut to its window: a shape and a label that reach
+// past the cut paint only inside it, at every capture size, and an item with
+// no cut is drawn whole after them.
+TEST_F(SdlBackendTest, ItemsAreCutToTheirClipAndOnlyThere) {
+  engine::SdlBackend backend(Offscreen());
+  ASSERT_TRUE(backend.HasFont());
+  RenderList list;
+  list.clear = {0, 0, 0, 1};
+  const glm::vec4 cut{100, 300, 400, 200};  // x 100..500, y 300..500
+  ShapeItem row = Shape(ShapeKind::Rect, ScreenBox(50, 250, 600, 300), {1, 0, 0, 1});
+  row.clip = cut;
+  list.ui.push_back(row);
+  TextItem words = Label({100, 440, 400, 120}, "WWWWWWWW", 90);
+  words.clip = cut;
+  list.ui.push_back(words);
+  list.ui.push_back(Shape(ShapeKind::Rect, ScreenBox(600, 300, 80, 80), {0, 0, 1, 1}));
+  for (int width : {0, 360}) {
+    SCOPED_TRACE(width);
+    const std::string path = PathFor("cut.png");
+    ASSERT_TRUE(backend.SavePng(list, path, width, width ? 640 : 0));
+    Image image(path);
+    ASSERT_TRUE(image.Loaded());
+    const float k = width ? 0.5f : 1.0f;
+    auto box = [&](int x, int y, int w, int h) {
+      return SDL_Rect{static_cast<int>(x * k), static_cast<int>(y * k), static_cast<int>(w * k), static_cast<int>(h * k)};
+    };
+    EXPECT_EQ(image.At(static_cast<int>(300 * k), static_cast<int>(400 * k)).r, 255) << "inside the cut";
+    // Outside it, left and right, above and below: nothing of the red row nor of the white words.
+    for (const SDL_Rect& r : {box(50, 250, 40, 300), box(510, 250, 80, 300), box(50, 250, 600, 40), box(50, 510, 600, 80)})
+      EXPECT_EQ(image.CountBrighter(r, 60), 0) << r.x << "," << r.y;
+    const int white = image.Count(box(110, 445, 380, 50), [](SDL_Color c) { return c.g > 200 && c.b > 200; });
+    EXPECT_GT(white, 0) << "the words' top half is drawn";
+    EXPECT_EQ(image.At(static_cast<int>(640 * k), static_cast<int>(340 * k)).b, 255) << "an uncut item after them";
+  }
+}
+
 }  // namespace

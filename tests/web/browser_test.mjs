@@ -5,7 +5,9 @@
 // level played by the bot, progress kept across a reload (also one right after
 // a win), an offline start from the service worker, the flags a link may carry,
 // a first visit that downloads each file once, a phone with a notch: the
-// interface inside its safe area, every tappable thing a fingertip wide; the
+// interface inside its safe area, every tappable thing a fingertip wide (the
+// settings' rows, sliders and haptics choices too); a haptics choice felt
+// through navigator.vibrate with its pattern, from the player's touch; the
 // control strip's buttons a fingertip wide with the left hand on; and a tab
 // closed mid-level that goes on with that level when it is opened again.
 //   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
@@ -40,6 +42,17 @@ const lines = [];
 try {
   const page = await browser.newPage();
   await page.emulate({ viewport: phone, userAgent });
+  // Every vibration the page asks for, with whether the player had touched the page by then.
+  await page.evaluateOnNewDocument(() => {
+    const real = typeof navigator.vibrate === "function" ? navigator.vibrate.bind(navigator) : null;
+    window.kelvanoVibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.kelvanoVibrations.push({ pattern: Array.from([].concat(pattern)),
+        touched: navigator.userActivation ? navigator.userActivation.hasBeenActive : null });
+      return real ? real(pattern) : true;
+    };
+  });
+  const vibrations = () => page.evaluate(() => window.kelvanoVibrations);
   const events = [];  // the analytics events' console lines, with their kind
   page.on("console", (m) => {
     lines.push(m.text());
@@ -98,6 +111,7 @@ try {
   check(size[2], "WebGL draws the canvas");
   await sleep(1000);
   await page.screenshot({ path: path.join(shots, "policy.png") });
+  check((await vibrations()).length === 0, "nothing vibrates before the player's first touch");
   const gate = await ui();
   check(gate.some((e) => e.name.endsWith(" link")) && small(gate).length === 0,
     `the policy's link and button are a fingertip wide (${gate.filter((e) => e.tap)
@@ -275,9 +289,22 @@ try {
       await sleep(800);
       const dialog = await ui();
       await page.screenshot({ path: path.join(shots, `notch-${name}-settings.png`) });
-      check(dialog.filter((e) => e.name.endsWith("Row")).length === 3 && small(dialog).length === 0,
-        `${name}: the settings rows are a fingertip tall (${dialog.filter((e) => e.name.endsWith("Row"))
-          .map((e) => `${e.w.toFixed(0)} x ${e.h.toFixed(0)}`).join(", ")}; too small: ${small(dialog).join(", ")})`);
+      const controls = dialog.filter((e) => e.tap && (e.name.endsWith("Row") || e.name.endsWith("Level") ||
+        e.name.startsWith("Haptics")));
+      check(controls.length === 13 && small(dialog).length === 0,
+        `${name}: the settings' ${controls.length} rows, sliders and choices are a fingertip tall ` +
+        `(${controls.map((e) => `${e.name} ${e.w.toFixed(0)} x ${e.h.toFixed(0)}`).join(", ")}; ` +
+        `too small: ${small(dialog).join(", ") || "none"})`);
+      // Each haptics strength is felt at once through the Vibration API, from the tap that chose it.
+      for (const [choice, pattern] of [["HapticsLight", [14]], ["HapticsStrong", [35]]]) {
+        const before = (await vibrations()).length;
+        const button = named(dialog, choice);
+        if (button) await centre(button);
+        await sleep(500);
+        const felt = (await vibrations()).slice(before);
+        check(felt.length === 1 && JSON.stringify(felt[0].pattern) === JSON.stringify(pattern) && felt[0].touched,
+          `${name}: ${choice} vibrates ${JSON.stringify(pattern)} after the player's touch (${JSON.stringify(felt)})`);
+      }
       const close = dialog.filter((e) => e.name === "CloseButton").pop();
       if (close) await centre(close);
       await sleep(800);

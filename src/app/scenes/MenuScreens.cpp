@@ -56,21 +56,69 @@ void Switch(GameObject& parent, const std::string& name, const Place& place, eng
   toggle.offGraphic = &off;
 }
 
-// One settings row: an icon, its name and the switch. The whole row is the
+// The settings' rows, laid from the top of the scrolled list down. A row is
+// at least 101 units tall: 44 CSS pixels on the smallest phone the game is
+// played on (360 x 640, less a notch and a home bar of 81).
+constexpr float kListWidth = 600;
+constexpr float kRowWidth = kListWidth - 24;  // clear of the scroll bar at the list's right
+constexpr float kRowHeight = 104;
+constexpr float kSliderHeight = 104;
+constexpr float kRowGap = 8;
+
+// A row's place in the list, `top` units down from the list's top.
+Place RowAt(float top, float height) { return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {0, height}}; }
+
+// The icon of a row: one of the game's icons, or a short symbol in the row's ink.
+void RowIcon(GameObject& row, const std::string& icon) {
+  const Place at = At({0, 0.5f}, {50, 0}, {72, 72});
+  if (icon.rfind("text:", 0) == 0) {
+    Label(row, "Icon", at, icon.substr(5), 44, palette::kPrimary, true).raycastTarget = false;
+    return;
+  }
+  Icon(row, "Icon", at, icon, palette::kPrimary).raycastTarget = false;
+}
+
+// One switch row: an icon, its name and the switch. The whole row is the
 // switch's target: a finger on the name flips it as well as one on the knob.
-engine::Toggle& SettingRow(GameObject& panel, const std::string& name, float y, const std::string& icon,
+engine::Toggle& SettingRow(GameObject& list, const std::string& name, float& top, const std::string& icon,
                            const char* key) {
-  engine::Image& row = Panel(panel, name, At({0.5f, 0.5f}, {0, y}, {540, 120}), {0, 0, 0, 0}, 0);
+  engine::Image& row = Panel(list, name, RowAt(top, kRowHeight), {0, 0, 0, 0}, 0);
+  top += kRowHeight + kRowGap;
   row.raycastTarget = true;
   GameObject& r = row.gameObject();
-  engine::Image& glyph = Icon(r, "Icon", At({0, 0.5f}, {55, 0}, {80, 80}), icon, palette::kPrimary);
-  glyph.raycastTarget = false;
-  engine::Text& label = Label(r, "Label", At({0, 0.5f}, {220, 0}, {220, 80}), LocalText(key), 44, palette::kInk, true);
+  RowIcon(r, icon);
+  // Between the icon and the switch; a long name takes two lines, then shrinks.
+  engine::Text& label =
+      Label(r, "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-280, -8}}, LocalText(key), 42, palette::kInk, true);
   label.alignment = engine::TextAlign::Left;
   label.raycastTarget = false;
   engine::Toggle& toggle = r.AddComponent<engine::Toggle>();
-  Switch(r, "Switch", At({1, 0.5f}, {-88, 0}, {150, 76}), toggle);
+  Switch(r, "Switch", At({1, 0.5f}, {-86, 0}, {144, 72}), toggle);
   return toggle;
+}
+
+// A level under its switch row: a track with the level filled in and a knob.
+// The slider's own rectangle, the whole strip, takes the finger.
+engine::Slider& VolumeSlider(GameObject& list, const std::string& name, float& top) {
+  engine::Image& strip = Panel(list, name, RowAt(top, kSliderHeight), {0, 0, 0, 0}, 0);
+  top += kSliderHeight + kRowGap;
+  strip.raycastTarget = true;
+  GameObject& s = strip.gameObject();
+  engine::Slider& slider = s.AddComponent<engine::Slider>();
+  slider.transition = engine::Transition::None;
+  // From under the row's name to under its switch's far end.
+  engine::Image& track = Panel(s, "Track", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {30, 0}, {-180, 18}}, kTrack, 9);
+  track.raycastTarget = false;
+  engine::Image& fill =
+      Panel(track.gameObject(), "Fill", {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, palette::kPrimary, 9);
+  fill.raycastTarget = false;
+  engine::Image& knob = Panel(track.gameObject(), "Handle", At({0, 0.5f}, {0, 0}, {52, 52}), palette::kPrimary, 0);
+  knob.shape = engine::ShapeKind::Ellipse;
+  knob.raycastTarget = false;
+  slider.track = &engine::RectTransform::Of(track.gameObject());
+  slider.fill = &engine::RectTransform::Of(fill.gameObject());
+  slider.handle = &engine::RectTransform::Of(knob.gameObject());
+  return slider;
 }
 
 GameObject& BuildScreenFakeLoading(GameObject* parent) {
@@ -98,22 +146,76 @@ GameObject& BuildScreenFakeLoading(GameObject* parent) {
 GameObject& BuildScreenSetting(GameObject* parent) {
   GameObject& root = ScreenRoot(parent, "ScreenSetting");
   Shade(root);
-  engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {600, 620}), palette::kPanel, 48);
+  // As tall as the screen allows, clear of the coin bar above and the banner below.
+  engine::Image& panel =
+      Panel(root, "Panel", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kListWidth + 40, -280}}, palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   // No wider than the room the close button leaves: a long title shrinks rather than run under it.
   Label(p, "TitleText", At({0.5f, 1}, {-20, -80}, {340, 90}), LocalText("settings_title"), 56, palette::kPrimary, true);
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
-  engine::Toggle& sound = SettingRow(p, "SoundRow", 110, "sound", "settings_sound");
-  engine::Toggle& music = SettingRow(p, "MusicRow", -30, "music", "settings_music");
-  engine::Toggle& vibration = SettingRow(p, "VibrationRow", -170, "vibration", "settings_vibration");
+
+  // The rows scroll in the window below the title; a press between rows still drags the list.
+  engine::Image& window = Panel(p, "List", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-40, -180}}, {0, 0, 0, 0}, 0);
+  window.raycastTarget = true;
+  GameObject& w = window.gameObject();
+  engine::ScrollRect& scroll = w.AddComponent<engine::ScrollRect>();
+  GameObject& list = UiNode(w, "Content", {{0, 1}, {1, 1}, {0, 1}, {0, 0}, {kRowWidth - kListWidth, 0}});
+  engine::Image& bar = Panel(w, "Scrollbar", At({1, 1}, {0, 0}, {10, 100}), kKnobOff, 5);
+  bar.raycastTarget = false;
+  scroll.content = &engine::RectTransform::Of(list);
+  scroll.scrollbar = &engine::RectTransform::Of(bar.gameObject());
 
   ScreenSetting& screen = root.AddComponent<ScreenSetting>();
+  float top = 4;
+  screen._soundToggle = &SettingRow(list, "SoundRow", top, "sound", "settings_sound");
+  screen._soundSlider = &VolumeSlider(list, "SoundLevel", top);
+  screen._musicToggle = &SettingRow(list, "MusicRow", top, "music", "settings_music");
+  screen._musicSlider = &VolumeSlider(list, "MusicLevel", top);
+
+  // Haptics: the name over three choices, each a button of its own.
+  engine::Image& head = Panel(list, "HapticsHeading", RowAt(top, 80), {0, 0, 0, 0}, 0);
+  head.raycastTarget = false;
+  top += 80;
+  RowIcon(head.gameObject(), "vibration");
+  engine::Text& name = Label(head.gameObject(), "Label", {{0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-110, -4}},
+                             LocalText("settings_vibration"), 42, palette::kInk, true);
+  name.alignment = engine::TextAlign::Left;
+  GameObject& choices = UiNode(list, "HapticsRow", RowAt(top, kRowHeight + 4));
+  top += kRowHeight + 4 + kRowGap * 2;
+  const char* kChoiceKeys[] = {"settings_haptics_off", "settings_haptics_light", "settings_haptics_strong"};
+  const char* kChoiceNames[] = {"HapticsOff", "HapticsLight", "HapticsStrong"};
+  const float kChoiceWidth = (kRowWidth - 100 - 2 * 12) / 3;
+  for (int i = 0; i < 3; ++i) {
+    const float x = 100 + kChoiceWidth * 0.5f + static_cast<float>(i) * (kChoiceWidth + 12);
+    engine::Image& face =
+        Panel(choices, kChoiceNames[i], At({0, 0.5f}, {x, 0}, {kChoiceWidth, kRowHeight}), kTrack, 46);
+    face.raycastTarget = true;
+    engine::Button& button = face.gameObject().AddComponent<engine::Button>();
+    button.targetGraphic = &face;
+    engine::Text& word =
+        Label(face.gameObject(), "Label", Fill(10), LocalText(kChoiceKeys[i]), 38, palette::kInk, true);
+    word.raycastTarget = false;
+    screen._hapticsButtons[static_cast<size_t>(i)] = &button;
+    screen._hapticsFaces[static_cast<size_t>(i)] = &face;
+    screen._hapticsLabels[static_cast<size_t>(i)] = &word;
+  }
+
+  screen._controlStripToggle = &SettingRow(list, "ControlStripRow", top, "rotate", "settings_row_control_strip");
+  screen._relaxedSpeedToggle = &SettingRow(list, "RelaxedSpeedRow", top, "arrow_down", "settings_row_relaxed_speed");
+  screen._colourSymbolsToggle = &SettingRow(list, "ColourSymbolsRow", top, "star", "settings_row_colour_symbols");
+  screen._reducedMotionToggle = &SettingRow(list, "ReducedMotionRow", top, "text:~", "settings_row_reduced_motion");
+  screen._leftHandToggle = &SettingRow(list, "LeftHandRow", top, "hand", "settings_row_left_hand");
+  screen._largerTextToggle = &SettingRow(list, "LargerTextRow", top, "text:Aa", "settings_row_larger_text");
+  engine::RectTransform::Of(list).sizeDelta.y = top;
+
   PopupEffects(screen, panel);
   screen._closeButton = &close;
-  screen._soundToggle = &sound;
-  screen._musicToggle = &music;
-  screen._vibrationToggle = &vibration;
+  screen._scroll = &scroll;
   screen.buttonClickAudioClip = kClick;
+  screen._chosenColor = palette::kPrimary;
+  screen._chosenInk = palette::kWhite;
+  screen._otherColor = kTrack;
+  screen._otherInk = palette::kInk;
   root.SetActive(true);
   return root;
 }
@@ -126,8 +228,9 @@ GameObject& BuildScreenMessageExit(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 0.5f}, {0, 0}, {620, 470}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   engine::Button& close = RoundButton(p, "CloseButton", At({1, 1}, {-66, -66}, {104, 104}), "close", palette::kWarn);
-  // Below the close button's corner, so a question of three lines stays clear of it.
-  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 30}, {520, 180}), LocalText("exit_question"), 46, palette::kInk, true);
+  // Below the close button's corner, so a question of three lines stays clear
+  // of it also when larger text fills the box to its top.
+  Label(p, "QuestionText", At({0.5f, 0.5f}, {0, 20}, {520, 170}), LocalText("exit_question"), 46, palette::kInk, true);
   engine::Button& yes =
       TextButton(p, "YesButton", At({0.5f, 0}, {-140, 100}, {230, 104}), LocalText("button_yes"), palette::kWarn, 48);
   engine::Button& no =

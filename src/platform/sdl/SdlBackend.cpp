@@ -281,8 +281,18 @@ struct Canvas {
     if (sprites) sprites->BeginFrame();
     for (const ShapeItem& shape : list.world)
       if (!part || Meets(ShapeReach(shape, scale), *part)) AddShape(shape, scale, antialias);
+    glm::vec4 clipNow{0};
+    bool clippedAway = false;
     for (const UiItem& item : list.ui) {
       if (part && !Meets(ItemReach(item, scale), *part)) continue;
+      const glm::vec4& clip = std::visit([](const auto& i) -> const glm::vec4& { return i.clip; }, item);
+      if (clip != clipNow) {
+        // What is queued was meant for the old cut.
+        Flush();
+        clipNow = clip;
+        clippedAway = !Cut(clip, scale, part);
+      }
+      if (clippedAway) continue;
       if (const ShapeItem* shape = std::get_if<ShapeItem>(&item)) {
         AddShape(*shape, scale, antialias);
       } else {
@@ -292,7 +302,24 @@ struct Canvas {
       }
     }
     Flush();
-    if (part) SDL_RenderSetClipRect(renderer, nullptr);
+    if (part || clipNow.z > 0) SDL_RenderSetClipRect(renderer, nullptr);
+  }
+
+  // Cuts what is drawn next to `clip` (list pixels; none without a width)
+  // within `part`; false when nothing of it would show.
+  bool Cut(const glm::vec4& clip, glm::vec2 scale, const SDL_Rect* part) {
+    if (clip.z <= 0 || clip.w <= 0) {
+      SDL_RenderSetClipRect(renderer, part);
+      return true;
+    }
+    const int x0 = static_cast<int>(std::floor(clip.x * scale.x)), y0 = static_cast<int>(std::floor(clip.y * scale.y));
+    const int x1 = static_cast<int>(std::ceil((clip.x + clip.z) * scale.x));
+    const int y1 = static_cast<int>(std::ceil((clip.y + clip.w) * scale.y));
+    SDL_Rect cut{x0, y0, x1 - x0, y1 - y0};
+    if (part && !SDL_IntersectRect(&cut, part, &cut)) return false;
+    if (cut.w <= 0 || cut.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer, &cut);
+    return true;
   }
 };
 

@@ -20,14 +20,18 @@ void DesktopHaptics::Release() {
   Log::Debug("Haptics: released");
 }
 
-void DesktopHaptics::VibrateDefault() { Log::Debug("Haptics: default vibration"); }
+void DesktopHaptics::VibrateDefault(HapticStrength strength) {
+  Log::Debug(std::string("Haptics: default vibration, ") + HapticStrengthName(strength));
+}
 
-void DesktopHaptics::Vibrate() { Log::Debug("Haptics: vibration"); }
+void DesktopHaptics::Vibrate(HapticStrength strength) {
+  Log::Debug(std::string("Haptics: vibration, ") + HapticStrengthName(strength));
+}
 
 // The desktop stands for a device with haptics, so the vibration fall-back is never needed.
-void DesktopHaptics::Pulse(HapticType type, bool) {
+void DesktopHaptics::Pulse(HapticType type, bool, HapticStrength strength) {
   Prepare();  // A pulse after Release readies the engine again
-  Log::Debug(std::string("Haptics: pulse ") + HapticTypeName(type));
+  Log::Debug(std::string("Haptics: pulse ") + HapticTypeName(type) + ", " + HapticStrengthName(strength));
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Haptics on the desktop: there is no motor, so every request goes to the debug
-// log ("Haptics: pulse Success"), which is how a player of a desktop build or a
+// log ("Haptics: pulse Success, strong"), which is how a player of a desktop build or a
 // test sees that the game asked for one. Phones vibrate instead.
 #include "platform/services/HapticsService.h"
 
@@ -10,9 +10,9 @@ class DesktopHaptics final : public IHapticsService {
  public:
   void Prepare() override;
   void Release() override;
-  void VibrateDefault() override;
-  void Vibrate() override;
-  void Pulse(HapticType type, bool fallbackToVibrate) override;
+  void VibrateDefault(HapticStrength strength) override;
+  void Vibrate(HapticStrength strength) override;
+  void Pulse(HapticType type, bool fallbackToVibrate, HapticStrength strength) override;
 
   bool Prepared() const { return prepared_; }
 

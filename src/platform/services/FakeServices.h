@@ -26,15 +26,25 @@ struct FakeHapticCall {
   Kind kind;
   HapticType type = HapticType::Selection;  // Pulses only
   bool fallbackToVibrate = false;           // Pulses only
+  HapticStrength strength = HapticStrength::Strong;  // Vibrations and pulses
+  std::vector<int> pattern;  // What a phone's motor would do for it (VibrationPattern and its siblings)
 };
 
 class FakeHapticsService final : public IHapticsService {
  public:
   void Prepare() override { calls_.push_back({FakeHapticCall::Kind::Prepare}); }
   void Release() override { calls_.push_back({FakeHapticCall::Kind::Release}); }
-  void VibrateDefault() override { calls_.push_back({FakeHapticCall::Kind::Default}); }
-  void Vibrate() override { calls_.push_back({FakeHapticCall::Kind::Vibrate}); }
-  void Pulse(HapticType type, bool fallback) override { calls_.push_back({FakeHapticCall::Kind::Pulse, type, fallback}); }
+  void VibrateDefault(HapticStrength strength) override {
+    calls_.push_back(
+        {FakeHapticCall::Kind::Default, HapticType::Selection, false, strength, DefaultVibrationPattern(strength)});
+  }
+  void Vibrate(HapticStrength strength) override {
+    calls_.push_back(
+        {FakeHapticCall::Kind::Vibrate, HapticType::Selection, false, strength, PlainVibrationPattern(strength)});
+  }
+  void Pulse(HapticType type, bool fallback, HapticStrength strength) override {
+    calls_.push_back({FakeHapticCall::Kind::Pulse, type, fallback, strength, VibrationPattern(type, strength)});
+  }
 
   const std::vector<FakeHapticCall>& Calls() const { return calls_; }  // In call order
   int Count(FakeHapticCall::Kind kind) const;

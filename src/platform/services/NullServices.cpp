@@ -36,10 +36,14 @@ void NullAudioService::OnSceneChanged() {
 
 // --- haptics and toast --------------------------------------------------------
 
-void NullHapticsService::VibrateDefault() { Log::Debug("Haptics: default vibration"); }
-void NullHapticsService::Vibrate() { Log::Debug("Haptics: vibration"); }
-void NullHapticsService::Pulse(HapticType type, bool) {
-  Log::Debug(std::string("Haptics: pulse ") + HapticTypeName(type));
+void NullHapticsService::VibrateDefault(HapticStrength strength) {
+  Log::Debug(std::string("Haptics: default vibration, ") + HapticStrengthName(strength));
+}
+void NullHapticsService::Vibrate(HapticStrength strength) {
+  Log::Debug(std::string("Haptics: vibration, ") + HapticStrengthName(strength));
+}
+void NullHapticsService::Pulse(HapticType type, bool, HapticStrength strength) {
+  Log::Debug(std::string("Haptics: pulse ") + HapticTypeName(type) + ", " + HapticStrengthName(strength));
 }
 
 void NullToastService::Show(std::string_view text) { Log::Debug("Toast: " + std::string(text)); }

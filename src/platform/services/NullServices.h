@@ -53,9 +53,9 @@ class NullHapticsService final : public IHapticsService {
  public:
   void Prepare() override {}
   void Release() override {}
-  void VibrateDefault() override;
-  void Vibrate() override;
-  void Pulse(HapticType type, bool fallbackToVibrate) override;
+  void VibrateDefault(HapticStrength strength) override;
+  void Vibrate(HapticStrength strength) override;
+  void Pulse(HapticType type, bool fallbackToVibrate, HapticStrength strength) override;
 };
 
 // Writes the text to the debug log; the game's toast view replaces it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/RunContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -11,7 +12,15 @@ namespace engine {
 
 namespace {
 constexpr float kSmallestFont = 0.5f;  // pixels; below this a label is mid-scale-effect
-}
+
+struct RunTextScale {
+  float scale = 1;
+};
+}  // namespace
+
+float Text::ScaleAll() { return RunContext::Current().Keep<RunTextScale>().scale; }
+
+void Text::SetScaleAll(float scale) { RunContext::Current().Keep<RunTextScale>().scale = scale > 0 ? scale : 1.0f; }
 
 void Text::SetText(std::string text) {
   if (text == text_) return;
@@ -48,7 +57,7 @@ bool Text::BuildItem(const UiDrawContext& ctx, TextItem& out) const {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  float px = fontSize * ctx.pixelsPerUnit * ctx.frame.AxisScale().y;
+  float px = fontSize * ScaleAll() * ctx.pixelsPerUnit * ctx.frame.AxisScale().y;
   if (!(px >= kSmallestFont)) return false;
 
   Color base = color * ctx.tint;

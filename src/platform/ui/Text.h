@@ -33,6 +33,12 @@ class Text : public Graphic {
 
   Text() { raycastTarget = false; }
 
+  // Every label of the run is drawn this many times its fontSize (a player's
+  // larger text), and shrinks to fit from there as it would from its own
+  // size; 1 until set, and fresh with each run.
+  static float ScaleAll();
+  static void SetScaleAll(float scale);
+
   const std::string& text() const { return text_; }
   void SetText(std::string text);
   // The runs of the current text (parsed once per change of text or richText).

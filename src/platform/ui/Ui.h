@@ -7,6 +7,8 @@
 //   Image            shape or icon; rounded corners; fill for bars
 //   Text, RichText   labels; RichText parses <#rrggbb>, </color>, <link=...> and finds links
 //   Button, Toggle   controls with listener lists (UiEvent)
+//   Slider           a 0..1 level set by a tap or a sideways drag
+//   ScrollRect       a vertical list cut to its window, scrolled by a drag
 //   GridLayoutGroup  equal cells for the active children
 //   UiLayerImpl      drawing and hit-testing of every canvas (the engine's IUiLayer)
 //   TextLayout       the line layout shared by drawing and link hit-testing
@@ -31,7 +33,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMarkup.h"

@@ -12,6 +12,7 @@ enum class UiKind : unsigned char {
   Graphic,
   Selectable,
   Layout,
+  Clip,  // cuts its children to its rectangle (ScrollRect)
 };
 
 class UIBehaviour : public Component {

@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void UiLayerImpl::Prepare(glm::vec2 screenSize) {
   nodes_.clear();
   entries_.clear();
   passes_.clear();
+  clips_.clear();
   canvases_.clear();
   for (Canvas* c : Canvas::All())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases_.push_back(c);
@@ -29,17 +31,18 @@ void UiLayerImpl::Prepare(glm::vec2 screenSize) {
   for (Canvas* c : canvases_) {
     Pass p{c, c->ScaleFactor(screenSize), c->SizeInUnits(screenSize), static_cast<int>(entries_.size()), 0};
     UiFrame root = ui::CanvasRootFrame(p.size);
-    Visit(c->gameObject(), nullptr, &root, 1.0f, true, true);
+    Visit(c->gameObject(), nullptr, &root, 1.0f, true, true, -1);
     p.entryCount = static_cast<int>(entries_.size()) - p.firstEntry;
     passes_.push_back(p);
   }
 }
 
-void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha,
-                        bool raycastable, bool interactable) {
+void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* rootFrame, float alpha, bool raycastable,
+                        bool interactable, int clip) {
   if (!o.activeSelf() || o.IsDestroying()) return;
   RectTransform* rt = nullptr;
   GridLayoutGroup* grid = nullptr;
+  ScrollRect* scroll = nullptr;
   Selectable* sel = nullptr;
   int nodeIndex = static_cast<int>(nodes_.size());
   for (auto& owned : o.Components()) {
@@ -66,17 +69,37 @@ void UiLayerImpl::Visit(GameObject& o, const UiFrame* parent, const UiFrame* roo
       case UiKind::Layout:
         if (ub->enabled() && !grid) grid = dynamic_cast<GridLayoutGroup*>(ub);
         break;
+      case UiKind::Clip:
+        if (ub->enabled() && !scroll) scroll = static_cast<ScrollRect*>(ub);
+        break;
       case UiKind::Canvas:
         break;
     }
   }
   float pressScale = sel ? sel->PressScaleFor(sel->interactable && interactable) : 1.0f;
   UiFrame frame = rootFrame ? *rootFrame : ui::ChildFrame(*parent, rt, o.transform(), pressScale);
-  nodes_.push_back({frame, alpha, raycastable});
+  nodes_.push_back({frame, alpha, raycastable, clip});
   if (sel) sel->OnLayoutPass(pass_, interactable);
   if (grid) grid->Arrange(frame.rect);
+  int childClip = clip;
+  if (scroll) {
+    scroll->Arrange(frame.rect);
+    glm::vec2 corners[4];
+    frame.Corners(corners);
+    glm::vec2 lo = corners[0], hi = corners[0];
+    for (const glm::vec2& p : corners) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    if (clip >= 0) {
+      lo = glm::max(lo, clips_[clip].min);
+      hi = glm::min(hi, clips_[clip].max());
+    }
+    clips_.push_back({lo, glm::max(hi - lo, glm::vec2(0))});
+    childClip = static_cast<int>(clips_.size()) - 1;
+  }
   for (int i = 0; i < o.ChildCount(); ++i)
-    Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable, interactable);
+    Visit(*o.GetChild(i), &frame, nullptr, alpha, raycastable, interactable, childClip);
 }
 
 void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer& text) {
@@ -92,7 +115,15 @@ void UiLayerImpl::Render(RenderList& list, glm::vec2 screenSize, ITextMeasurer& 
       ctx.frame = n.frame;
       ctx.opacity = n.alpha;
       ctx.tint = e.graphic->PassTint(pass_);
+      const size_t before = list.ui.size();
       e.graphic->Draw(ctx, list.ui);
+      if (n.clip < 0) continue;
+      const UiRect& c = clips_[n.clip];
+      const glm::vec2 topLeft = ctx.ToPixels({c.min.x, c.max().y});
+      glm::vec4 cut{topLeft.x, topLeft.y, c.size.x * p.pixelsPerUnit, c.size.y * p.pixelsPerUnit};
+      // A window scrolled or shrunk to nothing still cuts: to a pixel off the target.
+      if (cut.z <= 0 || cut.w <= 0) cut = {-2, -2, 1, 1};
+      for (size_t k = before; k < list.ui.size(); ++k) std::visit([&](auto& item) { item.clip = cut; }, list.ui[k]);
     }
   }
 }
@@ -106,6 +137,7 @@ void UiLayerImpl::HitTest(glm::vec2 screen, Hit&& hit) {
       const Entry& e = entries_[i];
       const Node& n = nodes_[e.node];
       if (!e.graphic->raycastTarget || !n.raycastable) continue;
+      if (n.clip >= 0 && !clips_[n.clip].Contains(c)) continue;
       glm::vec2 local;
       if (!n.frame.ToLocal(c, local) || !e.graphic->HitTest(local, n.frame.rect)) continue;
       if (!hit(&e.graphic->gameObject())) return;

@@ -6,6 +6,8 @@
 // from the canvas object, an object's graphics before its children, children
 // by sibling index, so later siblings are drawn on top and are hit first.
 // Inactive objects, disabled graphics and objects being destroyed take no part.
+// Below a ScrollRect everything is cut to the upright bounds of its rectangle
+// (within any cut above it), for drawing and for presses alike.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -31,6 +33,7 @@ class UiLayerImpl : public IUiLayer {
     UiFrame frame;
     float alpha;
     bool raycastable;
+    int clip;  // index into clips_, -1: not cut
   };
   struct Entry {
     Graphic* graphic;
@@ -46,7 +49,7 @@ class UiLayerImpl : public IUiLayer {
 
   void Prepare(glm::vec2 screenSize);
   void Visit(GameObject& object, const UiFrame* parent, const UiFrame* rootFrame, float alpha, bool raycastable,
-             bool interactable);
+             bool interactable, int clip);
   template <class Hit>
   void HitTest(glm::vec2 screen, Hit&& hit);
 
@@ -54,6 +57,7 @@ class UiLayerImpl : public IUiLayer {
   std::vector<Node> nodes_;
   std::vector<Entry> entries_;
   std::vector<Pass> passes_;
+  std::vector<UiRect> clips_;  // canvas units, upright: what a scroll view's children are cut to
   glm::vec2 screenSize_{0, 0};
   unsigned pass_ = 0;
 };
