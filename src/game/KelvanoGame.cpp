@@ -6,6 +6,7 @@
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -27,9 +28,11 @@ void KelvanoGame::Play() {
   if (auto* level = LevelController()) level->StartGame();
   // The first level's tutorial switches touch input on in its own time; a
   // player who has passed it replays that level without it.
-  if (DataManager::Instance().LastLevel() != 0)
+  const bool special = SpecialLevelInPlay() != nullptr;
+  if (special || DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
-  if (FirebaseAnalytics::IsAwake())
+  // The level events count the numbered levels.
+  if (!special && FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
@@ -39,7 +42,10 @@ void KelvanoGame::PlayerActed() {
   // background) costs nothing.
   if (attemptCounted_) return;
   attemptCounted_ = true;
-  LevelProgress::Instance().CountAttempt();
+  if (SpecialLevelInPlay())
+    CountSpecialLevelAttempt();
+  else
+    LevelProgress::Instance().CountAttempt();
 }
 
 void KelvanoGame::EndGame(bool isWin) {
