@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DailyPuzzle.h"
 #include "game/LevelCheck.h"
 #include "game/LevelGen.h"
 #include "platform/Log.h"
@@ -60,6 +61,27 @@ void BM_LevelgenFullBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelgenFullBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// The daily puzzle as the menu makes it: the day's picture read from the
+// assets, re-coloured, tiled, ordered and proven. Each iteration is another
+// day, so every picture of the pool takes its turn (target: 50 ms a day).
+void BM_DailyPuzzleMake(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  std::int64_t day = DaysFromCivil({2027, 1, 1});
+  for (auto _ : state) {
+    const auto made = MakeDailyLevel(FormatDate(CivilFromDays(day++)));
+    if (!made) {
+      state.SkipWithError("a day makes no level");
+      return;
+    }
+    benchmark::DoNotOptimize(made->level._modelLevel._baseFigures.data());
+  }
+}
+BENCHMARK(BM_DailyPuzzleMake)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
