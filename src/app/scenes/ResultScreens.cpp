@@ -43,7 +43,7 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   // the other side; a badge counts the streak, a tick marks today's as won.
   engine::Button& daily =
       RoundButton(root, "DailyButton", At({0, 1}, {86, -234}, {112, 112}), "calendar", palette::kWarn);
-  engine::Text& dailyLabel = Label(daily.gameObject(), "DailyText", At({0.5f, 0}, {0, -22}, {190, 44}),
+  engine::Text& dailyLabel = Label(daily.gameObject(), "DailyText", At({0.5f, 0}, {0, -22}, {150, 44}),
                                    LocalText("daily_button"), 30, palette::kInk, true);
   dailyLabel.raycastTarget = false;
   engine::Image& streak = Panel(daily.gameObject(), "StreakBadge", At({1, 1}, {-8, -8}, {54, 54}), palette::kSun, 0);
