@@ -185,6 +185,12 @@ std::string DailyTitle(const std::string& date) {
   return StringParser::Format(DLocalizationManager::Instance().GetLocalText(kDailyTitleKey), {date});
 }
 
+std::uint64_t LevelDigest(const LevelData& level) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : LevelJson(level)) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
 std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
   const std::optional<CivilDate> day = ParseDate(date);
   if (!day) return std::nullopt;
@@ -210,6 +216,8 @@ std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
     level.id = date;
     level.name = DailyTitle(date);
     level.level = std::move(*made._level);
+    engine::Log::Debug("Daily puzzle " + date + ": " + picture->_name + ", level digest " +
+                       std::to_string(LevelDigest(level.level)));
     return level;
   }
   engine::Log::Error("Daily puzzle " + date + ": no picture makes a level");

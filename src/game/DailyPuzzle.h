@@ -52,6 +52,10 @@ std::uint64_t DailySeed(const CivilDate& date);
 LevelGenResult MakeDailyFromPicture(const Picture& picture, const CivilDate& date, const FigureSet& figures,
                                     const PlaySceneData& scene);
 
+// A fingerprint of a level (FNV-1a of its level file): the same day's digest
+// on two machines says they made the same level. --verbose logs it.
+std::uint64_t LevelDigest(const LevelData& level);
+
 // The daily of a date ("YYYY-MM-DD"), made and proven, named for the play
 // screen; empty when the date is not one, or no picture of the pool can be
 // made (one error line). A play of it can be resumed from its id this way.

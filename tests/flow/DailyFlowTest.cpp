@@ -120,7 +120,7 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   EXPECT_EQ(win->_nextLevelText->text(), "Menu");
   EXPECT_EQ(win->Reward(), kDailyReward);
   EXPECT_EQ(win->Stars(), 3);
-  EXPECT_EQ(win->_starsRuleText->text(), "Streak: 1 days in a row");
+  EXPECT_EQ(win->_starsRuleText->text(), "Days in a row: 1");
   EXPECT_EQ(DataManager::Instance().Money(), 100 + kDailyReward) << "paid as the screen shows";
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "the counter stays";
   EXPECT_EQ(LevelProgress::BestStars(3), starsBefore);
@@ -155,7 +155,7 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   ASSERT_NE(win, nullptr);
   EXPECT_NE(LevelJson(SpecialLevelInPlay()->level), firstLevel);
   EXPECT_EQ(win->Reward(), kDailyReward);
-  EXPECT_EQ(win->_starsRuleText->text(), "Streak: 2 days in a row");
+  EXPECT_EQ(win->_starsRuleText->text(), "Days in a row: 2");
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
 }
 

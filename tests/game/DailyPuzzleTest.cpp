@@ -18,11 +18,8 @@ using namespace kelvano;
 
 namespace {
 
-std::uint64_t Fnv1a(const std::string& text) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
+// Also checked by the browser test, which makes the same day in WebAssembly.
+constexpr std::uint64_t kDigest20270104 = 16235737164514213012ull;
 
 std::string SourceFile(const std::string& name) {
   std::ifstream in(std::string(KELVANO_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
@@ -79,7 +76,7 @@ TEST(DailyLevel, ADateMakesOneLevelAlwaysAndAnotherDateAnother) {
   EXPECT_EQ(first->name, "Daily puzzle 2027-01-04");
   EXPECT_TRUE(first->level.Loaded());
   // Made here and on every machine the same: the golden digest of the level file.
-  EXPECT_EQ(Fnv1a(json), 16235737164514213012ull) << json.substr(0, 200);
+  EXPECT_EQ(LevelDigest(first->level), kDigest20270104) << json.substr(0, 200);
   const auto again = MakeDailyLevel("2027-01-04");
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(LevelJson(again->level), json);
