@@ -2,13 +2,12 @@
 
 #include <optional>
 
-#include "game/DailyPuzzle.h"
-#include "game/SpecialLevel.h"
-
 #include "ads/AdmobController.h"
 #include "core/GameManager.h"
+#include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/ScreenMenu.h"
+#include "game/SpecialLevel.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 #include "ui/GUIController.h"

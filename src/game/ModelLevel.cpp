@@ -1,10 +1,10 @@
 #include "game/ModelLevel.h"
 
-#include "game/SpecialLevel.h"
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "game/DailyPuzzle.h"
 #include "app/ScreenShots.h"
 #include "app/scenes/GameContent.h"
+#include "game/DailyPuzzle.h"
 #include "game/LevelController.h"
 #include "profile/ProfileCodec.h"
 #include "support/TestWorld.h"
