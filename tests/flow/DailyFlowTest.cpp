@@ -111,6 +111,17 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   MenuAt(3);
   DataManager::Instance().SetMoney(100);
   const int starsBefore = LevelProgress::BestStars(3);
+  // Made behind the loading bar: the button starts it on the board at once, with no reload.
+  TapDaily();
+  EXPECT_TRUE(DailyPlaying());
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), kGameScene);
+  ASSERT_NE(ShownScreen<ScreenGame>(), nullptr);
+  EXPECT_EQ(ShownScreen<ScreenGame>()->_levelText->text(), "Daily puzzle 2027-01-04");
+  world->StepSeconds(0.5f);  // the menu has faded out
+  world->Tap(DailyCentre(ShownScreen<ScreenGame>()->_restartButton->gameObject()));
+  ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
+  EXPECT_EQ(SpecialLevelInPlay(), nullptr) << "the play screen's home button leaves the daily";
+  world->StepSeconds(0.5f);
   ScreenWin* win = WinTheDaily();
   ASSERT_NE(win, nullptr);
   ASSERT_NE(SpecialLevelInPlay(), nullptr);
@@ -157,6 +168,22 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   EXPECT_EQ(win->Reward(), kDailyReward);
   EXPECT_EQ(win->_starsRuleText->text(), "Days in a row: 2");
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
+  const long long coins = DataManager::Instance().Money();
+  BackToMenu(*win);
+
+  // The clock moved back a day: shown as won, and it pays nothing again.
+  today = "2027-01-04";
+  Start();
+  MenuAt(3);
+  menu = ShownScreen<ScreenMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->_dailyDoneMark->activeSelf());
+  EXPECT_EQ(menu->_dailyStreakText->text(), "2");
+  win = WinTheDaily();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->Reward(), 0);
+  EXPECT_EQ(DataManager::Instance().Money(), coins);
+  EXPECT_EQ(DailyProgress::Record()._streak, 2);
 }
 
 TEST_F(DailyFlow, ALevelStartedBeforeMidnightIsWonForTheDayItBegan) {
