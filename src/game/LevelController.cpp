@@ -26,8 +26,8 @@ constexpr float kTripSeconds = 1.5f;
 
 void LevelController::Init(const LevelConfig& levelConfig) {
   _levelConfig = levelConfig;
-  _bubbleList.emplace();
   if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    _bubbleList.emplace();
     // Not a slot of the list: what it came from proved it.
     _levelIndex = -1;
     _levelData = special->level;

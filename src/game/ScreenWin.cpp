@@ -1,9 +1,9 @@
 #include "game/ScreenWin.h"
 
 #include "core/GameManager.h"
+#include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
-#include "game/DailyPuzzle.h"
 #include "game/LevelNames.h"
 #include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"

@@ -40,17 +40,15 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   engine::Button& map = AddMenuOpeners(root);
 
   // Today's puzzle: under the coins, as the openers hang under the settings on
-  // the other side; a badge counts the streak, a tick marks today's as won.
+  // the other side; a badge counts the streak, a star marks today's as won.
   engine::Button& daily =
       RoundButton(root, "DailyButton", At({0, 1}, {86, -234}, {112, 112}), "calendar", palette::kWarn);
-  engine::Text& dailyLabel = Label(daily.gameObject(), "DailyText", At({0.5f, 0}, {0, -22}, {150, 44}),
+  Label(daily.gameObject(), "DailyText", At({0.5f, 0}, {0, -22}, {150, 44}),
                                    LocalText("daily_button"), 30, palette::kInk, true);
-  dailyLabel.raycastTarget = false;
   engine::Image& streak = Panel(daily.gameObject(), "StreakBadge", At({1, 1}, {-8, -8}, {54, 54}), palette::kSun, 0);
   streak.shape = engine::ShapeKind::Ellipse;
   streak.raycastTarget = false;
   engine::Text& streakText = Label(streak.gameObject(), "StreakText", Fill(), "0", 30, palette::kInk, true);
-  streakText.raycastTarget = false;
   engine::Image& done = Panel(daily.gameObject(), "DoneMark", At({0, 1}, {8, -8}, {54, 54}), palette::kGood, 0);
   done.shape = engine::ShapeKind::Ellipse;
   done.raycastTarget = false;
