@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/DailyPuzzle.h"
 #include "game/LevelCheck.h"
 #include "game/LevelGen.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
@@ -82,6 +84,31 @@ void BM_DailyPuzzleMake(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DailyPuzzleMake)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// The first daily of a run, as the first menu makes it: the figure kinds, the
+// play scene and the level list are read too. A run of its own each time.
+void BM_DailyPuzzleFirstOfARun(benchmark::State& state) {
+  std::int64_t day = DaysFromCivil({2027, 1, 1});
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{});
+    engine::Log::SetEcho(false);
+    state.ResumeTiming();
+    const auto made = MakeDailyLevel(FormatDate(CivilFromDays(day++)));
+    if (!made) {
+      state.SkipWithError("a day makes no level");
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DailyPuzzleFirstOfARun)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
