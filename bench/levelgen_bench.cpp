@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,14 +75,19 @@ BENCHMARK(BM_LevelgenFullBoard)
 void BM_DailyPuzzleMake(benchmark::State& state) {
   engine::Log::SetEcho(false);
   std::int64_t day = DaysFromCivil({2027, 1, 1});
+  double worst = 0;  // the slowest single day, ms
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const auto made = MakeDailyLevel(FormatDate(CivilFromDays(day++)));
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (!made) {
       state.SkipWithError("a day makes no level");
       return;
     }
     benchmark::DoNotOptimize(made->level._modelLevel._baseFigures.data());
   }
+  state.counters["worst_day_ms"] = worst;
+  state.counters["days"] = static_cast<double>(day - DaysFromCivil({2027, 1, 1}));
 }
 BENCHMARK(BM_DailyPuzzleMake)
     ->Unit(benchmark::kMillisecond)

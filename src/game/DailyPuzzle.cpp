@@ -25,6 +25,9 @@ constexpr const char* kDailyTitleKey = "daily_title";
 // A record holds a few hundred short lines; anything far larger is not ours.
 constexpr long long kDailyMaxBytes = 1 << 16;
 constexpr int kMaxStreak = 1 << 24;
+// The day's picture and the next ones are first tried with a few tilings each.
+constexpr std::size_t kQuickPictures = 8;
+constexpr int kQuickAttempts = 2;
 
 // SplitMix64: a fixed integer mix, the same on every machine and library.
 std::uint64_t Mix(std::uint64_t x) {
@@ -167,7 +170,7 @@ std::uint64_t DailySeed(const CivilDate& date) {
 }
 
 LevelGenResult MakeDailyFromPicture(const Picture& picture, const CivilDate& date, const FigureSet& figures,
-                                    const PlaySceneData& scene) {
+                                    const PlaySceneData& scene, int attempts) {
   const std::uint64_t seed = DailySeed(date);
   // Channels only change places: no arithmetic touches a colour, so it is the
   // same on every machine.
@@ -177,7 +180,7 @@ LevelGenResult MakeDailyFromPicture(const Picture& picture, const CivilDate& dat
     const glm::vec3 was = rgb;
     rgb = glm::vec3(was[order[0]], was[order[1]], was[order[2]]);
   }
-  return MakeLevel(daily, seed, figures, scene, "daily_" + FormatDate(date) + ".json");
+  return MakeLevel(daily, seed, figures, scene, "daily_" + FormatDate(date) + ".json", attempts);
 }
 
 std::string DailyTitle(const std::string& date) {
@@ -202,15 +205,22 @@ std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
   }
   const std::size_t n = content.pool.size();
   const std::size_t first = static_cast<std::size_t>(Mix(Mix(DailySeed(*day))) % n);
-  // A picture that does not make a level at this seed gives its turn to the next one.
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::string& asset = content.pool[(first + k) % n];
+  // A picture that does not make a level at this seed gives its turn to the
+  // next one. A picture that needs many tilings costs a phone a moment it
+  // should not wait: the first few pictures get two, then every picture all.
+  for (std::size_t k = 0; k < n + kQuickPictures; ++k) {
+    const int attempts = k < kQuickPictures ? kQuickAttempts : kMakeAttempts;
+    const std::string& asset = content.pool[(first + (k < kQuickPictures ? k : k - kQuickPictures)) % n];
     const std::optional<std::string> text = engine::Assets::TryReadText(asset);
     std::string error;
     const std::optional<Picture> picture = text ? ParsePicture(*text, &error) : std::nullopt;
     if (!picture) continue;
-    LevelGenResult made = MakeDailyFromPicture(*picture, *day, *content.figures, *content.scene);
-    if (!made.Made() || !made._check.Passed()) continue;
+    LevelGenResult made = MakeDailyFromPicture(*picture, *day, *content.figures, *content.scene, attempts);
+    if (!made.Made() || !made._check.Passed()) {
+      engine::Log::Debug("Daily puzzle " + date + ": " + picture->_name + " gives its turn: " +
+                         (made._error.empty() ? std::string("the check refused it") : made._error));
+      continue;
+    }
     SpecialLevel level;
     level.kind = SpecialKind::Daily;
     level.id = date;

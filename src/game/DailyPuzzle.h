@@ -48,9 +48,10 @@ void SetDailyClock(std::function<std::string()> clock);
 // the channel order its colours move to.
 std::uint64_t DailySeed(const CivilDate& date);
 
-// The day's level from this picture, or why it cannot be made.
+// The day's level from this picture, or why it cannot be made (within
+// `attempts` tilings).
 LevelGenResult MakeDailyFromPicture(const Picture& picture, const CivilDate& date, const FigureSet& figures,
-                                    const PlaySceneData& scene);
+                                    const PlaySceneData& scene, int attempts = kMakeAttempts);
 
 // A fingerprint of a level (FNV-1a of its level file): the same day's digest
 // on two machines says they made the same level. --verbose logs it.
