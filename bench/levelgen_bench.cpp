@@ -71,7 +71,8 @@ BENCHMARK(BM_LevelgenFullBoard)
 
 // The daily puzzle as the menu makes it: the day's picture read from the
 // assets, re-coloured, tiled, ordered and proven. Each iteration is another
-// day, so every picture of the pool takes its turn (target: 50 ms a day).
+// day, so every picture of the pool takes its turn (target: 50 ms a day, the
+// slowest day included: worst_day_ms; --benchmark_min_time=4 walks five years).
 void BM_DailyPuzzleMake(benchmark::State& state) {
   engine::Log::SetEcho(false);
   std::int64_t day = DaysFromCivil({2027, 1, 1});
