@@ -232,3 +232,34 @@ TEST(DailyRecordFile, AWinIsOnDiskAtOnceAndABrokenFileFallsBackToItsBackup) {
   EXPECT_EQ(DailyProgress::Record()._lastRewarded, "2027-01-04");
   EXPECT_EQ(DailyProgress::RecordWin("2027-01-04", 3).reward, 0) << "the backup's day is paid already";
 }
+
+TEST(DailyLevel, APictureThatNeedsManyTilingsOnItsDayGivesItsTurnToTheNext) {
+  testing_support::TempDir dir;
+  testing_support::TestWorld world;
+  std::string error;
+  const auto sad = ParsePicture(SourceFile("pictures/sad_face.txt"), &error);
+  ASSERT_TRUE(sad) << error;
+  const auto figures = LoadFigureSet(kFiguresAsset);
+  const auto scene = LoadPlayScene(kPlaySceneAsset);
+  ASSERT_TRUE(figures && scene);
+  // 2 August 2029 picks the sad face, whose tilings at that day's seed find a
+  // drop order only at the eleventh try: too long for a phone to wait.
+  const CivilDate day{2029, 8, 2};
+  const LevelGenResult slow = MakeDailyFromPicture(*sad, day, *figures, *scene);
+  ASSERT_TRUE(slow.Made()) << slow._error;
+  EXPECT_FALSE(MakeDailyFromPicture(*sad, day, *figures, *scene, 2).Made());
+  const auto daily = MakeDailyLevel("2029-08-02");
+  ASSERT_TRUE(daily);
+  EXPECT_NE(daily->level._name, "Sad face");
+
+  // Fewer tries change nothing for a picture they are enough for.
+  int enough = 0;
+  for (int d = 1; d <= 10; ++d) {
+    const CivilDate other{2027, 1, d};
+    const LevelGenResult two = MakeDailyFromPicture(*sad, other, *figures, *scene, 2);
+    if (!two.Made()) continue;
+    ++enough;
+    EXPECT_EQ(two._json, MakeDailyFromPicture(*sad, other, *figures, *scene)._json) << FormatDate(other);
+  }
+  EXPECT_GT(enough, 0);
+}
