@@ -253,13 +253,15 @@ TEST(DailyLevel, APictureThatNeedsManyTilingsOnItsDayGivesItsTurnToTheNext) {
   EXPECT_NE(daily->level._name, "Sad face");
 
   // Fewer tries change nothing for a picture they are enough for.
+  const auto apple = ParsePicture(SourceFile("pictures/apple.txt"), &error);
+  ASSERT_TRUE(apple) << error;
   int enough = 0;
   for (int d = 1; d <= 10; ++d) {
     const CivilDate other{2027, 1, d};
-    const LevelGenResult two = MakeDailyFromPicture(*sad, other, *figures, *scene, 2);
+    const LevelGenResult two = MakeDailyFromPicture(*apple, other, *figures, *scene, 2);
     if (!two.Made()) continue;
     ++enough;
-    EXPECT_EQ(two._json, MakeDailyFromPicture(*sad, other, *figures, *scene)._json) << FormatDate(other);
+    EXPECT_EQ(two._json, MakeDailyFromPicture(*apple, other, *figures, *scene)._json) << FormatDate(other);
   }
   EXPECT_GT(enough, 0);
 }
