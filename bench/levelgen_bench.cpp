@@ -4,11 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/DailyPuzzle.h"
 #include "game/LevelCheck.h"
 #include "game/LevelGen.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
@@ -60,6 +64,58 @@ void BM_LevelgenFullBoard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelgenFullBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// The daily puzzle as the menu makes it: the day's picture read from the
+// assets, re-coloured, tiled, ordered and proven. Each iteration is another
+// day, so every picture of the pool takes its turn (target: 50 ms a day, the
+// slowest day included: worst_day_ms; --benchmark_min_time=4 walks five years).
+void BM_DailyPuzzleMake(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  std::int64_t day = DaysFromCivil({2027, 1, 1});
+  double worst = 0;  // the slowest single day, ms
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto made = MakeDailyLevel(FormatDate(CivilFromDays(day++)));
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (!made) {
+      state.SkipWithError("a day makes no level");
+      return;
+    }
+    benchmark::DoNotOptimize(made->level._modelLevel._baseFigures.data());
+  }
+  state.counters["worst_day_ms"] = worst;
+  state.counters["days"] = static_cast<double>(day - DaysFromCivil({2027, 1, 1}));
+}
+BENCHMARK(BM_DailyPuzzleMake)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// The first daily of a run, as the first menu makes it: the figure kinds, the
+// play scene and the level list are read too. A run of its own each time.
+void BM_DailyPuzzleFirstOfARun(benchmark::State& state) {
+  std::int64_t day = DaysFromCivil({2027, 1, 1});
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{});
+    engine::Log::SetEcho(false);
+    state.ResumeTiming();
+    const auto made = MakeDailyLevel(FormatDate(CivilFromDays(day++)));
+    if (!made) {
+      state.SkipWithError("a day makes no level");
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DailyPuzzleFirstOfARun)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

@@ -8,8 +8,9 @@ import sys
 
 src, dst = sys.argv[1], sys.argv[2]
 shutil.rmtree(dst, ignore_errors=True)
-# The pictures are what the levels are made from, not what the game reads.
-SOURCES_ONLY = {"pictures"}
+# Nothing is left out: the pictures are read too, by the daily puzzle, which
+# makes its level from one of them on the device.
+SOURCES_ONLY = set()
 shutil.copytree(src, dst, ignore=lambda folder, names: [n for n in names if n in SOURCES_ONLY and os.path.abspath(folder) == os.path.abspath(src)])
 
 # Every character of every text asset, and all of printable ASCII (numbers,

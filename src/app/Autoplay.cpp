@@ -14,6 +14,7 @@
 #include "game/LevelController.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -92,6 +93,8 @@ void Autoplay::Track() {
     current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
+    if (const SpecialLevel* special = SpecialLevelInPlay(); special && special->kind == SpecialKind::Daily)
+      current_.daily = special->id;
     idleFrames_ = 0;
     return;
   }
@@ -143,7 +146,10 @@ int Autoplay::Finish(std::ostream& out) const {
     std::snprintf(line, sizeof line,
                   "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld replay=%s\n", l.level,
                   l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB, l.replay ? "yes" : "no");
-    out << line;
+    std::string text = line;
+    // A daily puzzle is no slot of the list: its line names its day.
+    if (!l.daily.empty()) text.insert(text.size() - 1, " daily=" + l.daily);
+    out << text;
     won += l.won ? 1 : 0;
     pops += l.pops;
     frames += l.frames;

@@ -39,6 +39,7 @@ struct AutoplayLevel {
   int reward = 0;        // paid by the win screen's next-level button
   bool replay = false;   // a level played again from the level map
   long peakRssKiB = 0;   // the process's peak resident memory from its start to this level's end
+  std::string daily;     // the day of a daily puzzle ("YYYY-MM-DD"), else empty
 };
 
 class Autoplay {

@@ -1,10 +1,14 @@
 #include "app/MainMenuGame.h"
 
+#include <optional>
+
 #include "ads/AdmobController.h"
 #include "core/GameManager.h"
+#include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelResume.h"
 #include "game/ScreenMenu.h"
+#include "game/SpecialLevel.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 #include "ui/GUIController.h"
@@ -22,6 +26,12 @@ void MainMenuGame::StartMenu() {
   AdmobController* ads = AdmobController::Instance();
   if (engine::PlayerPrefs::HasKey(kFirstMenuKey) && ads && !ads->IsStartShow) duration = 2 * _fakeTimeValue;
 
+  // --daily: the first start plays today's puzzle instead of the level it would build.
+  if (TakeDailyAtStart())
+    if (std::optional<SpecialLevel> daily = TodaysDailyLevel()) {
+      SetSpecialLevel(std::move(*daily));
+      GameManager::Instance().NeedSkipMenu = true;
+    }
   if (DataManager::Instance().LastLevel() == 0) GameManager::Instance().NeedSkipMenu = true;
   // A level the system cut short goes on at once, past the menu, as a restart does.
   if (LevelResume* resume = LevelResume::InScene())
@@ -37,7 +47,11 @@ void MainMenuGame::StartMenu() {
   gui.ShowScreen(screen, false);
 }
 
-void MainMenuGame::StartFakeLoading() { GameManager::Instance().StartGame(StateGameEnum::Menu); }
+void MainMenuGame::StartFakeLoading() {
+  GameManager::Instance().StartGame(StateGameEnum::Menu);
+  // Behind the loading bar, so the menu's daily button opens it without a wait.
+  PrepareTodaysDaily();
+}
 
 void MainMenuGame::EndFakeLoading() {
   GUIController& gui = GUIController::Instance();

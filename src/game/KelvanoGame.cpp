@@ -7,6 +7,7 @@
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -28,14 +29,16 @@ void KelvanoGame::Play() {
   // The first level's tutorial switches touch input on in its own time; a
   // player who has passed it replays that level without it. Before the level
   // starts: a resumed toy that is complete switches it off again.
-  if (DataManager::Instance().LastLevel() != 0)
+  const bool special = SpecialLevelInPlay() != nullptr;
+  if (special || DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
   LevelResume* resume = LevelResume::InScene();
   const SavedLevel* saved = resume ? resume->Pending() : nullptr;
   if (auto* level = LevelController()) level->StartGame(saved);
   if (saved) attemptCounted_ = saved->attemptCounted;
   if (resume) resume->PlayStarted();
-  if (FirebaseAnalytics::IsAwake())
+  // The level events count the numbered levels.
+  if (!special && FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
@@ -45,7 +48,10 @@ void KelvanoGame::PlayerActed() {
   // background) costs nothing.
   if (attemptCounted_) return;
   attemptCounted_ = true;
-  LevelProgress::Instance().CountAttempt();
+  if (SpecialLevelInPlay())
+    CountSpecialLevelAttempt();
+  else
+    LevelProgress::Instance().CountAttempt();
 }
 
 void KelvanoGame::EndGame(bool isWin) {

@@ -9,6 +9,7 @@
 #include "game/KelvanoGame.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -25,6 +26,15 @@ constexpr float kTripSeconds = 1.5f;
 
 void LevelController::Init(const LevelConfig& levelConfig) {
   _levelConfig = levelConfig;
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    _bubbleList.emplace();
+    // Not a slot of the list: what it came from proved it.
+    _levelIndex = -1;
+    _levelData = special->level;
+    GenerateLevel(_levelData.BaseTimestep(), _levelData.SpeedingTimeStep(), _levelData.SpeedingSecondTimeStep(),
+                  _levelData.LevelModel());
+    return;
+  }
   const int lastLevel = LevelProgress::PlayedLevel();
   const auto& levels = _levelConfig.LevelsData();
   const int n = static_cast<int>(levels.size());

@@ -49,7 +49,8 @@ class LevelController : public engine::Component {
   int CountFigure() const { return _countFigure; }
   int CountPop() const { return _countPop; }
   int CountPopKill() const { return _countPopKill; }
-  // The level list entry in play, or -1 before Init or when there is none.
+  // The level list entry in play, or -1 before Init, when there is none, and
+  // for a level outside the list (SpecialLevelInPlay).
   int LevelIndex() const { return _levelIndex; }
 
   void Init(const LevelConfig& levelConfig);

@@ -521,7 +521,7 @@ std::string LevelJson(const LevelData& level) {
 }
 
 LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const FigureSet& figures,
-                         const PlaySceneData& scene, const std::string& file) {
+                         const PlaySceneData& scene, const std::string& file, int attempts) {
   LevelGenResult result;
   auto refuse = [&](const std::string& why) {
     result._error = why;
@@ -626,9 +626,8 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   if (leastSingles > singleCap) return refuse(countReason);
 
   Stream stream(seed ^ 0x6B656C76616E6Full);
-  constexpr int kAttempts = 12;
   std::string lastReason;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
     std::vector<Piece> pieces;
     int singlesUsed = 0;
     bool tiled = true;

@@ -69,9 +69,17 @@ struct LevelGenResult {
   bool Made() const { return _level.has_value(); }
 };
 
+// Tilings tried before a picture is given up: most pictures take the first,
+// a few need several before one has a drop order.
+inline constexpr int kMakeAttempts = 12;
+
 // The level of a picture. `file` names the level in messages and in the check.
+// Fewer `attempts` bound the time a picture may take (the daily puzzle, made
+// on a phone, tries another picture instead); the same attempts give the same
+// level as the default for every picture made within them.
 LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const FigureSet& figures,
-                         const PlaySceneData& scene, const std::string& file = "generated.json");
+                         const PlaySceneData& scene, const std::string& file = "generated.json",
+                         int attempts = kMakeAttempts);
 
 // A level file in the shipped format, one figure a line.
 std::string LevelJson(const LevelData& level);

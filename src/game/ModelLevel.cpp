@@ -8,6 +8,7 @@
 #include "game/LevelController.h"
 #include "game/LevelResume.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"
@@ -46,7 +47,8 @@ void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speeding
   // Two sides per bubble, each popped once.
   if (auto* controller = Controller()) controller->SetCountPop(2 * bubbles);
 
-  _isTutor = DataManager::Instance().LastLevel() == 0;
+  // A daily or a drawn level played before the first one teaches nothing.
+  _isTutor = DataManager::Instance().LastLevel() == 0 && !SpecialLevelInPlay();
   _isTutorStepTwo = false;
   _isTutorStepThree = false;
 }

@@ -3,6 +3,7 @@
 #include "ads/AdmobRewardedAds.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -40,7 +41,16 @@ void ScreenFail::Awake() {
 }
 
 void ScreenFail::Init() {
-  if (auto* title = _titleText.get()) {
+  const SpecialLevel* special = SpecialLevelInPlay();
+  // Outside the numbered list there is nothing to skip to: the button goes back to the menu.
+  if (auto* b = _skipButton.get())
+    if (auto* label = b->gameObject().GetComponentInChildren<engine::Text>(true)) {
+      if (!_skipHome) _skipHome = label->text();
+      label->SetText(special ? DLocalizationManager::Instance().GetLocalText(_keyBackToMenu) : *_skipHome);
+    }
+  if (auto* title = _titleText.get(); title && special) {
+    title->SetText(special->name);
+  } else if (title) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
     title->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
@@ -68,12 +78,18 @@ void ScreenFail::Restart() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
   GameManager::Instance().NeedSkipMenu = true;
   KelvanoGame::Instance().Restart();
-  if (FirebaseAnalytics::IsAwake())
+  if (!SpecialLevelInPlay() && FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogRestartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
 void ScreenFail::Skip() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
+  if (SpecialLevelInPlay()) {
+    EndSpecialLevel();
+    GameManager::Instance().NeedSkipMenu = false;
+    KelvanoGame::Instance().NextLevel();
+    return;
+  }
   // No coins for a skipped level; without a watched video nothing happens here.
   auto onSuccess = [] {
     LevelProgress::RecordSkip(LevelProgress::PlayedLevel());

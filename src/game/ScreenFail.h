@@ -1,6 +1,8 @@
 #pragma once
 // Shown after a failed level: restart it at once, or skip it after a rewarded
-// video. The buttons fade in shortly after the first showing.
+// video. The buttons fade in shortly after the first showing. After a daily
+// or a drawn level the skip button goes back to the menu instead.
+#include <optional>
 #include <string>
 
 #include "platform/Routine.h"
@@ -19,6 +21,7 @@ class ScreenFail : public GUIScreen {
   engine::Ref<engine::Button> _skipButton;
   engine::Ref<engine::Text> _titleText;
   std::string _keyTitleWin = "title_lose";
+  std::string _keyBackToMenu = "button_menu";
   engine::Ref<engine::CanvasGroup> _buttonCanvasGroup;
   engine::AudioClip buttonClickAudioClip;
   engine::AudioClip _showAudioClip;
@@ -33,6 +36,7 @@ class ScreenFail : public GUIScreen {
 
  private:
   engine::Routine ShowButtons();
+  std::optional<std::string> _skipHome;  // the skip button's own words
 };
 
 }  // namespace kelvano

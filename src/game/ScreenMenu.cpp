@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
@@ -27,6 +28,13 @@ void ScreenMenu::Awake() {
       if (self) self->PlayGame();
     });
   }
+  if (auto* b = _dailyButton.get()) {
+    engine::Ref<ScreenMenu> self(this);
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([self] {
+      if (self) self->OpenDaily();
+    });
+  }
   if (auto* b = _mapButton.get()) {
     engine::Ref<ScreenMenu> self(this);
     b->onClick.RemoveAllListeners();
@@ -42,7 +50,26 @@ void ScreenMenu::OnShow() {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_playKey);
     label->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
+  ShowDailyState();
   PlaceClearOfTheToy();
+}
+
+void ScreenMenu::ShowDailyState() {
+  if (!_dailyButton) return;
+  const std::string today = DailyToday();
+  const DailyRecord& record = DailyProgress::Record();
+  const int streak = ShownStreak(record, today);
+  if (auto* badge = _dailyStreakBadge.get()) badge->SetActive(streak > 0);
+  if (auto* label = _dailyStreakText.get()) label->SetText(std::to_string(streak));
+  // A clock moved back to a day already won shows it won.
+  if (auto* done = _dailyDoneMark.get()) done->SetActive(record._stars.count(today) > 0);
+}
+
+void ScreenMenu::OpenDaily() {
+  if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
+  std::optional<SpecialLevel> daily = TodaysDailyLevel();
+  if (!daily) return;  // the reason is in the log; the menu stays
+  PlaySpecialLevel(std::move(*daily));
 }
 
 void ScreenMenu::PlaceClearOfTheToy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The start panel of the menu: its play button starts the level, its map
-// button shows every level reached so far.
+// button shows every level reached so far, its daily button plays today's
+// puzzle (with the streak on a badge).
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ class ScreenMenu : public GUIScreen {
   // The play button's words, which name the level it starts.
   engine::Ref<engine::Text> _playText;
   std::string _playKey = "button_play_level";
+  engine::Ref<engine::Button> _dailyButton;                // may be absent
+  engine::Ref<engine::GameObject> _dailyStreakBadge;       // shown while a streak runs
+  engine::Ref<engine::Text> _dailyStreakText;              // its number
+  engine::Ref<engine::GameObject> _dailyDoneMark;          // shown once today's is won
 
   void Awake() override;
   void OnShow() override;
@@ -31,6 +36,10 @@ class ScreenMenu : public GUIScreen {
   void PlayGame();
   // Shows the level map over the menu.
   void OpenMap();
+  // Plays today's daily puzzle.
+  void OpenDaily();
+  // The daily button's badge and mark, for the day it is now.
+  void ShowDailyState();
 
  private:
   std::optional<glm::vec2> _playHome;  // where the scene put the play button

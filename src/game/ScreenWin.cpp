@@ -1,10 +1,12 @@
 #include "game/ScreenWin.h"
 
 #include "core/GameManager.h"
+#include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/LevelNames.h"
 #include "game/LevelResume.h"
+#include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -26,6 +28,11 @@ void ScreenWin::Awake() {
 }
 
 void ScreenWin::Init(int reward) {
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    InitSpecial(*special);
+    return;
+  }
+  _special = false;
   _replay = LevelProgress::IsReplaying();
   // A replay pays nothing, so it shows no reward either.
   _reward = _replay ? 0 : reward;
@@ -53,8 +60,32 @@ void ScreenWin::Init(int reward) {
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
 }
 
+void ScreenWin::InitSpecial(const SpecialLevel& special) {
+  _special = true;
+  _replay = false;
+  // A daily pays its own small reward, once a day; a drawn level pays nothing.
+  _reward = special.kind == SpecialKind::Daily ? DailyRewardDue(DailyProgress::Record(), special.id) : 0;
+  if (auto* label = _addMoneyText.get()) label->SetText(std::to_string(_reward));
+  if (auto* panel = _rewardTransform.get()) panel->SetActive(_reward > 0);
+  if (auto* line = _replayText.get()) line->gameObject().SetActive(false);
+  if (auto* label = _nextLevelText.get()) label->SetText(DLocalizationManager::Instance().GetLocalText(_keyBackToMenu));
+  if (auto* title = _titleText.get()) title->SetText(special.name);
+  if (auto* name = _levelNameText.get()) {
+    const std::string text = LevelDisplayName(special.level);
+    name->SetText(text);
+    name->gameObject().SetActive(!text.empty());
+  }
+  _stars = LevelProgress::StarsForAttempt(SpecialLevelAttempts());
+  _starsFilled = 0;
+  for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
+}
+
 void ScreenWin::OnShow() {
   GUIScreen::OnShow();
+  if (_special) {
+    OnShowSpecial();
+    return;
+  }
   const int level = LevelProgress::PlayedLevel();
   // Stars, the level-up and the reward owed reach the disk in one write, now:
   // a game closed on this screen has them all, and pays the reward at its next start.
@@ -67,6 +98,22 @@ void ScreenWin::OnShow() {
   }
   if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
   if (FirebaseAnalytics::IsAwake()) FirebaseAnalytics::Instance().SendLogEndLevel(LevelCounter::Number(level));
+  _starsFilled = 0;
+  for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
+  StartCoroutine(FillStars());
+}
+
+void ScreenWin::OnShowSpecial() {
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    // Whoever keeps the level's results records them (a daily's stars, streak and reward) at once.
+    const SpecialLevel level = *special;
+    SpecialLevelWon().Emit(level, _stars);
+    if (auto* line = _starsRuleText.get(); line && level.kind == SpecialKind::Daily) {
+      const std::string format = DLocalizationManager::Instance().GetLocalText(_keyDailyStreak);
+      line->SetText(StringParser::Format(format, {std::to_string(DailyProgress::Record()._streak)}));
+    }
+  }
+  if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
   _starsFilled = 0;
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
   StartCoroutine(FillStars());
@@ -100,7 +147,10 @@ engine::Routine ScreenWin::FillStars() {
 
 void ScreenWin::NextLevel() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
-  if (_replay) {
+  if (_special) {
+    // Back to the menu, and the menu's play is the numbered level again.
+    EndSpecialLevel();
+  } else if (_replay) {
     // Back to the menu: the replay leaves coins and counter as they were.
     LevelProgress::Instance().EndReplay();
   } else {

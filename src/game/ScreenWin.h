@@ -4,6 +4,7 @@
 // The level counter moves on as soon as the screen shows; the coins are paid
 // by its next-level button, which loads the next level. A replay from the
 // level map moves no counter and pays nothing: its button goes back to the menu.
+// So does a daily or a drawn level, which has results of its own.
 #include <array>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "game/SpecialLevel.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIScreen.h"
 
@@ -44,6 +46,10 @@ class ScreenWin : public GUIScreen {
   engine::Ref<engine::Text> _nextLevelText;
   std::string _keyNextLevel = "button_next";
   std::string _keyBackToMenu = "button_menu";
+  // The line under the reward that says what the stars count (may be absent);
+  // after a daily it shows the streak.
+  engine::Ref<engine::Text> _starsRuleText;
+  std::string _keyDailyStreak = "daily_streak";
 
   // Called by the play driver before it shows the screen.
   virtual void Init(int reward);
@@ -62,6 +68,10 @@ class ScreenWin : public GUIScreen {
   static constexpr float kStarInterval = 0.35f;
 
  private:
+  // A level outside the numbered list (SpecialLevelInPlay): its own title,
+  // stars and reward; the button goes back to the menu.
+  void InitSpecial(const SpecialLevel& special);
+  void OnShowSpecial();
   engine::Routine FillStars();
   void ShowStar(int index, bool filled);
 
@@ -69,6 +79,7 @@ class ScreenWin : public GUIScreen {
   int _stars = 0;
   int _starsFilled = 0;
   bool _replay = false;
+  bool _special = false;
 };
 
 }  // namespace kelvano

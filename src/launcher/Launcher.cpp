@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "game/DailyPuzzle.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -100,6 +101,16 @@ CLI::Validator Size() {
       "WIDTHxHEIGHT");
 }
 
+// A calendar day written exactly as YYYY-MM-DD; it also comes from a page's address.
+CLI::Validator Date() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (!ParseDate(text)) return "must be a day of the calendar written YYYY-MM-DD, from 1970 on";
+        return {};
+      },
+      "YYYY-MM-DD");
+}
+
 CLI::Validator Folder() {
   return CLI::Validator([](std::string& text) { return text.empty() ? std::string("must name a folder") : std::string(); },
                         "DIR");
@@ -138,6 +149,9 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
                  "level L again (the replay is one of the levels played)")
       ->check(CLI::PositiveNumber)
       ->needs("--autoplay");
+  app.add_flag("--daily", o.daily, "Open today's daily puzzle at start (with --autoplay, the bot plays it first)");
+  app.add_option("--date", o.date, "The day the daily puzzle takes as today, YYYY-MM-DD (default: the device's)")
+      ->check(Date());
   app.add_option("--screens", o.screens, "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
       ->check(Folder())
       ->excludes("--autoplay");
@@ -166,7 +180,8 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     std::cerr
         << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
            "[--fullscreen|--windowed] [--size WxH] [--safe-area T,R,B,L] [--frames N] [--verbose] [--no-ads] "
-           "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
+           "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--daily] [--date YYYY-MM-DD] "
+           "[--screens DIR] [--help] [--version]\n"
         << e.what() << "\n";
     return 2;
   }
@@ -249,6 +264,8 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   if (!o.lang.empty()) engine::Application::SetSystemLanguage(engine::ParseSystemLanguage(o.lang));
   if (o.hasSeed) engine::Random::Seed(o.seed);
   engine::Application::SetSafeArea({o.insets[0], o.insets[1], o.insets[2], o.insets[3]});
+  if (!o.date.empty()) SetDailyClock([date = o.date] { return date; });
+  if (o.daily) RequestDailyAtStart();
 
   // A run nobody watches (headless, autoplay, screens) gets ads only when a
   // flag asks for them: a full-screen ad waits for a person to close it.

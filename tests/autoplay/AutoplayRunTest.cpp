@@ -19,6 +19,7 @@
 
 #include "app/ScreenShots.h"
 #include "app/scenes/GameContent.h"
+#include "game/DailyPuzzle.h"
 #include "game/LevelController.h"
 #include "profile/ProfileCodec.h"
 #include "support/TestWorld.h"
@@ -158,6 +159,32 @@ TEST(AutoplayRun, ReplaysALevelFromTheMap) {
   EXPECT_EQ(stored.data->PlayerData->IdLastLevel, 3);
 }
 
+TEST(AutoplayRun, PlaysTheDailyPuzzleOfTheDateFirstAndLeavesTheCounterAlone) {
+  testing_support::TempDir data;
+  const RunResult run =
+      RunKelvano("--headless --autoplay 2 --daily --date 2028-02-29 --seed 5 --data-dir " + data.path());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto levels = Records(run.out, "level=");
+  ASSERT_EQ(levels.size(), 2u) << run.out;
+  EXPECT_EQ(levels[0].at("result"), "won");
+  EXPECT_EQ(levels[0].at("daily"), "2028-02-29");
+  EXPECT_EQ(levels[0].at("slot"), "-1");
+  EXPECT_EQ(levels[0].at("reward"), std::to_string(kelvano::kDailyReward));
+  // Then the first numbered level, as if the daily had not been there.
+  EXPECT_EQ(levels[1].count("daily"), 0u);
+  EXPECT_EQ(levels[1].at("level"), "1");
+  EXPECT_EQ(levels[1].at("slot"), "0");
+
+  std::ifstream file(fs::path(data.path()) / kelvano::DailyProgress::kFileName);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string error;
+  const auto record = kelvano::DecodeDailyRecord(text, &error);
+  ASSERT_TRUE(record) << error << "\n" << text;
+  EXPECT_EQ(record->_lastRewarded, "2028-02-29");
+  EXPECT_EQ(record->_streak, 1);
+  EXPECT_EQ(record->_stars.count("2028-02-29"), 1u);
+}
+
 // A plain colour everywhere means nothing was drawn over the clear.
 bool SeveralColours(SDL_Surface* s) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -199,7 +226,10 @@ TEST(AutoplayRun, BadFlagsAreRefusedWithTheUsageLine) {
   const struct {
     const char* args;
   } cases[] = {{"--autoplay 0"}, {"--autoplay -3"}, {"--autoplay lots"}, {"--autoplay 2 --screens /tmp/x"},
-               {"--fullscreen --windowed"}, {"--no-such-flag"}};
+               {"--fullscreen --windowed"}, {"--no-such-flag"},
+               // Only a day that exists, written exactly so.
+               {"--daily --date 2027-02-29"}, {"--date 27-01-04"}, {"--date 2027-1-4"}, {"--date 2027-01-04x"},
+               {"--date 1969-12-31"}, {"--date"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const RunResult run = RunKelvano(std::string("--headless ") + c.args);

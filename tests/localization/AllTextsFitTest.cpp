@@ -21,7 +21,9 @@
 
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "game/DailyPuzzle.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "localization/LocalizationTable.h"
 #include "localization/LocalizationTestSupport.h"
 #include "platform/Application.h"
@@ -307,6 +309,23 @@ class AllTextsFitTest : public ::testing::TestWithParam<FitCase> {
       ADD_FAILURE() << "no win screen";
     }
     LevelProgress::Instance().EndReplay();
+
+    // So does a daily puzzle's: its title with the date, and the streak.
+    if (auto daily = MakeDailyLevel("2027-01-04"); daily && GUIController::Instance().FoundScreen<ScreenWin>()) {
+      SetSpecialLevel(std::move(*daily));
+      ScreenWin* win = GUIController::Instance().FoundScreen<ScreenWin>();
+      win->Init(0);
+      GUIController::Instance().ShowScreen(win, false);
+      world.Step(45);
+      engine::RenderList list;
+      world.engine().BuildFrame(list);
+      for (const engine::UiItem& ui : list.ui)
+        if (const TextItem* item = std::get_if<TextItem>(&ui)) findings.Look(judge, *item, "daily win");
+      GUIController::Instance().HideScreen(win);
+      EndSpecialLevel();
+    } else {
+      ADD_FAILURE() << "no daily puzzle, or no win screen";
+    }
 
     CustomToast* toast = world.engine().FindObjectOfType<CustomToast>(true);
     ASSERT_NE(toast, nullptr);

@@ -71,7 +71,7 @@ TEST_P(ScreenTemplates, ControlsSitOnScreenAndTakePresses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ScreenTemplates,
-                         ::testing::Values(Layout{"ScreenMenu", kelvano::ScreenLayer::Main, 4},
+                         ::testing::Values(Layout{"ScreenMenu", kelvano::ScreenLayer::Main, 5},
                                            Layout{"ScreenTop", kelvano::ScreenLayer::Top, 0},
                                            Layout{"ScreenWin", kelvano::ScreenLayer::Popup, 1},
                                            Layout{"ScreenFail", kelvano::ScreenLayer::Popup, 2},

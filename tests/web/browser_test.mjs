@@ -247,6 +247,36 @@ try {
   const persisted = await page.evaluate(() => Module.kelvanoStoragePersisted);
   check(typeof persisted === "boolean", `the game asked for persistent storage (granted: ${persisted})`);
 
+  // 6b. The daily puzzle from the page's address: the bot plays the day the
+  //     flags name, and its record reaches IndexedDB; a day that is not one is refused.
+  lines.length = 0;
+  await page.goto(url + "?args=--autoplay%201%20--daily%20--date%202027-01-04%20--verbose", { waitUntil: "load" });
+  await started("daily");
+  for (let i = 0; i < 240; i++) {
+    if (await page.evaluate(() => window.kelvanoExitStatus !== undefined)) break;
+    if (i === 8) await page.screenshot({ path: path.join(shots, "daily-in-play.png") });
+    await sleep(500);
+  }
+  const dailyStatus = await page.evaluate(() => window.kelvanoExitStatus);
+  const dailyLines = lines.filter((l) => l.startsWith("level="));
+  console.log(dailyLines.map((l) => "     " + l).join("\n"));
+  check(dailyStatus === 0, `the bot won the daily puzzle (exit status ${dailyStatus})`);
+  check(dailyLines.some((l) => /result=won .*daily=2027-01-04$/.test(l)), "the bot's line names the daily of 2027-01-04");
+  // The digest the native tests hold for that day (tests/game/DailyPuzzleTest.cpp).
+  check(lines.some((l) => l.includes("Daily puzzle 2027-01-04: ") && l.endsWith("level digest 16235737164514213012")),
+    `the page made the same level as the native build (${lines.filter((l) => l.includes("level digest")).join(" | ")})`);
+  await synced();
+  const dailyRecord = await file("DailyPuzzle.json").then((t) => t ? JSON.parse(t) : null);
+  check(dailyRecord && dailyRecord.stars && dailyRecord.stars["2027-01-04"] >= 1 && dailyRecord.lastRewarded === "2027-01-04",
+    `IndexedDB holds the daily's record (${JSON.stringify(dailyRecord)})`);
+  check((await level()) === reached, "the daily left the level counter where it was");
+  lines.length = 0;
+  await page.goto(url + "?args=--daily%20--date%202027-02-29", { waitUntil: "load" });
+  await sleep(3000);
+  check(lines.some((l) => l.includes("--date") && l.includes("YYYY-MM-DD")), "a day that does not exist is refused with its reason");
+  await page.goto(url, { waitUntil: "load" });
+  await started("after the daily");
+
   // 7. A reload the moment the win screen is up keeps the won level: the
   //    save made as the page goes away reaches IndexedDB.
   await page.goto(url + "?args=--autoplay%202%20--seed%207", { waitUntil: "load" });

@@ -40,7 +40,28 @@ GameObject& BuildScreenMenu(GameObject* parent) {
   // The settings dialog and the shop are opened from the menu.
   engine::Button& map = AddMenuOpeners(root);
 
+  // Today's puzzle: under the coins, as the openers hang under the settings on
+  // the other side; a badge counts the streak, a star marks today's as won.
+  engine::Button& daily =
+      RoundButton(root, "DailyButton", At({0, 1}, {86, -234}, {112, 112}), "calendar", palette::kWarn);
+  Label(daily.gameObject(), "DailyText", At({0.5f, 0}, {0, -22}, {150, 44}),
+                                   LocalText("daily_button"), 30, palette::kInk, true);
+  engine::Image& streak = Panel(daily.gameObject(), "StreakBadge", At({1, 1}, {-8, -8}, {54, 54}), palette::kSun, 0);
+  streak.shape = engine::ShapeKind::Ellipse;
+  streak.raycastTarget = false;
+  engine::Text& streakText = Label(streak.gameObject(), "StreakText", Fill(), "0", 30, palette::kInk, true);
+  engine::Image& done = Panel(daily.gameObject(), "DoneMark", At({0, 1}, {8, -8}, {54, 54}), palette::kGood, 0);
+  done.shape = engine::ShapeKind::Ellipse;
+  done.raycastTarget = false;
+  Icon(done.gameObject(), "Star", Fill(8), "star");
+  streak.gameObject().SetActive(false);
+  done.gameObject().SetActive(false);
+
   ScreenMenu& screen = root.AddComponent<ScreenMenu>();
+  screen._dailyButton = &daily;
+  screen._dailyStreakBadge = &streak.gameObject();
+  screen._dailyStreakText = &streakText;
+  screen._dailyDoneMark = &done.gameObject();
   screen.guiLayer = ScreenLayer::Main;
   screen.appearEffect = GUIScreen::EffectType::Alpha;
   screen.fadeEffect = GUIScreen::EffectType::Alpha;
@@ -98,7 +119,8 @@ GameObject& BuildScreenWin(GameObject* parent) {
   best.gameObject().SetActive(false);
 
   // What the stars count, under the reward.
-  Label(p, "StarsText", At({0.5f, 0.5f}, {0, -150}, {540, 70}), LocalText("win_stars_rule"), 30, palette::kInk);
+  engine::Text& starsRule =
+      Label(p, "StarsText", At({0.5f, 0.5f}, {0, -150}, {540, 70}), LocalText("win_stars_rule"), 30, palette::kInk);
 
   engine::Button& next =
       TextButton(p, "NextLevelButton", At({0.5f, 0}, {0, 120}, {420, 124}), LocalText("button_next"),
@@ -109,6 +131,7 @@ GameObject& BuildScreenWin(GameObject* parent) {
   screen._addMoneyText = &addMoney;
   screen._titleText = &title;
   screen._levelNameText = &levelName;
+  screen._starsRuleText = &starsRule;
   screen._nextLevelButton = &next;
   screen._keyTitleWin = "title_win";
   screen._buttonClickAudioClip = kClick;

@@ -479,6 +479,7 @@ void Tessellator::AddIcon(const ShapeItem& s) {
   else if (n == "music") IconMusic(f, c);
   else if (n == "vibration") IconVibration(f, c);
   else if (n == "home") IconHome(f, c);
+  else if (n == "calendar") IconCalendar(f, c);
   else if (n == "rotate")
     IconRotate(f, c);
   else Box(f, {0.08f, 0.08f, 0.92f, 0.92f}, 0.18f, c);
@@ -669,6 +670,23 @@ void Tessellator::IconHome(const Frame& f, const Color& c) {
   FillUv(f, uvB_, {0.5f, 0.66f}, c);
   Box(f, {0.18f, 0.06f, 0.82f, 0.56f}, 0.05f, c);
   Box(f, {0.41f, 0.06f, 0.59f, 0.34f}, 0.04f, Darken(c, 0.35f));
+}
+
+void Tessellator::IconCalendar(const Frame& f, const Color& c) {
+  // A page of a wall calendar: a dark band with two rings over it, and a grid
+  // of days with one marked.
+  Box(f, {0.10f, 0.08f, 0.90f, 0.84f}, 0.10f, c);
+  const Color ink = Darken(c, 0.45f);
+  Box(f, {0.10f, 0.62f, 0.90f, 0.84f}, 0.08f, ink);
+  Box(f, {0.26f, 0.74f, 0.36f, 0.96f}, 0.04f, c);
+  Box(f, {0.64f, 0.74f, 0.74f, 0.96f}, 0.04f, c);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const float x = 0.20f + 0.22f * static_cast<float>(col);
+      const float y = 0.42f - 0.15f * static_cast<float>(row);
+      const bool today = row == 1 && col == 1;
+      Box(f, {x, y, x + 0.16f, y + 0.11f}, 0.02f, today ? ink : Darken(c, 0.18f));
+    }
 }
 
 void Tessellator::IconRotate(const Frame& f, const Color& c) {

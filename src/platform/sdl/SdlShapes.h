@@ -119,6 +119,7 @@ class Tessellator {
   void IconMusic(const Frame& f, const Color& c);
   void IconVibration(const Frame& f, const Color& c);
   void IconHome(const Frame& f, const Color& c);
+  void IconCalendar(const Frame& f, const Color& c);
   void IconRotate(const Frame& f, const Color& c);
   void Disc(const Frame& f, glm::vec2 center, float r, const Color& c);
   void Box(const Frame& f, glm::vec4 box, float radiusUv, const Color& c);
