@@ -46,7 +46,7 @@ std::vector<PopitSkin> MakeSkins() {
   candy._lightnessScale = 0.82f;
   candy._tint = {10, -6};
   candy._gloss = 0.6f;
-  candy._depth = 0.22f;
+  candy._depth = 0.15f;
   skins.push_back(candy);
 
   PopitSkin mint = Skin(TypeObjectEnum::Popit3, "Mint");
