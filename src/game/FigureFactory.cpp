@@ -7,6 +7,8 @@
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/BubblePressLook.h"
+#include "game/BubbleSymbolLook.h"
+#include "game/ColourSymbols.h"
 #include "game/FallingCopyLook.h"
 #include "game/FigureObject.h"
 #include "game/GhostLook.h"
@@ -127,6 +129,9 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
   if (style._bubbleSkin) style._bubbleSkin(figure._bubbleItem._onPopitColor, figure._bubbleItem._offPopitColor);
 
   const engine::Material cellMaterial = Tinted(style._cellMaterial, data._bubbleItem._onPopitColor.BaseColor());
+  // Keyed by the authored colour, not the skin's: a colour keeps its symbol in every skin.
+  auto& symbols = root.AddComponent<BubbleSymbolLook>();
+  symbols._symbol = ColourSymbols::Shipped().SymbolFor(glm::vec3(data._bubbleItem._onPopitColor.BaseColor()));
   for (size_t i = 0; i < data._partFigures.size(); ++i) {
     engine::GameObject& cellObject = engine::GameObject::Create("Cell" + std::to_string(i), &root);
     cellObject.transform().SetLocalPosition(data._partFigures[i]);
@@ -146,6 +151,9 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
     bubble._forwardBubbleItemItem =
         engine::Ref<BubbleItemPart>(&BuildSide("Forward", bubbleObject, kSideDepth, true, style));
     figure._bubbleItem._bubblesItem.emplace_back(&bubble);
+    for (BubbleItemPart* side : {bubble._backBubbleItemItem.get(), bubble._forwardBubbleItemItem.get()})
+      for (const auto* look : {&side->_onMeshItemBubble, &side->_offMeshItemBubble})
+        if (look->_meshRenderer) symbols._renderers.push_back(look->_meshRenderer);
   }
 
   root.transform().SetPosition(data._position);
