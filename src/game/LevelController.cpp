@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelProgress.h"
 #include "services/VibrationManager.h"
 #include "ui/GUIController.h"
@@ -20,6 +21,21 @@ namespace kelvano {
 namespace {
 
 constexpr float kTripSeconds = 1.5f;
+// The trip with reduced motion: a rest, a fade out where the toy was built and a
+// fade in at its slot, together as long as the flight.
+constexpr float kToyRestSeconds = 0.9f;
+constexpr float kToyFadeOutSeconds = 0.25f;
+constexpr float kToyFadeInSeconds = kTripSeconds - kToyRestSeconds - kToyFadeOutSeconds;
+
+float ToyOpacityAt(float t) {
+  if (t < kToyRestSeconds) return 1;
+  if (t < kToyRestSeconds + kToyFadeOutSeconds) return 1 - (t - kToyRestSeconds) / kToyFadeOutSeconds;
+  return std::min(1.0f, (t - kToyRestSeconds - kToyFadeOutSeconds) / kToyFadeInSeconds);
+}
+
+void SetToyOpacity(engine::GameObject& toy, float opacity) {
+  for (auto* renderer : toy.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->opacity = opacity;
+}
 
 }  // namespace
 
@@ -183,12 +199,35 @@ void LevelController::NextStep() {
   const float spawnRow = _spawnFigureTransform ? _spawnFigureTransform->transform().position().y : 150.0f;
   const glm::vec3 target(slot.x, ToyDisplayHeight(top, spawnRow), slot.z);
   engine::Ref<LevelController> self(this);
-  engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete([self] {
+  auto arrived = [self] {
     LevelController* controller = self.get();
     if (!controller) return;
     if (auto* effect = controller->_effectTransform.get()) effect->SetActive(false);
     if (ScreenGame* screen = GUIController::Instance().FoundScreen<ScreenGame>()) screen->DisableBlockPanel();
-  });
+  };
+  if (!GameOptions::ReducedMotion()) {
+    engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete(arrived);
+    return;
+  }
+  // No flight: the finished toy rests where it was built, fades out, and fades
+  // in at its slot, in the time the flight takes, so play goes on at the same moment.
+  engine::Ref<engine::GameObject> toy(anchor);
+  const glm::vec3 from = anchor->transform().position();
+  engine::Tweens::Float(*anchor, 0, kTripSeconds, kTripSeconds, [toy, from, target](float t) {
+    engine::GameObject* o = toy.get();
+    if (!o) return;
+    const bool there = t >= kToyRestSeconds + kToyFadeOutSeconds;
+    o->transform().SetPosition(there ? target : from);
+    SetToyOpacity(*o, ToyOpacityAt(t));
+  })
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([toy, target, arrived] {
+        if (engine::GameObject* o = toy.get()) {
+          o->transform().SetPosition(target);
+          SetToyOpacity(*o, 1);
+        }
+        arrived();
+      });
 }
 
 void LevelController::SetCountPop(int count) {
@@ -206,8 +245,41 @@ void LevelController::NeedRotate() {
   engine::GameObject* anchor = _newFigureTransform.get();
   if (!anchor) return;
   const glm::vec3 position = anchor->transform().position();
-  engine::Tweens::Move(*anchor, glm::vec3(_newFigurePostion.x, position.y, position.z - 1), _timeRotate);
-  engine::Tweens::Rotate(*anchor, _newFigureAngel, _timeRotate);
+  const glm::vec3 turned(_newFigurePostion.x, position.y, position.z - 1);
+  if (!GameOptions::ReducedMotion()) {
+    engine::Tweens::Move(*anchor, turned, _timeRotate);
+    engine::Tweens::Rotate(*anchor, _newFigureAngel, _timeRotate);
+    return;
+  }
+  // The toy fades out as it is, turns over unseen and fades back in, in the
+  // time the turn takes.
+  engine::Ref<engine::GameObject> toy(anchor);
+  const glm::vec3 angle = _newFigureAngel;
+  const float half = 0.5f * _timeRotate;
+  auto turn = [toy, turned, angle] {
+    if (engine::GameObject* o = toy.get()) {
+      o->transform().SetPosition(turned);
+      o->transform().SetEulerAngles(angle);
+    }
+  };
+  if (half <= 0) {
+    turn();
+    return;
+  }
+  engine::Tweens::Float(*anchor, 0, 2, _timeRotate, [toy, turn, turned = false](float t) mutable {
+    engine::GameObject* o = toy.get();
+    if (!o) return;
+    if (t >= 1 && !turned) {
+      turned = true;
+      turn();
+    }
+    SetToyOpacity(*o, t < 1 ? 1 - t : t - 1);
+  })
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([toy, turn] {
+        turn();
+        if (engine::GameObject* o = toy.get()) SetToyOpacity(*o, 1);
+      });
 }
 
 void LevelController::WinLevel() {

@@ -45,6 +45,9 @@ class MeshRenderer final : public Component {
   // A bubble's symbol, drawn on it in an ink that stands out from its colour
   // ("heart", "star", ...; see the backend's shapes); empty draws none.
   std::string symbol;
+  // Multiplies the alpha of every colour drawn: a fade without touching the
+  // materials.
+  float opacity = 1;
 
   // Assigning shared materials; reading `materials()` gives the renderer's own
   // instances, named "<material> (Instance)", made on first read.
