@@ -266,16 +266,17 @@ void LevelController::NeedRotate() {
     turn();
     return;
   }
-  engine::Tweens::Float(*anchor, 0, 2, _timeRotate, [toy, turn, turned = false](float t) mutable {
+  // On the turn's own easing, so the far side comes to face the player at the
+  // moment it would while turning, and popping goes on as it would.
+  engine::Tweens::Float(*anchor, 0, 1, _timeRotate, [toy, turn, turned = false](float e) mutable {
     engine::GameObject* o = toy.get();
     if (!o) return;
-    if (t >= 1 && !turned) {
+    if (e >= 0.5f && !turned) {
       turned = true;
       turn();
     }
-    SetToyOpacity(*o, t < 1 ? 1 - t : t - 1);
+    SetToyOpacity(*o, e < 0.5f ? 1 - 2 * e : 2 * e - 1);
   })
-      .SetEase(engine::Ease::Linear)
       .OnComplete([toy, turn] {
         turn();
         if (engine::GameObject* o = toy.get()) SetToyOpacity(*o, 1);

@@ -5,7 +5,8 @@
 // level played by the bot, progress kept across a reload (also one right after
 // a win), an offline start from the service worker, the flags a link may carry,
 // a first visit that downloads each file once, and a phone with a notch: the
-// interface inside its safe area, every tappable thing a fingertip wide.
+// interface inside its safe area, every tappable thing a fingertip wide; and
+// the system's wish for reduced motion followed at start and when it changes.
 //   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -299,6 +300,22 @@ try {
   }
   await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
   await page.setViewport(phone);
+
+  // 8b. A system that asks for reduced motion: the game follows it at once,
+  //     starts with it, and lets it go when the system does.
+  const reduces = () => page.evaluate(() => Module._kelvano_web_reduces_motion());
+  check((await reduces()) === 0, "no reduced motion while the system does not ask for it");
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  await sleep(300);
+  check((await reduces()) === 1, "the game reduces motion as soon as the system asks");
+  await page.reload({ waitUntil: "load" });
+  await started("reload with reduced motion");
+  check((await reduces()) === 1, "a start with the system asking for reduced motion reduces it");
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, "reduced-motion.png") });
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "no-preference" }]);
+  await sleep(300);
+  check((await reduces()) === 0, "the game lets reduced motion go when the system does");
 
   // 9. Offline: the service worker starts the game with no network.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
