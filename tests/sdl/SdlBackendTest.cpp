@@ -410,8 +410,8 @@ TEST_F(SdlBackendTest, ClockIsMonotonicAndWaitsWithoutReturningEarly) {
 }  // namespace
 
 // Every symbol a bubble can carry is drawn on it, in an ink that stands out:
-// dark on a light bubble, light on a dark one, inside the bubble, and each
-// symbol a picture of its own.
+// dark on a light bubble, light on a dark one, inside the bubble, the same
+// in a mirror, and each symbol a picture of its own.
 TEST_F(SdlBackendTest, EveryBubbleSymbolIsDrawnInAContrastingInkInsideItsBubble) {
   engine::SdlBackend backend(Offscreen());
   struct Look {
@@ -445,6 +445,12 @@ TEST_F(SdlBackendTest, EveryBubbleSymbolIsDrawnInAContrastingInkInsideItsBubble)
       for (int y = inner.y; y < inner.y + inner.h; y += 3)
         for (int x = inner.x; x < inner.x + inner.w; x += 3) picture.push_back(ink(image.At(x, y)));
       pictures.insert(picture);
+      // The same seen in a mirror, as on the toy turned over.
+      int unlike = 0;
+      for (int y = inner.y; y < inner.y + inner.h; ++y)
+        for (int x = inner.x; x < inner.x + inner.w / 2; ++x)
+          unlike += ink(image.At(x, y)) != ink(image.At(2 * bubbleBox.x + bubbleBox.w - 1 - x, y));
+      EXPECT_LT(unlike, 150) << "the symbol reads the same mirrored";  // edges may differ by a pixel
     }
     EXPECT_EQ(pictures.size(), kelvano::BubbleSymbolNames().size()) << "no two symbols look alike";
   }

@@ -463,7 +463,9 @@ void Tessellator::BubbleSymbol(const Frame& bubble, const ShapeItem& s) {
   } else if (n == "square") {
     Polygon(f, {{0.32f, 0.32f}, {0.68f, 0.32f}, {0.68f, 0.68f}, {0.32f, 0.68f}}, ink);
   } else if (n == "diamond") {
-    Polygon(f, {{0.5f, 0.75f}, {0.27f, 0.5f}, {0.5f, 0.25f}, {0.73f, 0.5f}}, ink);
+    // Two halves: the filler fans from a centre on the outline's own corners.
+    Polygon(f, {{0.5f, 0.75f}, {0.27f, 0.5f}, {0.73f, 0.5f}}, ink);
+    Polygon(f, {{0.27f, 0.5f}, {0.5f, 0.25f}, {0.73f, 0.5f}}, ink);
   } else if (n == "ring") {
     Arc(f, c, 0.165f, 0, 2 * kPi, 0.08f, ink);
   } else if (n == "plus") {
