@@ -160,8 +160,10 @@ void Start() {
     var query = window.matchMedia("(prefers-reduced-motion: reduce)");
     Module._kelvano_web_reduced_motion(query.matches ? 1 : 0);
     var changed = function(e) { Module._kelvano_web_reduced_motion(e.matches ? 1 : 0); };
-    if (query.addEventListener) query.addEventListener("change", changed);
-    else if (query.addListener) query.addListener(changed);
+    if (query.addEventListener)
+      query.addEventListener("change", changed);
+    else if (query.addListener)
+      query.addListener(changed);
   });
   engine::web::PageHooks hooks;
   hooks.frame = Frame;

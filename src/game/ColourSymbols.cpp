@@ -50,8 +50,7 @@ std::optional<ColourSymbols> ColourSymbols::Parse(std::string_view text, const s
   ColourSymbols table;
   for (const auto& [hex, symbol] : (*doc)["_symbols"].items()) {
     if (!IsHexColour(hex)) return fail("colour \"" + hex + "\" is not RRGGBB in capitals");
-    if (!symbol.is_string() ||
-        std::find(names.begin(), names.end(), symbol.get<std::string>()) == names.end())
+    if (!symbol.is_string() || std::find(names.begin(), names.end(), symbol.get<std::string>()) == names.end())
       return fail("colour \"" + hex + "\" has " + engine::JsonPreview(symbol) + ", not a symbol");
     table._entries.push_back({hex, SrgbToLab(FromHex(hex)), symbol.get<std::string>()});
   }

@@ -56,8 +56,6 @@ glm::dvec3 LinearToLab(const glm::dvec3& l) {
 
 }  // namespace colourvision
 
-
-
 const char* ToString(Vision vision) {
   switch (vision) {
     case Vision::Normal: return "normal";
@@ -69,14 +67,17 @@ const char* ToString(Vision vision) {
 }
 
 glm::dvec3 SrgbToLab(const glm::dvec3& srgb) {
-  return colourvision::LinearToLab({colourvision::ToLinear(srgb.x), colourvision::ToLinear(srgb.y), colourvision::ToLinear(srgb.z)});
+  return colourvision::LinearToLab(
+      {colourvision::ToLinear(srgb.x), colourvision::ToLinear(srgb.y), colourvision::ToLinear(srgb.z)});
 }
 
 glm::dvec3 LabToSrgb(const glm::dvec3& lab) {
   const double fy = (lab.x + 16.0) / 116.0;
   const double fx = fy + lab.y / 500.0;
   const double fz = fy - lab.z / 200.0;
-  const double x = colourvision::kWhite.x * colourvision::LabFInverse(fx), y = colourvision::kWhite.y * colourvision::LabFInverse(fy), z = colourvision::kWhite.z * colourvision::LabFInverse(fz);
+  const double x = colourvision::kWhite.x * colourvision::LabFInverse(fx),
+               y = colourvision::kWhite.y * colourvision::LabFInverse(fy),
+               z = colourvision::kWhite.z * colourvision::LabFInverse(fz);
   const double r = 3.2404542 * x - 1.5371385 * y - 0.4985314 * z;
   const double g = -0.9692660 * x + 1.8760108 * y + 0.0415560 * z;
   const double b = 0.0556434 * x - 0.2040259 * y + 1.0572252 * z;
@@ -127,8 +128,9 @@ double DeltaE2000(const glm::dvec3& lab1, const glm::dvec3& lab2) {
     else
       hMean = hp1 + hp2 < 360 ? (hp1 + hp2 + 360) / 2.0 : (hp1 + hp2 - 360) / 2.0;
   }
-  const double t = 1 - 0.17 * std::cos(colourvision::Radians(hMean - 30)) + 0.24 * std::cos(colourvision::Radians(2 * hMean)) +
-                   0.32 * std::cos(colourvision::Radians(3 * hMean + 6)) - 0.20 * std::cos(colourvision::Radians(4 * hMean - 63));
+  const double t =
+      1 - 0.17 * std::cos(colourvision::Radians(hMean - 30)) + 0.24 * std::cos(colourvision::Radians(2 * hMean)) +
+      0.32 * std::cos(colourvision::Radians(3 * hMean + 6)) - 0.20 * std::cos(colourvision::Radians(4 * hMean - 63));
   const double dTheta = 30 * std::exp(-std::pow((hMean - 275) / 25, 2.0));
   const double cp7 = std::pow(cpMean, 7.0);
   const double rc = 2 * std::sqrt(cp7 / (cp7 + std::pow(25.0, 7.0)));
@@ -144,7 +146,9 @@ double SeenDifference(const glm::dvec3& a, const glm::dvec3& b, Vision vision) {
   return DeltaE2000(SrgbToLab(SeenAs(a, vision)), SrgbToLab(SeenAs(b, vision)));
 }
 
-glm::dvec3 FigureColour(const FigureData& figure) { return glm::dvec3(glm::vec3(figure._bubbleItem._onPopitColor._baseColor)); }
+glm::dvec3 FigureColour(const FigureData& figure) {
+  return glm::dvec3(glm::vec3(figure._bubbleItem._onPopitColor._baseColor));
+}
 
 std::vector<NeighbourPair> NeighbouringFigures(const ModelLevelData& level) {
   std::map<std::pair<int, int>, int> owner;

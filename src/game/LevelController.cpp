@@ -213,13 +213,14 @@ void LevelController::NextStep() {
   // in at its slot, in the time the flight takes, so play goes on at the same moment.
   engine::Ref<engine::GameObject> toy(anchor);
   const glm::vec3 from = anchor->transform().position();
-  engine::Tweens::Float(*anchor, 0, kTripSeconds, kTripSeconds, [toy, from, target](float t) {
-    engine::GameObject* o = toy.get();
-    if (!o) return;
-    const bool there = t >= kToyRestSeconds + kToyFadeOutSeconds;
-    o->transform().SetPosition(there ? target : from);
-    SetToyOpacity(*o, ToyOpacityAt(t));
-  })
+  engine::Tweens::Float(*anchor, 0, kTripSeconds, kTripSeconds,
+                        [toy, from, target](float t) {
+                          engine::GameObject* o = toy.get();
+                          if (!o) return;
+                          const bool there = t >= kToyRestSeconds + kToyFadeOutSeconds;
+                          o->transform().SetPosition(there ? target : from);
+                          SetToyOpacity(*o, ToyOpacityAt(t));
+                        })
       .SetEase(engine::Ease::Linear)
       .OnComplete([toy, target, arrived] {
         if (engine::GameObject* o = toy.get()) {
@@ -276,11 +277,10 @@ void LevelController::NeedRotate() {
       turn();
     }
     SetToyOpacity(*o, e < 0.5f ? 1 - 2 * e : 2 * e - 1);
-  })
-      .OnComplete([toy, turn] {
-        turn();
-        if (engine::GameObject* o = toy.get()) SetToyOpacity(*o, 1);
-      });
+  }).OnComplete([toy, turn] {
+    turn();
+    if (engine::GameObject* o = toy.get()) SetToyOpacity(*o, 1);
+  });
 }
 
 void LevelController::WinLevel() {

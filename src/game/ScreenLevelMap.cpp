@@ -19,11 +19,11 @@
 #include "platform/UiLayer.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
 #include "util/StringParser.h"
-#include "profile/GameOptions.h"
 
 namespace kelvano {
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelCounter.h"
 #include "services/FirebaseAnalytics.h"
 #include "util/StringParser.h"
-#include "profile/GameOptions.h"
 
 namespace kelvano {
 

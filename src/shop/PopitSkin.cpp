@@ -125,8 +125,8 @@ PopitColor PopitSkin::Raised(const PopitColor& raised) const {
   const bool moves = _lightnessLift != 0 || _lightnessScale != 1 || _chroma != 1 || _tint != glm::vec2(0.0f);
   if (moves) {
     const glm::dvec3 lab = SrgbToLab(glm::dvec3(c));
-    c = glm::vec3(LabToSrgb({_lightnessLift + _lightnessScale * lab.x, _chroma * lab.y + _tint.x,
-                             _chroma * lab.z + _tint.y}));
+    c = glm::vec3(
+        LabToSrgb({_lightnessLift + _lightnessScale * lab.x, _chroma * lab.y + _tint.x, _chroma * lab.z + _tint.y}));
   }
   c = glm::clamp(c, 0.0f, 1.0f);
   return Finish(c, raised.BaseColor().a, _gloss, _depth);

@@ -5,8 +5,8 @@
 // that turns a figure's authored bubble colours into its own, so the picture
 // the cells make stays and only the bubbles change; the first skin keeps the
 // authored colours.
-#include <string_view>
 #include <glm/vec2.hpp>
+#include <string_view>
 #include <vector>
 
 #include "game/LevelAssets.h"

@@ -11,10 +11,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "shop/ShopConfig.h"
 #include "shop/SkinCollection.h"
 #include "ui/GUIController.h"
-#include "profile/GameOptions.h"
 
 namespace kelvano {
 namespace {

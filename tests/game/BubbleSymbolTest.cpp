@@ -65,7 +65,8 @@ Built Build(const FigureData& data, const PopitSkin& skin) {
   FigureStyle style;
   style._bubbleSkin = [&skin](PopitColor& raised, PopitColor& flat) { skin.Dress(raised, flat); };
   FigureObject& figure = BuildFigure(data, style, nullptr);
-  Built out{figure.BubbleItem()._onPopitColor.BaseColor(), figure.gameObject().GetComponent<BubbleSymbolLook>()->_symbol};
+  Built out{figure.BubbleItem()._onPopitColor.BaseColor(),
+            figure.gameObject().GetComponent<BubbleSymbolLook>()->_symbol};
   for (auto* r : figure.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
     out.marked += !r->symbol.empty();
   return out;
@@ -95,7 +96,8 @@ TEST(ColourSymbolsTest, AColourKeepsItsSymbolInTwoLevelsAndTwoSkins) {
 }
 
 TEST(ColourSymbolsTest, AnUnlistedColourBorrowsTheSymbolOfTheNearestListedOne) {
-  auto table = ColourSymbols::Parse(R"({"_symbols": {"FFD23F": "star", "2F6BFF": "plus", "E23B4E": "heart"}})", "t.json");
+  auto table =
+      ColourSymbols::Parse(R"({"_symbols": {"FFD23F": "star", "2F6BFF": "plus", "E23B4E": "heart"}})", "t.json");
   ASSERT_TRUE(table);
   EXPECT_EQ(table->SymbolFor({1.0f, 0.824f, 0.247f}), "star");  // listed
   EXPECT_EQ(table->SymbolFor({1.0f, 0.85f, 0.3f}), "star");     // a paler yellow

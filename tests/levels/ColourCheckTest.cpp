@@ -91,15 +91,14 @@ TEST(ColourVision, NeighboursShareAnEdgeAndDifferInColour) {
   const glm::vec3 red{1, 0, 0}, blue{0, 0, 1}, green{0, 1, 0};
   ModelLevelData level;
   level._baseFigures = {
-      Figure({0, 0, 0}, {{0, 0, 0}, {1, 0, 0}}, red),    // 0: (0,0) (1,0)
-      Figure({2, 0, 0}, {{0, 0, 0}}, blue),              // 1: (2,0), beside 0
-      Figure({3, 1, 0}, {{0, 0, 0}}, green),             // 2: (3,1), only a corner of 1
-      Figure({0, 1, 0}, {{0, 0, 0}, {1, 0, 0}}, red),    // 3: above 0, the same red
-      Figure({2, 1, 0}, {{0, 0, 0}}, green),             // 4: above 1, beside 3, and beside 2 in its green
+      Figure({0, 0, 0}, {{0, 0, 0}, {1, 0, 0}}, red),  // 0: (0,0) (1,0)
+      Figure({2, 0, 0}, {{0, 0, 0}}, blue),            // 1: (2,0), beside 0
+      Figure({3, 1, 0}, {{0, 0, 0}}, green),           // 2: (3,1), only a corner of 1
+      Figure({0, 1, 0}, {{0, 0, 0}, {1, 0, 0}}, red),  // 3: above 0, the same red
+      Figure({2, 1, 0}, {{0, 0, 0}}, green),           // 4: above 1, beside 3, and beside 2 in its green
   };
   std::ostringstream seen;
-  for (const NeighbourPair& p : NeighbouringFigures(level))
-    seen << p.first << "-" << p.second << " ";
+  for (const NeighbourPair& p : NeighbouringFigures(level)) seen << p.first << "-" << p.second << " ";
   EXPECT_EQ(seen.str(), "0-1 1-4 3-4 ");
 }
 
@@ -114,8 +113,8 @@ std::vector<glm::dvec3> Shown(const ModelLevelData& level, const PopitSkin& skin
 }
 
 TEST(ColourCheck, EveryShippedLevelInEverySkinKeepsItsNeighboursApart) {
-  auto config = LoadLevelConfig(level_tests::kAssets + "/" + kLevelListAsset, level_tests::ShippedFigures(),
-                                FileTextSource());
+  auto config =
+      LoadLevelConfig(level_tests::kAssets + "/" + kLevelListAsset, level_tests::ShippedFigures(), FileTextSource());
   ASSERT_TRUE(config.has_value());
   ASSERT_EQ(config->LevelsData().size(), 227u);
   int pairs = 0;

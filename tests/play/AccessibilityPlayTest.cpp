@@ -124,7 +124,8 @@ class ReducedMotionPlayTest : public PlayFixture {
     EXPECT_TRUE(testing_support::PlayUntil(world, bot, Poppable, 600, [&] {
       ++frames;
       run.trip.push_back(toy->transform().position());
-      for (auto* r : toy->GetComponentsInChildren<engine::MeshRenderer>()) run.lowestOpacity = std::min(run.lowestOpacity, r->opacity);
+      for (auto* r : toy->GetComponentsInChildren<engine::MeshRenderer>())
+        run.lowestOpacity = std::min(run.lowestOpacity, r->opacity);
       run.particlesDuringTrip += ParticlesAlive();
     }));
     run.tripFrames = frames;

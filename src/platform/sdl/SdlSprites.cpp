@@ -132,8 +132,7 @@ SDL_Texture* SpriteCache::Find(const ShapeItem& shape, glm::vec2 scale, bool ant
     key.pressed = static_cast<std::uint8_t>(std::lround(std::clamp(shape.pressed, 0.0f, 1.0f) * 32.0f));
   static const std::string kNoIcon;
   // An icon is named by it; a bubble carries its symbol in it.
-  const std::string& icon =
-      shape.kind == ShapeKind::Icon || shape.kind == ShapeKind::Bubble ? shape.icon : kNoIcon;
+  const std::string& icon = shape.kind == ShapeKind::Icon || shape.kind == ShapeKind::Bubble ? shape.icon : kNoIcon;
   const std::uint64_t hash = Hash(key, icon);
 
   Entry* entry = nullptr;
