@@ -17,8 +17,9 @@ void BubbleSymbolLook::OnDestroy() { _optionChanged.Disconnect(); }
 
 void BubbleSymbolLook::Apply(bool show) {
   _showing = show && !_symbol.empty();
-  for (const auto& renderer : _renderers)
-    if (renderer) renderer->symbol = _showing ? _symbol : std::string();
+  for (const auto* list : {&_renderers, &_ghostCells})
+    for (const auto& renderer : *list)
+      if (renderer) renderer->symbol = _showing ? _symbol : std::string();
 }
 
 }  // namespace kelvano

@@ -17,6 +17,9 @@ class BubbleSymbolLook : public engine::Component {
   // Scene data.
   std::string _symbol;
   std::vector<engine::Ref<engine::MeshRenderer>> _renderers;
+  // A base figure's cells: they carry the symbol while they show the ghost, so
+  // the player sees where the copy with that symbol belongs.
+  std::vector<engine::Ref<engine::MeshRenderer>> _ghostCells;
 
   void Awake() override;
   void OnDestroy() override;

@@ -14,6 +14,7 @@
 #include "game/GhostLook.h"
 #include "game/ModelLevel.h"
 #include "game/PartFigure.h"
+#include "profile/GameOptions.h"
 
 namespace kelvano {
 namespace {
@@ -171,14 +172,17 @@ ModelLevel& BuildModelLevel(const ModelLevelData& data, const FigureStyle& style
   look._modelLevel = engine::Ref<ModelLevel>(&model);
   for (const FigureData& figureData : data._baseFigures) {
     FigureObject& figure = BuildFigure(figureData, style, &root);
+    auto* symbols = figure.gameObject().GetComponent<BubbleSymbolLook>();
     const engine::Color glowColor = GlowColor(figureData._bubbleItem._onPopitColor.BaseColor(), style);
     auto& glows = look._glows.emplace_back();
     for (const auto& cell : figure.PartFigures()) {
       if (!cell) continue;
       cell->_backColor = style._ghostBackColor;
       if (cell->_meshRenderer) cell->_meshRenderer->sortOffset = kGhostSortOffset;
+      if (symbols && cell->_meshRenderer) symbols->_ghostCells.push_back(cell->_meshRenderer);
       glows.emplace_back(&BuildGlow(cell->gameObject(), glowColor));
     }
+    if (symbols) symbols->Apply(GameOptions::ColourSymbols());
     model._baseFigures.emplace_back(&figure);
   }
   root.SetActive(true);

@@ -273,7 +273,7 @@ void RenderWorld(RenderList& list) {
       case MeshKind::Outline: item.kind = ShapeKind::Outline; break;
     }
     item.pressed = r->pressed;
-    if (r->mesh == MeshKind::Bubble && !r->symbol.empty()) item.icon = r->symbol;
+    if ((r->mesh == MeshKind::Bubble || r->mesh == MeshKind::Block) && !r->symbol.empty()) item.icon = r->symbol;
     static const glm::vec3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     float minSide = 1e30f;
     for (int i = 0; i < 4; ++i) {

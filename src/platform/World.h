@@ -42,8 +42,9 @@ class MeshRenderer final : public Component {
   float sortOffset = 0;
   // 0 raised .. 1 flat; the pop-it look reads it.
   float pressed = 0;
-  // A bubble's symbol, drawn on it in an ink that stands out from its colour
-  // ("heart", "star", ...; see the backend's shapes); empty draws none.
+  // A bubble's (or a ghost cell's) symbol, drawn on it in an ink that stands
+  // out from its colour ("heart", "star", ...; see the backend's shapes);
+  // empty draws none.
   std::string symbol;
   // Multiplies the alpha of every colour drawn: a fade without touching the
   // materials.

@@ -84,20 +84,37 @@ TEST_F(AccessibilityPlayTest, SymbolsShowOnEveryBubbleOfTheToyOnlyWhileTheOption
   for (const auto& b : DrawnBubbles()) EXPECT_TRUE(b.icon.empty()) << "switched off at once";
 }
 
-TEST_F(AccessibilityPlayTest, TheFallingCopyCarriesItsSymbolToo) {
+TEST_F(AccessibilityPlayTest, TheFallingCopyAndItsGhostCarryItsSymbolToo) {
   GameOptions::SetColourSymbols(true);
   StartLevel(3);
-  ASSERT_TRUE(Play([&] { return !Level().CurrentModelLevel()->FallsObjects().empty(); }));
-  const auto& copy = Level().CurrentModelLevel()->FallsObjects().front();
+  FigureObject* copy = nullptr;
+  ASSERT_TRUE(Play([&] {
+    copy = Level().CurrentModelLevel()->FigureFall();
+    return copy && copy->BaseFigureObject();
+  }));
   const std::string expected =
       ColourSymbols::Shipped().SymbolFor(glm::vec3(copy->BubbleItem()._onPopitColor.BaseColor()));
   ASSERT_FALSE(expected.empty());
-  int drawn = 0;
-  for (const auto& b : DrawnBubbles()) {
-    EXPECT_EQ(b.icon, expected);
-    ++drawn;
+  engine::RenderList list;
+  engine::RenderWorld(list);
+  int bubbles = 0, ghostCells = 0;
+  for (const auto& item : list.world) {
+    if (item.kind == engine::ShapeKind::Bubble) {
+      EXPECT_EQ(item.icon, expected);
+      ++bubbles;
+    }
+    if (item.kind == engine::ShapeKind::Block && !item.icon.empty()) {
+      EXPECT_EQ(item.icon, expected);
+      EXPECT_LT(item.color.a, 1.0f) << "only the see-through ghost's cells carry it";
+      ++ghostCells;
+    }
   }
-  EXPECT_GT(drawn, 0);
+  EXPECT_GT(bubbles, 0);
+  EXPECT_EQ(ghostCells, static_cast<int>(copy->BaseFigureObject()->PartFigures().size()));
+  GameOptions::SetColourSymbols(false);
+  engine::RenderList after;
+  engine::RenderWorld(after);
+  for (const auto& item : after.world) EXPECT_TRUE(item.icon.empty());
 }
 
 // The whole play of a level, frame by frame: when the toy became poppable

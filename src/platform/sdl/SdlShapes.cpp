@@ -353,6 +353,10 @@ void Tessellator::AddBlock(const ShapeItem& s) {
   Fan(center, face, count);
   if (feather_ > 0) Strip(inner, face, count, true);
   Feather(outer, ptsA_.data(), count, true, false);
+  // A ghost's symbol, as large as on the bubble that will sit there.
+  if (!s.icon.empty())
+    BubbleSymbol(Frame::Of(f.Map({0.14f, 0.14f}), f.Map({0.86f, 0.14f}), f.Map({0.86f, 0.86f}), f.Map({0.14f, 0.86f})),
+                 s);
 }
 
 void Tessellator::AddOutline(const ShapeItem& s) {
@@ -442,7 +446,8 @@ void Tessellator::BubbleSymbol(const Frame& bubble, const ShapeItem& s) {
   // softer on a flattened side, whose colours are duller too.
   Color ink = luma > 0.42f ? Darken(base, 0.78f) : Lighten(base, 0.86f);
   ink = Mix(ink, base, 0.18f * std::clamp(s.pressed, 0.0f, 1.0f));
-  ink.a = 1;
+  // On a see-through ghost the symbol is see-through too, a little less so.
+  ink.a = std::min(1.0f, 2.0f * base.a);
   const std::string& n = s.icon;
   const glm::vec2 c(0.5f, 0.5f);
   constexpr float kStroke = 0.1f;
