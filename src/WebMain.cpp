@@ -25,6 +25,7 @@
 #include "platform/web/WebHaptics.h"
 #include "platform/web/WebPlatform.h"
 #include "policy/LinkOpener.h"
+#include "profile/GameOptions.h"
 
 // The probe's padding is env(safe-area-inset-*), in CSS pixels; the fifth value
 // is the canvas' width in CSS pixels.
@@ -157,6 +158,18 @@ void Start() {
   static engine::web::WebHaptics haptics;
   engine::Services::SetHaptics(&haptics);
   p.session->Begin();
+  // The system's wish for less motion, now and whenever it changes; it rules
+  // until the player chooses in the settings.
+  EM_ASM({
+    if (!window.matchMedia) return;
+    var query = window.matchMedia("(prefers-reduced-motion: reduce)");
+    Module._kelvano_web_reduced_motion(query.matches ? 1 : 0);
+    var changed = function(e) { Module._kelvano_web_reduced_motion(e.matches ? 1 : 0); };
+    if (query.addEventListener)
+      query.addEventListener("change", changed);
+    else if (query.addListener)
+      query.addListener(changed);
+  });
   engine::web::PageHooks hooks;
   hooks.frame = Frame;
   hooks.ended = Ended;
@@ -183,6 +196,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kelvano_web_wake() {
   if (resting) Pace(0);
 }
+EMSCRIPTEN_KEEPALIVE void kelvano_web_reduced_motion(int on) {
+  kelvano::GameOptions::SetSystemReducedMotion(on != 0);
+  kelvano_web_wake();
+}
+// What the game does now, for the browser test.
+EMSCRIPTEN_KEEPALIVE int kelvano_web_reduces_motion() { return kelvano::GameOptions::ReducedMotion() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double kelvano_web_drawn_frames() {
   return ThePage().backend ? static_cast<double>(ThePage().backend->drawn) : 0;
 }

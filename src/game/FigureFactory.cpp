@@ -7,11 +7,14 @@
 #include "game/BubbleItem.h"
 #include "game/BubbleItemPart.h"
 #include "game/BubblePressLook.h"
+#include "game/BubbleSymbolLook.h"
+#include "game/ColourSymbols.h"
 #include "game/FallingCopyLook.h"
 #include "game/FigureObject.h"
 #include "game/GhostLook.h"
 #include "game/ModelLevel.h"
 #include "game/PartFigure.h"
+#include "profile/GameOptions.h"
 
 namespace kelvano {
 namespace {
@@ -127,6 +130,9 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
   if (style._bubbleSkin) style._bubbleSkin(figure._bubbleItem._onPopitColor, figure._bubbleItem._offPopitColor);
 
   const engine::Material cellMaterial = Tinted(style._cellMaterial, data._bubbleItem._onPopitColor.BaseColor());
+  // Keyed by the authored colour, not the skin's: a colour keeps its symbol in every skin.
+  auto& symbols = root.AddComponent<BubbleSymbolLook>();
+  symbols._symbol = ColourSymbols::Shipped().SymbolFor(glm::vec3(data._bubbleItem._onPopitColor.BaseColor()));
   for (size_t i = 0; i < data._partFigures.size(); ++i) {
     engine::GameObject& cellObject = engine::GameObject::Create("Cell" + std::to_string(i), &root);
     cellObject.transform().SetLocalPosition(data._partFigures[i]);
@@ -146,6 +152,9 @@ FigureObject& BuildFigure(const FigureData& data, const FigureStyle& style, engi
     bubble._forwardBubbleItemItem =
         engine::Ref<BubbleItemPart>(&BuildSide("Forward", bubbleObject, kSideDepth, true, style));
     figure._bubbleItem._bubblesItem.emplace_back(&bubble);
+    for (BubbleItemPart* side : {bubble._backBubbleItemItem.get(), bubble._forwardBubbleItemItem.get()})
+      for (const auto* look : {&side->_onMeshItemBubble, &side->_offMeshItemBubble})
+        if (look->_meshRenderer) symbols._renderers.push_back(look->_meshRenderer);
   }
 
   root.transform().SetPosition(data._position);
@@ -163,14 +172,17 @@ ModelLevel& BuildModelLevel(const ModelLevelData& data, const FigureStyle& style
   look._modelLevel = engine::Ref<ModelLevel>(&model);
   for (const FigureData& figureData : data._baseFigures) {
     FigureObject& figure = BuildFigure(figureData, style, &root);
+    auto* symbols = figure.gameObject().GetComponent<BubbleSymbolLook>();
     const engine::Color glowColor = GlowColor(figureData._bubbleItem._onPopitColor.BaseColor(), style);
     auto& glows = look._glows.emplace_back();
     for (const auto& cell : figure.PartFigures()) {
       if (!cell) continue;
       cell->_backColor = style._ghostBackColor;
       if (cell->_meshRenderer) cell->_meshRenderer->sortOffset = kGhostSortOffset;
+      if (symbols && cell->_meshRenderer) symbols->_ghostCells.push_back(cell->_meshRenderer);
       glows.emplace_back(&BuildGlow(cell->gameObject(), glowColor));
     }
+    if (symbols) symbols->Apply(GameOptions::ColourSymbols());
     model._baseFigures.emplace_back(&figure);
   }
   root.SetActive(true);

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelProgress.h"
 #include "services/VibrationManager.h"
 #include "ui/GUIController.h"
@@ -21,6 +22,21 @@ namespace kelvano {
 namespace {
 
 constexpr float kTripSeconds = 1.5f;
+// The trip with reduced motion: a rest, a fade out where the toy was built and a
+// fade in at its slot, together as long as the flight.
+constexpr float kToyRestSeconds = 0.9f;
+constexpr float kToyFadeOutSeconds = 0.25f;
+constexpr float kToyFadeInSeconds = kTripSeconds - kToyRestSeconds - kToyFadeOutSeconds;
+
+float ToyOpacityAt(float t) {
+  if (t < kToyRestSeconds) return 1;
+  if (t < kToyRestSeconds + kToyFadeOutSeconds) return 1 - (t - kToyRestSeconds) / kToyFadeOutSeconds;
+  return std::min(1.0f, (t - kToyRestSeconds - kToyFadeOutSeconds) / kToyFadeInSeconds);
+}
+
+void SetToyOpacity(engine::GameObject& toy, float opacity) {
+  for (auto* renderer : toy.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->opacity = opacity;
+}
 
 }  // namespace
 
@@ -198,12 +214,36 @@ void LevelController::NextStep(bool instant) {
   if (auto* effect = _effectTransform.get()) effect->SetActive(true);
 
   engine::Ref<LevelController> self(this);
-  engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete([self] {
+  auto arrived = [self] {
     LevelController* controller = self.get();
     if (!controller) return;
     if (auto* effect = controller->_effectTransform.get()) effect->SetActive(false);
     if (ScreenGame* screen = GUIController::Instance().FoundScreen<ScreenGame>()) screen->DisableBlockPanel();
-  });
+  };
+  if (!GameOptions::ReducedMotion()) {
+    engine::Tweens::Move(*anchor, target, kTripSeconds).OnComplete(arrived);
+    return;
+  }
+  // No flight: the finished toy rests where it was built, fades out, and fades
+  // in at its slot, in the time the flight takes, so play goes on at the same moment.
+  engine::Ref<engine::GameObject> toy(anchor);
+  const glm::vec3 from = anchor->transform().position();
+  engine::Tweens::Float(*anchor, 0, kTripSeconds, kTripSeconds,
+                        [toy, from, target](float t) {
+                          engine::GameObject* o = toy.get();
+                          if (!o) return;
+                          const bool there = t >= kToyRestSeconds + kToyFadeOutSeconds;
+                          o->transform().SetPosition(there ? target : from);
+                          SetToyOpacity(*o, ToyOpacityAt(t));
+                        })
+      .SetEase(engine::Ease::Linear)
+      .OnComplete([toy, target, arrived] {
+        if (engine::GameObject* o = toy.get()) {
+          o->transform().SetPosition(target);
+          SetToyOpacity(*o, 1);
+        }
+        arrived();
+      });
 }
 
 void LevelController::SetCountPop(int count) {
@@ -231,8 +271,40 @@ void LevelController::TurnToy(float seconds) {
     anchor->transform().SetEulerAngles(_newFigureAngel);
     return;
   }
-  engine::Tweens::Move(*anchor, turned, seconds);
-  engine::Tweens::Rotate(*anchor, _newFigureAngel, seconds);
+  if (!GameOptions::ReducedMotion()) {
+    engine::Tweens::Move(*anchor, turned, seconds);
+    engine::Tweens::Rotate(*anchor, _newFigureAngel, seconds);
+    return;
+  }
+  // The toy fades out as it is, turns over unseen and fades back in, in the
+  // time the turn takes.
+  engine::Ref<engine::GameObject> toy(anchor);
+  const glm::vec3 angle = _newFigureAngel;
+  const float half = 0.5f * seconds;
+  auto turn = [toy, turned, angle] {
+    if (engine::GameObject* o = toy.get()) {
+      o->transform().SetPosition(turned);
+      o->transform().SetEulerAngles(angle);
+    }
+  };
+  if (half <= 0) {
+    turn();
+    return;
+  }
+  // On the turn's own easing, so the far side comes to face the player at the
+  // moment it would while turning, and popping goes on as it would.
+  engine::Tweens::Float(*anchor, 0, 1, seconds, [toy, turn, turned = false](float e) mutable {
+    engine::GameObject* o = toy.get();
+    if (!o) return;
+    if (e >= 0.5f && !turned) {
+      turned = true;
+      turn();
+    }
+    SetToyOpacity(*o, e < 0.5f ? 1 - 2 * e : 2 * e - 1);
+  }).OnComplete([toy, turn] {
+    turn();
+    if (engine::GameObject* o = toy.get()) SetToyOpacity(*o, 1);
+  });
 }
 
 void LevelController::RestoreLanded(int landed, int pops) {

@@ -1,5 +1,7 @@
 #include "game/ParticleBurst.h"
 
+#include "profile/GameOptions.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -89,6 +91,8 @@ void ParticleBurst::OnEnable() {
   }
 
   for (Particle& p : particles_) p.alive = false;
+  // Bursts and swirls are motion for its own sake: none while the player asks for less.
+  if (GameOptions::ReducedMotion()) return;
   if (_style == Style::Swirl) {
     // A full ring at once, each particle at its own point of its life, so the
     // ring never pulses.
@@ -111,6 +115,11 @@ void ParticleBurst::OnDisable() {
 }
 
 void ParticleBurst::Update() {
+  if (GameOptions::ReducedMotion()) {
+    for (Particle& p : particles_)
+      if (p.alive) Kill(p);
+    return;
+  }
   const float dt = engine::Time::deltaTime();
   if (engine::GameObject* follow = _follow.get()) transform().SetPosition(follow->transform().position() + followOffset_);
   if (_style != Style::Swirl && _interval > 0) {

@@ -19,6 +19,7 @@
 #include "platform/UiLayer.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIController.h"
@@ -123,7 +124,9 @@ void ScreenLevelMap::Layout() {
   const float height = ViewHeight();
   const double below = std::floor((_scroll - _edgeSpace) / _nodeSpacing) - 1;
   const int first = static_cast<int>(std::clamp(below, 0.0, static_cast<double>(std::max(_entries - 1, 0))));
-  const float pulse = 1.0f + 0.06f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 5.0f);
+  const float pulse = GameOptions::ReducedMotion()
+                          ? 1.0f
+                          : 1.0f + 0.06f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 5.0f);
   for (size_t k = 0; k < _nodes.size(); ++k) {
     LevelMapNode* node = _nodes[k].get();
     if (!node) continue;

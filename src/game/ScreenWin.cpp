@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "profile/LevelCounter.h"
 #include "services/FirebaseAnalytics.h"
 #include "util/StringParser.h"
@@ -135,7 +136,8 @@ engine::Routine ScreenWin::FillStars() {
     if (i > 0) co_await engine::Seconds{kStarInterval};
     ShowStar(i, true);
     ++_starsFilled;
-    if (engine::Image* star = _starImages[static_cast<size_t>(i)].get()) {
+    // With reduced motion the star just lights up, without its pop.
+    if (engine::Image* star = _starImages[static_cast<size_t>(i)].get(); star && !GameOptions::ReducedMotion()) {
       // Pops in from nothing and settles a little past its size.
       star->transform().SetLocalScale({0.2f, 0.2f, 1});
       engine::Tweens::Scale(star->gameObject(), {1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBack);

@@ -42,7 +42,7 @@ struct ShapeItem {
   float radius = 0;             // corner radius in pixels (RoundedRect, Block)
   float pressed = 0;            // 0 raised .. 1 flat (Bubble)
   float depth = 0;              // view depth, larger is farther (world only)
-  std::string icon;             // Icon: "coin", "gear", "bag", "lock", "hand", ...
+  std::string icon;             // Icon: "coin", "gear", "bag", "lock", "hand", ...; Bubble: its symbol
   glm::vec4 clip{0};            // interface only: x, y, width, height in pixels it is cut to; no width: not cut
 
   bool operator==(const ShapeItem&) const = default;

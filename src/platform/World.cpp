@@ -256,11 +256,14 @@ void RenderWorld(RenderList& list) {
     const Material* m = r->material();
     ShapeItem item;
     item.color = m ? m->GetColor("_Color") : Color(1, 1, 1, 1);
+    item.color.a *= r->opacity;
     if (item.color.a <= 0) return;
     if (m)
       if (const Color* c = m->FindColor("_HColor")) item.highlight = *c;
     if (m)
       if (const Color* c = m->FindColor("_SColor")) item.shadow = *c;
+    item.highlight.a *= r->opacity;
+    item.shadow.a *= r->opacity;
     switch (r->mesh) {
       case MeshKind::Quad: item.kind = ShapeKind::Rect; break;
       case MeshKind::Block: item.kind = ShapeKind::Block; break;
@@ -270,6 +273,7 @@ void RenderWorld(RenderList& list) {
       case MeshKind::Outline: item.kind = ShapeKind::Outline; break;
     }
     item.pressed = r->pressed;
+    if ((r->mesh == MeshKind::Bubble || r->mesh == MeshKind::Block) && !r->symbol.empty()) item.icon = r->symbol;
     static const glm::vec3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
     float minSide = 1e30f;
     for (int i = 0; i < 4; ++i) {

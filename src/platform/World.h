@@ -42,6 +42,13 @@ class MeshRenderer final : public Component {
   float sortOffset = 0;
   // 0 raised .. 1 flat; the pop-it look reads it.
   float pressed = 0;
+  // A bubble's (or a ghost cell's) symbol, drawn on it in an ink that stands
+  // out from its colour ("heart", "star", ...; see the backend's shapes);
+  // empty draws none.
+  std::string symbol;
+  // Multiplies the alpha of every colour drawn: a fade without touching the
+  // materials.
+  float opacity = 1;
 
   // Assigning shared materials; reading `materials()` gives the renderer's own
   // instances, named "<material> (Instance)", made on first read.

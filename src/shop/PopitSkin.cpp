@@ -5,6 +5,8 @@
 #include <cmath>
 #include <glm/gtx/color_space.hpp>
 
+#include "game/ColourVision.h"
+
 namespace kelvano {
 namespace {
 
@@ -38,52 +40,65 @@ std::vector<PopitSkin> MakeSkins() {
   std::vector<PopitSkin> skins;
   skins.push_back(Skin(TypeObjectEnum::Popit1, "Classic"));
 
+  // Lighter and softer, a little towards pink.
   PopitSkin candy = Skin(TypeObjectEnum::Popit2, "Candy");
-  candy._whiten = 0.45f;
+  candy._lightnessLift = 18;
+  candy._lightnessScale = 0.82f;
+  candy._tint = {10, -6};
   candy._gloss = 0.6f;
-  candy._depth = 0.22f;
+  candy._depth = 0.15f;
   skins.push_back(candy);
 
   PopitSkin mint = Skin(TypeObjectEnum::Popit3, "Mint");
-  mint._tint = {0.40f, 0.92f, 0.70f};
-  mint._tintShare = 0.8f;
+  mint._lightnessLift = 8;
+  mint._lightnessScale = 0.92f;
+  mint._chroma = 0.75f;
+  mint._tint = {-22, 4};
   mint._gloss = 0.7f;
   mint._depth = 0.4f;
   skins.push_back(mint);
 
   PopitSkin gold = Skin(TypeObjectEnum::Popit4, "Gold");
-  gold._tint = {1.0f, 0.76f, 0.18f};
-  gold._tintShare = 0.85f;
+  gold._lightnessLift = 6;
+  gold._lightnessScale = 0.92f;
+  gold._chroma = 0.7f;
+  gold._tint = {6, 38};
   gold._gloss = 0.85f;
   gold._depth = 0.55f;
   skins.push_back(gold);
 
   PopitSkin silver = Skin(TypeObjectEnum::Popit5, "Silver");
-  silver._tint = {0.78f, 0.81f, 0.86f};
-  silver._tintShare = 0.9f;
+  silver._lightnessLift = 10;
+  silver._lightnessScale = 0.9f;
+  silver._chroma = 0.45f;
+  silver._tint = {-1, -6};
   silver._gloss = 0.9f;
   silver._depth = 0.5f;
   skins.push_back(silver);
 
   PopitSkin pearl = Skin(TypeObjectEnum::Popit6, "Pearl");
-  pearl._tint = {0.98f, 0.96f, 0.97f};
-  pearl._tintShare = 0.75f;
+  pearl._lightnessLift = 24;
+  pearl._lightnessScale = 0.78f;
+  pearl._chroma = 0.62f;
+  pearl._tint = {6, 2};
   pearl._gloss = 0.95f;
   pearl._depth = 0.18f;
   skins.push_back(pearl);
 
   PopitSkin midnight = Skin(TypeObjectEnum::Popit7, "Midnight");
-  midnight._tint = {0.12f, 0.10f, 0.35f};
-  midnight._tintShare = 0.45f;
-  midnight._value = 0.7f;
+  midnight._lightnessLift = -4;
+  midnight._lightnessScale = 0.8f;
+  midnight._chroma = 0.85f;
+  midnight._tint = {8, -30};
   midnight._gloss = 0.7f;
   midnight._depth = 0.5f;
   skins.push_back(midnight);
 
   PopitSkin ice = Skin(TypeObjectEnum::Popit8, "Ice");
-  ice._tint = {0.45f, 0.80f, 1.0f};
-  ice._tintShare = 0.7f;
-  ice._whiten = 0.1f;
+  ice._lightnessLift = 12;
+  ice._lightnessScale = 0.88f;
+  ice._chroma = 0.7f;
+  ice._tint = {-10, -26};
   ice._gloss = 0.85f;
   ice._depth = 0.3f;
   skins.push_back(ice);
@@ -107,9 +122,13 @@ PopitColor PopitSkin::Raised(const PopitColor& raised) const {
   hsv.x = std::fmod(hsv.x + _hueShift + 360.0f, 360.0f);
   hsv.y = std::clamp(hsv.y * _saturation, 0.0f, 1.0f);
   c = glm::rgbColor(hsv);
-  c = glm::mix(c, _tint, _tintShare);
-  c = glm::mix(c, glm::vec3(1.0f), _whiten);
-  c = glm::clamp(c * _value, 0.0f, 1.0f);
+  const bool moves = _lightnessLift != 0 || _lightnessScale != 1 || _chroma != 1 || _tint != glm::vec2(0.0f);
+  if (moves) {
+    const glm::dvec3 lab = SrgbToLab(glm::dvec3(c));
+    c = glm::vec3(
+        LabToSrgb({_lightnessLift + _lightnessScale * lab.x, _chroma * lab.y + _tint.x, _chroma * lab.z + _tint.y}));
+  }
+  c = glm::clamp(c, 0.0f, 1.0f);
   return Finish(c, raised.BaseColor().a, _gloss, _depth);
 }
 

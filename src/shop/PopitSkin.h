@@ -5,6 +5,7 @@
 // that turns a figure's authored bubble colours into its own, so the picture
 // the cells make stays and only the bubbles change; the first skin keeps the
 // authored colours.
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,18 @@ namespace kelvano {
 struct PopitSkin {
   TypeObjectEnum _typeObject = TypeObjectEnum::Popit1;
   std::string_view _name;
-  // The recipe, applied in this order to the raised side's base colour.
+  // The recipe. First round the colour wheel (in HSV), then in CIELAB: the
+  // lightness L* becomes _lightnessLift + _lightnessScale * L*, and the colour
+  // (a*, b*) is scaled by _chroma and moved by _tint. Moving every colour by the
+  // same step keeps the distances between them, and the lightness keeps its
+  // order, so two figures told apart by their authored colours stay apart in
+  // every skin, also for players who see colour differently.
   float _hueShift = 0;         // degrees round the colour wheel
   float _saturation = 1;       // saturation scale
-  glm::vec3 _tint{1.0f};       // colour the bubbles lean to
-  float _tintShare = 0;        // 0 keeps the colour, 1 is the tint alone
-  float _whiten = 0;           // share mixed towards white
-  float _value = 1;            // brightness scale
+  float _lightnessLift = 0;    // L* added
+  float _lightnessScale = 1;   // L* scale
+  float _chroma = 1;           // (a*, b*) scale
+  glm::vec2 _tint{0.0f};       // (a*, b*) the colours move by
   // The finish: how much white the shine holds, and how much darker than the
   // base the shaded rim is.
   float _gloss = 0.45f;

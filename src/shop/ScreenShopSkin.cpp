@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "profile/DataManager.h"
+#include "profile/GameOptions.h"
 #include "shop/ShopConfig.h"
 #include "shop/SkinCollection.h"
 #include "ui/GUIController.h"
@@ -81,7 +82,8 @@ void ScreenShopSkin::Awake() {
 void ScreenShopSkin::Update() {
   _moneyViewer.UpdateMoney();
   // A fixed turn per frame, whatever the frame time.
-  if (engine::GameObject* back = _backRotateTransform.get()) {
+  // The spin is only decoration; it stands still while the player asks for less motion.
+  if (engine::GameObject* back = _backRotateTransform.get(); back && !GameOptions::ReducedMotion()) {
     engine::Transform& t = back->transform();
     t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(_speedRotate), glm::vec3(0, 0, 1)));
   }

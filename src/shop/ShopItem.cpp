@@ -1,6 +1,7 @@
 #include "shop/ShopItem.h"
 
 #include "platform/Tween.h"
+#include "profile/GameOptions.h"
 
 namespace kelvano {
 
@@ -37,6 +38,10 @@ void ShopItem::Unlock() {
   ShowLock(false);
   if (engine::GameObject* preview = _previewObject.get()) {
     engine::Tweens::Kill(preview, true);
+    if (GameOptions::ReducedMotion()) {
+      preview->transform().SetLocalScale(glm::vec3(1.0f));
+      return;
+    }
     preview->transform().SetLocalScale(glm::vec3(0.2f));
     engine::Tweens::Scale(*preview, glm::vec3(1.0f), kRevealSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
   }

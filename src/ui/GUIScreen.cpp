@@ -1,7 +1,9 @@
 #include "ui/GUIScreen.h"
 
 #include "platform/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "profile/GameOptions.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenMessageExit.h"
 
@@ -22,6 +24,12 @@ float OwnAlpha(engine::GameObject& o) {
   auto* g = o.GetComponent<engine::Graphic>();
   return g ? g->alpha() : 1.0f;
 }
+
+// The group that fades a pop-up's panel in place of its zoom, made on first need.
+engine::CanvasGroup& PanelFade(engine::GameObject& panel) {
+  if (auto* group = panel.GetComponent<engine::CanvasGroup>()) return *group;
+  return panel.AddComponent<engine::CanvasGroup>();
+}
 }  // namespace
 
 void GUIScreen::Show() {
@@ -41,6 +49,13 @@ void GUIScreen::BackButton() { GUIController::Instance().ShowScreen<ScreenMessag
 void GUIScreen::ApplyEffect(bool isAppear) {
   engine::GameObject& self = gameObject();
   engine::Ref<GUIScreen> me(this);
+  // With reduced motion a zoom becomes a fade of the same length in place,
+  // reporting its end as the zoom would.
+  const EffectType effect = isAppear ? appearEffect : fadeEffect;
+  if (effect == EffectType::Scale && GameOptions::ReducedMotion()) {
+    FadeInPlace(isAppear);
+    return;
+  }
   if (isAppear) {
     self.SetActive(true);
     switch (appearEffect) {
@@ -127,6 +142,38 @@ void GUIScreen::ApplyEffect(bool isAppear) {
       }
       break;
   }
+}
+
+void GUIScreen::FadeInPlace(bool isAppear) {
+  engine::GameObject& self = gameObject();
+  engine::Ref<GUIScreen> me(this);
+  engine::Ref<engine::GameObject> o(self);
+  auto* panel = panelScreenTransform.get();
+  engine::GameObject& faded = panel ? panel->gameObject() : self;
+  engine::Tweens::Kill(&faded, false);
+  faded.transform().SetLocalScale({1, 1, 1});
+  engine::CanvasGroup& group = PanelFade(faded);
+  engine::Tweens::Kill(&group, false);
+  engine::Ref<engine::CanvasGroup> g(&group);
+  const bool reports = panel != nullptr;
+  if (isAppear) {
+    self.SetActive(true);
+    self.transform().SetLocalScale({1, 1, 1});
+    group.alpha = 0;
+    engine::Tweens::Float(group, 0, 1, kEffectTime, [g](float a) {
+      if (g) g->alpha = a;
+    }).OnComplete([g, me, reports] {
+      if (g) g->alpha = 1;
+      if (me && reports) me->EndEffect();
+    });
+    return;
+  }
+  engine::Tweens::Float(group, group.alpha, 0, kEffectTime, [g](float a) {
+    if (g) g->alpha = a;
+  }).OnComplete([g, o] {
+    if (g) g->alpha = 1;
+    if (o) o->SetActive(false);
+  });
 }
 
 }  // namespace kelvano

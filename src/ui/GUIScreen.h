@@ -44,6 +44,8 @@ class GUIScreen : public engine::Component {
 
  protected:
   void ApplyEffect(bool isAppear);
+  // A zoom's reduced-motion form.
+  void FadeInPlace(bool isAppear);
 
  private:
   int offsetZ = 0;

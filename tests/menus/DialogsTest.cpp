@@ -4,6 +4,7 @@
 #include "menus/MenuTestSupport.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/ui/CanvasGroup.h"
 #include "profile/GameOptions.h"
 #include "profile/ProfileStorage.h"
 #include "ui/ScreenMessageExit.h"
@@ -170,6 +171,40 @@ class SettingsTest : public MenuTest {
   }
   ScreenSetting* settings = nullptr;
 };
+
+// A pop-up zooms in and out; with reduced motion its panel stands at full size
+// from the first frame and fades in, and out, in place, in the zoom's time.
+TEST_F(SettingsTest, WithReducedMotionThePopupFadesInPlaceOfItsZoom) {
+  engine::GameObject& panel = settings->panelScreenTransform->gameObject();
+  GUIController::Instance().ShowScreen<ScreenSetting>(false);
+  world().StepSeconds(0.1f);
+  EXPECT_LT(panel.transform().localScale().x, 0.99f) << "zooming in";
+  world().StepSeconds(0.3f);
+  GUIController::Instance().HideScreen(settings);
+  world().StepSeconds(0.5f);
+  ASSERT_FALSE(settings->gameObject().activeSelf());
+
+  kelvano::GameOptions::SetReducedMotion(true);
+  GUIController::Instance().ShowScreen<ScreenSetting>(false);
+  world().Step(1);
+  auto* fade = panel.GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(1)) << "no zoom";
+  EXPECT_LT(fade->alpha, 0.5f);
+  world().StepSeconds(0.1f);
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(1));
+  EXPECT_GT(fade->alpha, 0.2f);
+  EXPECT_LT(fade->alpha, 1.0f);
+  world().StepSeconds(0.15f);
+  EXPECT_EQ(fade->alpha, 1.0f);
+
+  GUIController::Instance().HideScreen(settings);
+  world().StepSeconds(0.1f);
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(1)) << "no zoom out either";
+  EXPECT_LT(fade->alpha, 0.8f);
+  world().StepSeconds(0.4f);
+  EXPECT_FALSE(settings->gameObject().activeSelf());
+}
 
 // A switch mutes and saves at once; switched on again, its volume comes back
 // at the last level the slider set, not at full.

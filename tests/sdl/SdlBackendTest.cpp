@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "game/ColourSymbols.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/ui/TextLayout.h"
@@ -442,3 +444,50 @@ TEST_F(SdlBackendTest, ItemsAreCutToTheirClipAndOnlyThere) {
 }
 
 }  // namespace
+
+// Every symbol a bubble can carry is drawn on it, in an ink that stands out:
+// dark on a light bubble, light on a dark one, inside the bubble, the same
+// in a mirror, and each symbol a picture of its own.
+TEST_F(SdlBackendTest, EveryBubbleSymbolIsDrawnInAContrastingInkInsideItsBubble) {
+  engine::SdlBackend backend(Offscreen());
+  struct Look {
+    const char* name;
+    Color colour;
+    bool darkInk;
+  };
+  const Look looks[] = {{"yellow", Color(1.0f, 0.82f, 0.25f, 1), true}, {"navy", Color(0.15f, 0.17f, 0.35f, 1), false}};
+  const SDL_Rect bubbleBox{300, 580, 120, 120};
+  for (const Look& look : looks) {
+    std::set<std::vector<bool>> pictures;
+    for (std::string_view symbol : kelvano::BubbleSymbolNames()) {
+      SCOPED_TRACE(std::string(look.name) + " " + std::string(symbol));
+      RenderList list;
+      list.clear = Color(0.5f, 0.5f, 0.5f, 1);
+      ShapeItem bubble = Shape(ShapeKind::Bubble, ScreenBox(300, 580, 120, 120), look.colour);
+      bubble.icon = std::string(symbol);
+      list.world.push_back(bubble);
+      const std::string path = PathFor("symbol.png");
+      ASSERT_TRUE(backend.SavePng(list, path));
+      Image image(path);
+      ASSERT_TRUE(image.Loaded());
+      auto ink = [&](SDL_Color p) {
+        const int sum = p.r + p.g + p.b;
+        return look.darkInk ? sum < 200 : sum > 600;
+      };
+      const SDL_Rect inner{bubbleBox.x + 30, bubbleBox.y + 30, 60, 60};
+      EXPECT_GT(image.Count(inner, ink), 150) << "the symbol is there, in its ink";
+      EXPECT_EQ(image.Count(SDL_Rect{0, 0, 720, 560}, ink), 0) << "and nothing outside its bubble";
+      std::vector<bool> picture;
+      for (int y = inner.y; y < inner.y + inner.h; y += 3)
+        for (int x = inner.x; x < inner.x + inner.w; x += 3) picture.push_back(ink(image.At(x, y)));
+      pictures.insert(picture);
+      // The same seen in a mirror, as on the toy turned over.
+      int unlike = 0;
+      for (int y = inner.y; y < inner.y + inner.h; ++y)
+        for (int x = inner.x; x < inner.x + inner.w / 2; ++x)
+          unlike += ink(image.At(x, y)) != ink(image.At(2 * bubbleBox.x + bubbleBox.w - 1 - x, y));
+      EXPECT_LT(unlike, 150) << "the symbol reads the same mirrored";  // edges may differ by a pixel
+    }
+    EXPECT_EQ(pictures.size(), kelvano::BubbleSymbolNames().size()) << "no two symbols look alike";
+  }
+}

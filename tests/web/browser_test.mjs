@@ -8,8 +8,9 @@
 // interface inside its safe area, every tappable thing a fingertip wide (the
 // settings' rows, sliders and haptics choices too); a haptics choice felt
 // through navigator.vibrate with its pattern, from the player's touch; the
-// control strip's buttons a fingertip wide with the left hand on; and a tab
-// closed mid-level that goes on with that level when it is opened again.
+// control strip's buttons a fingertip wide with the left hand on; a tab
+// closed mid-level that goes on with that level when it is opened again; and
+// the system's wish for reduced motion followed at start and when it changes.
 //   node browser_test.mjs URL SCREENSHOT_DIR [SERVER_LOG]
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -397,6 +398,22 @@ try {
   await setOptions({ OptionControlStrip: 0, OptionLeftHand: 0 });
   await page.goto(url, { waitUntil: "load" });
   await started("control strip off again");
+
+  // 8c. A system that asks for reduced motion: the game follows it at once,
+  //     starts with it, and lets it go when the system does.
+  const reduces = () => page.evaluate(() => Module._kelvano_web_reduces_motion());
+  check((await reduces()) === 0, "no reduced motion while the system does not ask for it");
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  await sleep(300);
+  check((await reduces()) === 1, "the game reduces motion as soon as the system asks");
+  await page.reload({ waitUntil: "load" });
+  await started("reload with reduced motion");
+  check((await reduces()) === 1, "a start with the system asking for reduced motion reduces it");
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, "reduced-motion.png") });
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "no-preference" }]);
+  await sleep(300);
+  check((await reduces()) === 0, "the game lets reduced motion go when the system does");
 
   // 9. Offline: the service worker starts the game with no network.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })

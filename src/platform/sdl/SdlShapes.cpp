@@ -353,6 +353,10 @@ void Tessellator::AddBlock(const ShapeItem& s) {
   Fan(center, face, count);
   if (feather_ > 0) Strip(inner, face, count, true);
   Feather(outer, ptsA_.data(), count, true, false);
+  // A ghost's symbol, as large as on the bubble that will sit there.
+  if (!s.icon.empty())
+    BubbleSymbol(Frame::Of(f.Map({0.14f, 0.14f}), f.Map({0.86f, 0.14f}), f.Map({0.86f, 0.86f}), f.Map({0.14f, 0.86f})),
+                 s);
 }
 
 void Tessellator::AddOutline(const ShapeItem& s) {
@@ -429,6 +433,71 @@ void Tessellator::AddBubble(const ShapeItem& s) {
   MapAll(f, uvA_, ptsA_);
   SDL_Color spotColor = ToSdlColor(spot);
   FillScreen(ptsA_.data(), spotSegs, f.Map(spotCenter), spotColor, WithAlpha(spotColor, 0), false);
+  if (!s.icon.empty()) BubbleSymbol(f, s);
+}
+
+void Tessellator::BubbleSymbol(const Frame& bubble, const ShapeItem& s) {
+  const Frame f = SquareOf(bubble);
+  // Too small to read: a bubble seen edge on while the toy turns over.
+  if (f.MinSide() < 8.0f) return;
+  const Color& base = s.color;
+  const float luma = 0.2126f * base.r + 0.7152f * base.g + 0.0722f * base.b;
+  // Opaque, so pieces that overlap (a heart's lobes) show no seam; a little
+  // softer on a flattened side, whose colours are duller too.
+  Color ink = luma > 0.42f ? Darken(base, 0.78f) : Lighten(base, 0.86f);
+  ink = Mix(ink, base, 0.18f * std::clamp(s.pressed, 0.0f, 1.0f));
+  // On a see-through ghost the symbol is see-through too, a little less so.
+  ink.a = std::min(1.0f, 2.0f * base.a);
+  const std::string& n = s.icon;
+  const glm::vec2 c(0.5f, 0.5f);
+  constexpr float kStroke = 0.1f;
+  if (n == "heart") {
+    Disc(f, {0.405f, 0.565f}, 0.105f, ink);
+    Disc(f, {0.595f, 0.565f}, 0.105f, ink);
+    Polygon(f, {{0.307f, 0.53f}, {0.5f, 0.29f}, {0.693f, 0.53f}, {0.5f, 0.6f}}, ink);
+  } else if (n == "triangle") {
+    Polygon(f, {{0.5f, 0.73f}, {0.28f, 0.32f}, {0.72f, 0.32f}}, ink);
+  } else if (n == "star") {
+    uvB_.clear();
+    const glm::vec2 o(0.5f, 0.48f);
+    for (int k = 0; k < 10; ++k) {
+      const float a = 0.5f * kPi + static_cast<float>(k) * kPi / 5.0f;
+      uvB_.push_back(o + glm::vec2(std::cos(a), std::sin(a)) * ((k % 2 == 0) ? 0.25f : 0.11f));
+    }
+    FillUv(f, uvB_, o, ink);
+  } else if (n == "square") {
+    Polygon(f, {{0.32f, 0.32f}, {0.68f, 0.32f}, {0.68f, 0.68f}, {0.32f, 0.68f}}, ink);
+  } else if (n == "diamond") {
+    // Two halves: the filler fans from a centre on the outline's own corners.
+    Polygon(f, {{0.5f, 0.75f}, {0.27f, 0.5f}, {0.73f, 0.5f}}, ink);
+    Polygon(f, {{0.27f, 0.5f}, {0.5f, 0.25f}, {0.73f, 0.5f}}, ink);
+  } else if (n == "ring") {
+    Arc(f, c, 0.165f, 0, 2 * kPi, 0.08f, ink);
+  } else if (n == "plus") {
+    Segment(f, {0.28f, 0.5f}, {0.72f, 0.5f}, kStroke, ink);
+    Segment(f, {0.5f, 0.28f}, {0.5f, 0.72f}, kStroke, ink);
+  } else if (n == "cross") {
+    Segment(f, {0.33f, 0.33f}, {0.67f, 0.67f}, kStroke, ink);
+    Segment(f, {0.33f, 0.67f}, {0.67f, 0.33f}, kStroke, ink);
+  } else if (n == "dot") {
+    Disc(f, c, 0.12f, ink);
+  } else if (n == "bar") {
+    Polygon(f, {{0.27f, 0.44f}, {0.73f, 0.44f}, {0.73f, 0.56f}, {0.27f, 0.56f}}, ink);
+  } else if (n == "chevron") {
+    uvA_.clear();
+    for (glm::vec2 p : {glm::vec2(0.29f, 0.38f), glm::vec2(0.5f, 0.62f), glm::vec2(0.71f, 0.38f)}) uvA_.push_back(p);
+    StrokeUv(f, uvA_, kStroke * f.MinSide(), false, ink);
+  } else if (n == "hourglass") {
+    Polygon(f, {{0.31f, 0.73f}, {0.69f, 0.73f}, {0.5f, 0.5f}}, ink);
+    Polygon(f, {{0.31f, 0.27f}, {0.5f, 0.5f}, {0.69f, 0.27f}}, ink);
+  }
+}
+
+void Tessellator::Polygon(const Frame& f, std::initializer_list<glm::vec2> uv, const Color& c) {
+  uvB_.assign(uv.begin(), uv.end());
+  glm::vec2 centre(0);
+  for (glm::vec2 p : uvB_) centre += p;
+  FillUv(f, uvB_, centre / static_cast<float>(uvB_.size()), c);
 }
 
 // --- icons -------------------------------------------------------------------

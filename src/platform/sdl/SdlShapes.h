@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/Render.h"
@@ -121,6 +122,10 @@ class Tessellator {
   void IconHome(const Frame& f, const Color& c);
   void IconCalendar(const Frame& f, const Color& c);
   void IconRotate(const Frame& f, const Color& c);
+  // A bubble's symbol over the bubble, in an ink of its own colour family
+  // that stands out from it.
+  void BubbleSymbol(const Frame& f, const ShapeItem& s);
+  void Polygon(const Frame& f, std::initializer_list<glm::vec2> uv, const Color& c);
   void Disc(const Frame& f, glm::vec2 center, float r, const Color& c);
   void Box(const Frame& f, glm::vec4 box, float radiusUv, const Color& c);
   void Segment(const Frame& f, glm::vec2 a, glm::vec2 b, float widthUv, const Color& c);

@@ -131,7 +131,10 @@ SDL_Texture* SpriteCache::Find(const ShapeItem& shape, glm::vec2 scale, bool ant
   if (shape.kind == ShapeKind::Bubble)
     key.pressed = static_cast<std::uint8_t>(std::lround(std::clamp(shape.pressed, 0.0f, 1.0f) * 32.0f));
   static const std::string kNoIcon;
-  const std::string& icon = shape.kind == ShapeKind::Icon ? shape.icon : kNoIcon;
+  // An icon is named by it; a bubble or a ghost carries its symbol in it.
+  const std::string& icon = shape.kind == ShapeKind::Icon || shape.kind == ShapeKind::Bubble || shape.kind == ShapeKind::Block
+          ? shape.icon
+          : kNoIcon;
   const std::uint64_t hash = Hash(key, icon);
 
   Entry* entry = nullptr;
