@@ -151,6 +151,8 @@ class ReducedMotionPlayTest : public PlayFixture {
     run.particlesAtWin = ParticlesAlive();
     run.pops = Level().CountPop();
     run.won = Level().CountPopKill() >= Level().CountPop();
+    // On to the win screen, which closes the level in play: the next play starts afresh, not resumed.
+    world.StepSeconds(2.0f);
     return run;
   }
 };
