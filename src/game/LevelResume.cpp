@@ -1,12 +1,14 @@
 #include "game/LevelResume.h"
 
 #include "game/BubbleItem.h"
+#include "game/DailyPuzzle.h"
 #include "game/FigureObject.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"
@@ -14,6 +16,16 @@
 #include "profile/LevelProgress.h"
 
 namespace kelvano {
+
+namespace {
+
+std::optional<SpecialLevel> RemadeSpecialLevel(const SavedLevel& saved, std::string& why) {
+  if (saved.kind == SavedLevelKind::Daily) return MakeDailyLevel(saved.id);
+  why = "player levels are not made by this game yet";
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool LevelResume::TakeSaved(const LevelConfig* config) {
   _pending.reset();
@@ -49,9 +61,25 @@ bool LevelResume::TakeSaved(const LevelConfig* config) {
       }
       break;
     case SavedLevelKind::Daily:
-    case SavedLevelKind::Player:
-      Drop("a " + std::string(ToString(saved->kind)) + " level \"" + saved->id + "\" is not played by this game");
-      return false;
+    case SavedLevelKind::Player: {
+      // Made again from its id, as it was made the first time: a daily stays
+      // the day it began, whatever the clock says now.
+      std::string why;
+      std::optional<SpecialLevel> special = RemadeSpecialLevel(*saved, why);
+      if (!special) {
+        Drop("a " + std::string(ToString(saved->kind)) + " level \"" + saved->id + "\" cannot be made" +
+             (why.empty() ? "" : ": " + why));
+        return false;
+      }
+      if (const std::string problem = CheckSavedLevel(*saved, special->level); !problem.empty()) {
+        Drop(problem);
+        return false;
+      }
+      SetSpecialLevel(std::move(*special));
+      SetSpecialLevelAttempts(saved->attempts);
+      _pending = std::move(saved);
+      return true;
+    }
   }
   const int n = config ? static_cast<int>(config->LevelsData().size()) : 0;
   const int slot = config ? LevelIndexFor(saved->level, n, config->MinRandom()) : -1;
@@ -86,11 +114,20 @@ void LevelResume::Drop(const std::string& why) {
 void LevelResume::PlayStarted() {
   _playing = true;
   _tutorial = ScreenGame::IsTutorLevel();
-  _kind = LevelProgress::IsReplaying() ? SavedLevelKind::Replay : SavedLevelKind::Numbered;
-  _level = LevelProgress::PlayedLevel();
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    _kind = special->kind == SpecialKind::Daily ? SavedLevelKind::Daily : SavedLevelKind::Player;
+    _level = -1;
+    _id = special->id;
+  } else {
+    _kind = LevelProgress::IsReplaying() ? SavedLevelKind::Replay : SavedLevelKind::Numbered;
+    _level = LevelProgress::PlayedLevel();
+    _id.clear();
+  }
   _sinceSave = 0;
   if (!_pending) return;
-  engine::Log::Info("resumed level=" + std::to_string(LevelCounter::Number(_pending->level)) +
+  // A level outside the list is named by its id (the daily's date, the player level's code).
+  const std::string name = _pending->level < 0 ? _pending->id : std::to_string(LevelCounter::Number(_pending->level));
+  engine::Log::Info("resumed level=" + name +
                     " landed=" + std::to_string(_pending->landed.size()) + " pops=" + std::to_string(_pending->Pops()));
   // The file holds it already: nothing to write until the play moves on.
   _written = std::move(_pending);
@@ -106,14 +143,17 @@ std::optional<SavedLevel> LevelResume::Capture() const {
   if (!game || game->IsEndGame()) return std::nullopt;
   LevelController* level = game->LevelController();
   ModelLevel* model = level ? level->CurrentModelLevel() : nullptr;
-  if (!model || level->LevelIndex() < 0) return std::nullopt;
+  const bool special = _kind == SavedLevelKind::Daily || _kind == SavedLevelKind::Player;
+  if (!model || (!special && level->LevelIndex() < 0)) return std::nullopt;
 
   SavedLevel saved;
   saved.kind = _kind;
-  saved.level = _level;
-  saved.slot = level->LevelIndex();
+  saved.id = _id;
+  saved.level = special ? -1 : _level;
+  saved.slot = special ? -1 : level->LevelIndex();
   saved.print = LevelPrint(level->LevelData());
-  saved.attempts = std::min(LevelProgress::Attempts(saved.level), SavedLevel::kMaxAttempts);
+  saved.attempts = std::min(special ? SpecialLevelAttempts() : LevelProgress::Attempts(saved.level),
+                            SavedLevel::kMaxAttempts);
   saved.attemptCounted = game->AttemptCounted() && saved.attempts > 0;
 
   const auto& copies = model->FallsObjects();

@@ -72,6 +72,7 @@ class LevelResume : public Singleton<LevelResume> {
   bool _tutorial = false;
   SavedLevelKind _kind = SavedLevelKind::Numbered;
   int _level = 0;
+  std::string _id;  // a daily's date or a player level's code
   bool _popsWaiting = false;
   float _sincePop = 0;
   float _sinceSave = 0;

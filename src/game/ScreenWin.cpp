@@ -109,6 +109,8 @@ void ScreenWin::OnShowSpecial() {
     // Whoever keeps the level's results records them (a daily's stars, streak and reward) at once.
     const SpecialLevel level = *special;
     SpecialLevelWon().Emit(level, _stars);
+    // Its record holds the win now: the play is over for a resume too.
+    if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
     if (auto* line = _starsRuleText.get(); line && level.kind == SpecialKind::Daily) {
       const std::string format = DLocalizationManager::Instance().GetLocalText(_keyDailyStreak);
       line->SetText(StringParser::Format(format, {std::to_string(DailyProgress::Record()._streak)}));

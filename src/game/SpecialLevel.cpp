@@ -1,5 +1,7 @@
 #include "game/SpecialLevel.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <utility>
 
@@ -73,5 +75,7 @@ void CountSpecialLevelAttempt() {
   SpecialLevelState& state = SpecialState();
   if (state.attempts < (1 << 30)) ++state.attempts;
 }
+
+void SetSpecialLevelAttempts(int attempts) { SpecialState().attempts = std::clamp(attempts, 0, 1 << 30); }
 
 }  // namespace kelvano

@@ -38,5 +38,7 @@ engine::Signal<const SpecialLevel&, int>& SpecialLevelWon();
 // they decide its stars as a numbered level's attempts do.
 int SpecialLevelAttempts();
 void CountSpecialLevelAttempt();
+// A resumed play takes back the attempts it had made.
+void SetSpecialLevelAttempts(int attempts);
 
 }  // namespace kelvano

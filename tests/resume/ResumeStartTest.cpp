@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/DailyPuzzle.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "game/ScreenWin.h"
 #include "profile/LevelProgress.h"
 #include "resume/ResumeTestSupport.h"
@@ -140,7 +142,7 @@ TEST(ResumeStart, StaleForeignOrUnreadableIsDroppedWithOneLineAndTheMenuStarts) 
          return j.dump();
        },
        "has pops for"},
-      {"a daily level, which this game does not play",
+      {"a daily level with another level's play in it",
        [](Json& j) {
          j["kind"] = "daily";
          j["id"] = "2027-01-04";
@@ -148,7 +150,7 @@ TEST(ResumeStart, StaleForeignOrUnreadableIsDroppedWithOneLineAndTheMenuStarts) 
          j["slot"] = -1;
          return j.dump();
        },
-       "a daily level \"2027-01-04\" is not played"},
+       "another level in its place"},
       {"a day that does not exist",
        [](Json& j) {
          j["kind"] = "daily";
@@ -244,6 +246,45 @@ TEST(ResumeStart, AReplayResumesAsAReplayAndItsWinLeavesTheCounter) {
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "a replay's win leaves the counter where it was";
   EXPECT_EQ(LevelProgress::BestStars(1), LevelProgress::kMaxStars);
   EXPECT_FALSE(resume_support::SavedFileExists(dir.path()));
+}
+
+// A daily resumes as the day it began, even once the clock has passed midnight,
+// and its win leaves the level counter alone.
+TEST(ResumeStart, ADailyResumesAsThatDaysDaily) {
+  testing_support::TempDir dir;
+  SetDailyClock([] { return std::string("2027-01-04"); });
+  std::optional<SavedLevel> saved;
+  {
+    GameRun run(dir.path());
+    DataManager::Instance().SetIdLevel(3);
+    DataManager::Instance().Save();
+    std::optional<SpecialLevel> daily = MakeDailyLevel("2027-01-04");
+    ASSERT_TRUE(daily);
+    PlaySpecialLevel(std::move(*daily));
+    ASSERT_TRUE(testing_support::PlayUntil(*run.world, *run.bot, [&] {
+      ModelLevel* model = run.Model();
+      return GameRun::InPlay() && model && model->LandedPoses().size() == 2;
+    }));
+    run.world->engine().NotifyPause(true);
+    saved = resume_support::SavedOnDisk(dir.path());
+  }
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->kind, SavedLevelKind::Daily);
+  EXPECT_EQ(saved->id, "2027-01-04");
+  EndSpecialLevel();
+
+  SetDailyClock([] { return std::string("2027-01-05"); });
+  GameRun next(dir.path());
+  ASSERT_TRUE(next.world->StepUntil([] { return GameRun::InPlay(); }, 900));
+  EXPECT_EQ(next.LinesStartingWith("resumed "), std::vector<std::string>{"resumed level=2027-01-04 landed=2 pops=0"});
+  ASSERT_NE(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(SpecialLevelInPlay()->id, "2027-01-04");
+  ASSERT_TRUE(testing_support::PlayUntil(*next.world, *next.bot, [] { return ShownScreen<ScreenWin>() != nullptr; }));
+  next.world->Step();
+  EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "a daily's win leaves the counter where it was";
+  EXPECT_FALSE(resume_support::SavedFileExists(dir.path()));
+  EndSpecialLevel();
+  SetDailyClock(nullptr);
 }
 
 TEST(ResumeStart, FailingOrLeavingTheLevelClearsIt) {
