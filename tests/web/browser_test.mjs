@@ -271,6 +271,11 @@ try {
   check(dailyRecord && dailyRecord.stars && dailyRecord.stars["2027-01-04"] >= 1 && dailyRecord.lastRewarded === "2027-01-04",
     `IndexedDB holds the daily's record (${JSON.stringify(dailyRecord)})`);
   check((await level()) === reached, "the daily left the level counter where it was");
+  // Saved again and again while it was played, the daily's play is gone once it is won.
+  const keptPlay = await page.evaluate(() => {
+    try { return FS.readFile("/persistent/LevelInPlay.json", { encoding: "utf8" }).length; } catch (e) { return 0; }
+  });
+  check(keptPlay === 0, `the daily's win closed its saved play (${keptPlay} bytes left in LevelInPlay.json)`);
   lines.length = 0;
   await page.goto(url + "?args=--daily%20--date%202027-02-29", { waitUntil: "load" });
   await sleep(3000);
@@ -288,6 +293,7 @@ try {
     catch (e) { return false; }
   }, { timeout: 120000, polling: 20 }, won).then(() => true, () => false);
   check(winSeen, `the bot won level ${reached + 1}`);
+  if (!winSeen) console.log(lines.slice(-25).map((l) => "     | " + l).join("\n"));
   await page.reload({ waitUntil: "load" });
   await started("reload right after a win");
   const afterWin = await level();

@@ -284,6 +284,11 @@ bool SyncingFileSystem::WriteFileSynced(const std::string& path, std::string_vie
 bool SyncingFileSystem::Rename(const std::string& from, const std::string& to, std::string& error) {
   Changed(from);
   Changed(to);
+  // The browser's in-memory files keep the node a rename replaces in their
+  // name lookup: once the new file is removed, that older one is found again
+  // (and written back to IndexedDB as if it were current). The name is let go
+  // first; nothing can run between the two steps, so the swap stays whole.
+  if (FileSystem::Real().Exists(to) && !FileSystem::Real().Remove(to, error)) return false;
   return FileSystem::Real().Rename(from, to, error);
 }
 bool SyncingFileSystem::Link(const std::string& from, const std::string& to, std::string& error) {
