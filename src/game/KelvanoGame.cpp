@@ -6,6 +6,7 @@
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -27,9 +28,9 @@ void KelvanoGame::Play() {
   if (auto* level = LevelController()) level->StartGame();
   // The first level's tutorial switches touch input on in its own time; a
   // player who has passed it replays that level without it.
-  if (DataManager::Instance().LastLevel() != 0)
+  if (DataManager::Instance().LastLevel() != 0 || SpecialLevelInPlay())
     if (auto* input = InputController()) input->Init();
-  if (FirebaseAnalytics::IsAwake())
+  if (FirebaseAnalytics::IsAwake() && !SpecialLevelInPlay())
     FirebaseAnalytics::Instance().SendLogStartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
@@ -39,6 +40,8 @@ void KelvanoGame::PlayerActed() {
   // background) costs nothing.
   if (attemptCounted_) return;
   attemptCounted_ = true;
+  // The attempts are the numbered level's, which a special level is not.
+  if (SpecialLevelInPlay()) return;
   LevelProgress::Instance().CountAttempt();
 }
 

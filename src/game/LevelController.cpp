@@ -9,6 +9,7 @@
 #include "game/KelvanoGame.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
+#include "game/SpecialLevel.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -29,6 +30,16 @@ void LevelController::Init(const LevelConfig& levelConfig) {
   const auto& levels = _levelConfig.LevelsData();
   const int n = static_cast<int>(levels.size());
   _bubbleList.emplace();
+
+  // A daily puzzle or a drawn level is played in the counter's place; the
+  // list is not looked at.
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    _levelIndex = -1;
+    _levelData = special->level;
+    GenerateLevel(_levelData.BaseTimestep(), _levelData.SpeedingTimeStep(), _levelData.SpeedingSecondTimeStep(),
+                  _levelData.LevelModel());
+    return;
+  }
 
   int index = LevelIndexFor(lastLevel, n, _levelConfig.MinRandom());
   if (index < 0) {

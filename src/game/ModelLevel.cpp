@@ -1,5 +1,7 @@
 #include "game/ModelLevel.h"
 
+#include "game/SpecialLevel.h"
+
 #include "game/InputsController.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
@@ -40,7 +42,7 @@ void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speeding
   // Two sides per bubble, each popped once.
   if (auto* controller = Controller()) controller->SetCountPop(2 * bubbles);
 
-  _isTutor = DataManager::Instance().LastLevel() == 0;
+  _isTutor = DataManager::Instance().LastLevel() == 0 && !SpecialLevelInPlay();
   _isTutorStepTwo = false;
   _isTutorStepThree = false;
 }

@@ -3,6 +3,7 @@
 #include "ads/AdmobRewardedAds.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -40,7 +41,9 @@ void ScreenFail::Awake() {
 }
 
 void ScreenFail::Init() {
-  if (auto* title = _titleText.get()) {
+  if (auto* title = _titleText.get(); title && SpecialLevelInPlay()) {
+    title->SetText(SpecialLevelInPlay()->name);
+  } else if (title) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_keyTitleWin);
     title->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
@@ -68,7 +71,7 @@ void ScreenFail::Restart() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
   GameManager::Instance().NeedSkipMenu = true;
   KelvanoGame::Instance().Restart();
-  if (FirebaseAnalytics::IsAwake())
+  if (FirebaseAnalytics::IsAwake() && !SpecialLevelInPlay())
     FirebaseAnalytics::Instance().SendLogRestartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
@@ -76,6 +79,13 @@ void ScreenFail::Skip() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
   // No coins for a skipped level; without a watched video nothing happens here.
   auto onSuccess = [] {
+    // Skipping a special level only leaves it: there is no next one to reach.
+    if (SpecialLevelInPlay()) {
+      EndSpecialLevel();
+      GameManager::Instance().NeedSkipMenu = false;
+      KelvanoGame::Instance().NextLevel();
+      return;
+    }
     LevelProgress::RecordSkip(LevelProgress::PlayedLevel());
     // A skipped replay goes back to the menu and leaves the counter alone.
     if (LevelProgress::IsReplaying()) {

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
 #include "profile/LevelCounter.h"
@@ -36,7 +37,9 @@ void ScreenGame::OnShow() {
   ShowHint(_tutorGhostTransform, IsTutorLevel());
   ShowHint(_tutorTapTransform, false);
   ShowHint(_tutorPopTransform, false);
-  if (auto* label = _levelText.get()) {
+  if (auto* label = _levelText.get(); label && SpecialLevelInPlay()) {
+    label->SetText(SpecialLevelInPlay()->name);
+  } else if (label) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
     label->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
   }
@@ -59,6 +62,7 @@ void ScreenGame::Restart() {
   GameManager::Instance().NeedSkipMenu = false;
   // Leaving for the menu ends a replay: the menu's play is the next level again.
   if (LevelProgress::IsReplaying()) LevelProgress::Instance().EndReplay();
+  EndSpecialLevel();
   KelvanoGame::Instance().Restart();
 }
 
@@ -95,7 +99,8 @@ void ScreenGame::DisableBlockPanel() {
 }
 
 bool ScreenGame::IsTutorLevel() {
-  return DataManager::IsAwake() && DataManager::Instance().LastLevel() == 0 && !LevelProgress::IsReplaying();
+  return DataManager::IsAwake() && DataManager::Instance().LastLevel() == 0 && !LevelProgress::IsReplaying() &&
+         !SpecialLevelInPlay();
 }
 
 void ScreenGame::ShowHint(const engine::Ref<engine::GameObject>& hint, bool show) {

@@ -4,6 +4,7 @@
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/LevelNames.h"
+#include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -25,6 +26,11 @@ void ScreenWin::Awake() {
 }
 
 void ScreenWin::Init(int reward) {
+  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+    InitSpecial(*special);
+    return;
+  }
+  _special = false;
   _replay = LevelProgress::IsReplaying();
   // A replay pays nothing, so it shows no reward either.
   _reward = _replay ? 0 : reward;
@@ -52,8 +58,31 @@ void ScreenWin::Init(int reward) {
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
 }
 
+void ScreenWin::InitSpecial(const SpecialLevel& special) {
+  // Its own kind of level: no number, no reward, and no counter to move.
+  _special = true;
+  _replay = false;
+  _reward = 0;
+  if (auto* panel = _rewardTransform.get()) panel->SetActive(false);
+  if (auto* best = _replayText.get()) best->gameObject().SetActive(false);
+  if (auto* label = _nextLevelText.get()) label->SetText(DLocalizationManager::Instance().GetLocalText(_keyBackToMenu));
+  if (auto* title = _titleText.get()) title->SetText(special.name);
+  if (auto* name = _levelNameText.get()) name->gameObject().SetActive(false);
+  _stars = LevelProgress::kMaxStars;
+  _starsFilled = 0;
+  for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
+}
+
 void ScreenWin::OnShow() {
   GUIScreen::OnShow();
+  if (const SpecialLevel* special = SpecialLevelInPlay(); special && _special) {
+    if (_showAudioClip) engine::Services::Audio().Play(_showAudioClip);
+    SpecialLevelWon().Emit(*special, _stars);
+    _starsFilled = 0;
+    for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
+    StartCoroutine(FillStars());
+    return;
+  }
   const int level = LevelProgress::PlayedLevel();
   // Stars, the level-up and the reward owed reach the disk in one write, now:
   // a game closed on this screen has them all, and pays the reward at its next start.
@@ -97,7 +126,9 @@ engine::Routine ScreenWin::FillStars() {
 
 void ScreenWin::NextLevel() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
-  if (_replay) {
+  if (_special) {
+    EndSpecialLevel();
+  } else if (_replay) {
     // Back to the menu: the replay leaves coins and counter as they were.
     LevelProgress::Instance().EndReplay();
   } else {

@@ -17,6 +17,8 @@
 
 namespace kelvano {
 
+struct SpecialLevel;
+
 class ScreenWin : public GUIScreen {
  public:
   // Scene data.
@@ -56,6 +58,8 @@ class ScreenWin : public GUIScreen {
   void Awake() override;
   void OnShow() override;
   void NextLevel();
+  // A daily puzzle's or a drawn level's win.
+  bool Special() const { return _special; }
 
   // Time from the screen's show to the first star, and between stars.
   static constexpr float kFirstStarDelay = 0.3f;
@@ -64,11 +68,13 @@ class ScreenWin : public GUIScreen {
  private:
   engine::Routine FillStars();
   void ShowStar(int index, bool filled);
+  void InitSpecial(const SpecialLevel& special);
 
   int _reward = 0;
   int _stars = 0;
   int _starsFilled = 0;
   bool _replay = false;
+  bool _special = false;
 };
 
 }  // namespace kelvano
