@@ -14,6 +14,7 @@
 #include "game/LevelController.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenWin.h"
+#include "game/SpecialLevel.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -50,6 +51,7 @@ void BotFingerInput::Poll(engine::InputSnapshot& out) {
   finger_.Poll(out);
   out.keysDown = std::move(device.keysDown);
   out.keysHeld = std::move(device.keysHeld);
+  out.text = std::move(device.text);
   out.quit = out.quit || device.quit;
   out.background = device.background;
   out.foreground = device.foreground;
@@ -91,6 +93,7 @@ void Autoplay::Track() {
     current_ = AutoplayLevel{};
     current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
+    current_.special = SpecialLevelInPlay() != nullptr;
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
     idleFrames_ = 0;
     return;
@@ -141,8 +144,9 @@ int Autoplay::Finish(std::ostream& out) const {
   char line[256];
   for (const AutoplayLevel& l : levels_) {
     std::snprintf(line, sizeof line,
-                  "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld replay=%s\n", l.level,
-                  l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB, l.replay ? "yes" : "no");
+                  "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld replay=%s special=%s\n",
+                  l.level, l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB,
+                  l.replay ? "yes" : "no", l.special ? "player" : "no");
     out << line;
     won += l.won ? 1 : 0;
     pops += l.pops;

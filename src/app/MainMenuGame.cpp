@@ -3,6 +3,7 @@
 #include "ads/AdmobController.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
+#include "game/PlayerLevelCode.h"
 #include "game/ScreenMenu.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
@@ -13,6 +14,8 @@
 namespace kelvano {
 
 void MainMenuGame::StartMenu() {
+  // A level given at launch replaces the first menu: its scene loads now.
+  if (OpenPendingLevelCode()) return;
   GUIController& gui = GUIController::Instance();
   ScreenFakeLoading* screen = gui.FoundScreen<ScreenFakeLoading>();
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/PlayerLevels.h"
 #include "localization/DLocalizationManager.h"
+#include "platform/Log.h"
+#include "platform/services/Services.h"
 #include "platform/RunContext.h"
 #include "platform/Utf8.h"
 #include "util/Base64.h"
@@ -37,6 +40,10 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // What the generator needs of the game's content, read once per run.
+struct PendingCode {
+  std::optional<std::string> code;
+};
+
 struct MakerContent {
   bool loaded = false;
   std::optional<FigureSet> figures;
@@ -281,6 +288,29 @@ std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::st
   std::optional<SpecialLevel> level = PlayerLevelFromDrawing(*drawing, &made);
   if (!level && why) *why = DLocalizationManager::Instance().GetLocalText(MakeFaultKey(made._fault));
   return level;
+}
+
+void OpenLevelCodeAtStart(const std::string& code) {
+  engine::RunContext::Current().Keep<PendingCode>().code = code;
+}
+
+bool OpenPendingLevelCode() {
+  auto& pending = engine::RunContext::Current().Keep<PendingCode>().code;
+  if (!pending) return false;
+  const std::string code = std::move(*pending);
+  pending.reset();
+  std::string why;
+  std::optional<SpecialLevel> level = PlayerLevelFromCode(code, &why);
+  if (!level) {
+    engine::Log::Warning("The level code given at launch opens no level: " + why);
+    engine::Services::Toast().Show(why);
+    return false;
+  }
+  // A level someone shared is the player's to play again.
+  PlayerLevels::Current().Add(level->id, level->name);
+  engine::Log::Info("Playing the level of code " + level->id);
+  PlaySpecialLevel(std::move(*level));
+  return true;
 }
 
 }  // namespace kelvano

@@ -92,4 +92,12 @@ std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::st
 // The same for a drawing that reads: its code is the level's id.
 std::optional<SpecialLevel> PlayerLevelFromDrawing(const Drawing& drawing, LevelGenResult* made = nullptr);
 
+// A code given at launch (`--level CODE`, a page's "?level="), opened in
+// place of the first menu of the run.
+void OpenLevelCodeAtStart(const std::string& code);
+// Opens the code given at launch, once: true when its level now starts (and
+// it is kept in My levels, when there is room). A code that makes no level
+// shows its one line and the menu opens as usual.
+bool OpenPendingLevelCode();
+
 }  // namespace kelvano

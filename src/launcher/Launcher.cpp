@@ -14,6 +14,8 @@
 #include "app/Autoplay.h"
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "game/PlayerLevelCode.h"
+#include "platform/sdl/SdlShare.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -137,6 +139,13 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
                  "level L again (the replay is one of the levels played)")
       ->check(CLI::PositiveNumber)
       ->needs("--autoplay");
+  app.add_option("--level", o.level,
+                 "Play the player level of this share code at start (with --autoplay, the bot plays it)")
+      ->check(CLI::Validator(
+          [](std::string& code) {
+            return code.size() <= 4 * kMaxCodeChars ? std::string() : std::string("the code is too long");
+          },
+          "CODE"));
   app.add_option("--screens", o.screens, "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
       ->check(Folder())
       ->excludes("--autoplay");
@@ -165,7 +174,8 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
     std::cerr
         << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
            "[--fullscreen|--windowed] [--size WxH] [--safe-area T,R,B,L] [--frames N] [--verbose] [--no-ads] "
-           "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--screens DIR] [--help] [--version]\n"
+           "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--level CODE] [--screens DIR] [--help] "
+           "[--version]\n"
         << e.what() << "\n";
     return 2;
   }
@@ -280,6 +290,9 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   // the page opens links itself.)
   static engine::DesktopUrlOpener urlOpener;
   if (!o.headless) engine::Services::SetUrlOpener(&urlOpener);
+  // A shared level's code goes to the clipboard. (A browser has its own share.)
+  static engine::SdlShareService share;
+  engine::Services::SetShare(&share);
 #endif
   // Headless runs keep their records too: the analytics and notification files
   // are how a scripted run is checked.
@@ -300,6 +313,7 @@ void GameSession::Begin() {
   Parts& p = *parts_;
   const LaunchOptions& o = options_;
   if (o.autoplay > 0) p.autoplay = std::make_unique<Autoplay>(o.autoplay, *p.engine, backend_, o.replay - 1);
+  if (!o.level.empty()) OpenLevelCodeAtStart(o.level);
   engine::SceneManager::LoadScene(0);
 }
 

@@ -29,6 +29,7 @@ struct LaunchOptions {
   int autoplay = 0;     // levels for the player bot to play; 0: a person plays
   int replay = 0;       // with autoplay: the level (as numbered on screen) the bot replays from the map; 0: none
   std::string screens;  // folder for one picture of every screen, then quit
+  std::string level;    // a player level's share code, played at start
   int width = 0, height = 0;  // window (or offscreen picture) size; 0: the backend's default
   static constexpr int kMaxSide = 8192;  // the largest width or height --size takes
   float insets[4] = {0, 0, 0, 0};  // safe-area insets in pixels: top, right, bottom, left

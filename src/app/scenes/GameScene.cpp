@@ -42,7 +42,8 @@ CustomToastService toasts;
 const std::vector<std::string>& ScreenNames() {
   static const std::vector<std::string> names = {
       "ScreenGame",  "ScreenMenu",      "ScreenTop",       "ScreenWin",         "ScreenFail",     "ScreenExtraLife",
-      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin", "ScreenLevelMap"};
+      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin", "ScreenLevelMap",
+      "ScreenLevelEditor", "ScreenMyLevels", "ScreenTextEntry"};
   return names;
 }
 
