@@ -16,7 +16,7 @@ using engine::GameObject;
 
 // The grid fills the width with a cell of this size (canvas units); a
 // 640-high phone still has room for the palette and the buttons below it.
-constexpr float kCell = 64;
+constexpr float kCell = 60;
 constexpr float kEditorHeader = 170;
 constexpr engine::Color kGridBack{0.20f, 0.13f, 0.33f, 0.18f};
 constexpr engine::Color kEmptyCell{1, 1, 1, 0.55f};
@@ -28,7 +28,8 @@ engine::Button& Header(GameObject& root, const std::string& title) {
   engine::Image& header =
       Panel(root, "Header", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kEditorHeader}}, palette::kSky, 0);
   header.raycastTarget = true;
-  Label(header.gameObject(), "TitleText", At({0.5f, 1}, {-40, -90}, {480, 96}), title, 60, palette::kWhite, true);
+  // Right of the middle: the left end of the bar holds the screen's second button.
+  Label(header.gameObject(), "TitleText", At({0.5f, 1}, {60, -90}, {390, 96}), title, 56, palette::kWhite, true);
   return RoundButton(header.gameObject(), "CloseButton", At({1, 1}, {-80, -90}, {100, 100}), "close", palette::kWarn);
 }
 

@@ -103,8 +103,10 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
 
   // The player's own levels, on a bar along the bottom over the path.
   engine::Image& bar =
-      Panel(root, "FooterBar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooter}}, {1, 1, 1, 0.55f}, 0);
+      Panel(root, "FooterBar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooter}}, palette::kSky, 0);
   bar.raycastTarget = true;
+  Panel(bar.gameObject(), "Edge", {{0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 14}}, {0.20f, 0.13f, 0.33f, 0.10f}, 0)
+      .raycastTarget = false;
   engine::Button& draw = TextButton(bar.gameObject(), "DrawButton", At({0.5f, 0.5f}, {-165, 0}, {300, 100}),
                                     DLocalizationManager::Instance().GetLocalText("map_draw"), palette::kGood, 40);
   engine::Button& mine = TextButton(bar.gameObject(), "MyLevelsButton", At({0.5f, 0.5f}, {165, 0}, {300, 100}),
