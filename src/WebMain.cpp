@@ -49,6 +49,10 @@ class PageBackend final : public engine::SdlBackend {
     if (presentMs.size() < 100000) presentMs.push_back(static_cast<float>(emscripten_get_now() - t0));
     if (drawn++ == 0) EM_ASM({ Module.kelvanoFirstFrame = performance.now(); });
   }
+  void Poll(engine::InputSnapshot& out) override {
+    SdlBackend::Poll(out);
+    out.text += engine::web::PageTextInput(engine::Input::TextInputActive());
+  }
   long long drawn = 0;
   std::vector<float> presentMs;  // drawing alone, per drawn frame
 };
@@ -67,6 +71,7 @@ struct Page {
   std::unique_ptr<kelvano::GameSession> session;
   engine::web::SyncingFileSystem files;
   engine::web::WebUrlOpener links;
+  engine::web::WebShareService share;
 };
 
 Page& ThePage() {
@@ -151,6 +156,7 @@ void Start() {
   // Density-independent sizes (the banner's 50 units) are CSS pixels.
   engine::Application::SetScreenDpi(160.0f * static_cast<float>(emscripten_get_device_pixel_ratio()));
   engine::Services::SetUrlOpener(&p.links);
+  engine::Services::SetShare(&p.share);
   p.session->Begin();
   engine::web::PageHooks hooks;
   hooks.frame = Frame;
@@ -241,6 +247,8 @@ int main() {
     return rc;
   }
   if (p.options.dataDir.empty()) p.options.dataDir = kDataFolder;
+  // A shared link opens its level at once: "?level=CODE", the share button's link.
+  if (p.options.level.empty()) p.options.level = engine::web::PageLevelCode();
   engine::web::MountStorage(p.options.dataDir, Start);
   return 0;
 }
