@@ -76,7 +76,7 @@ void ScreenMyLevels::Refresh() {
   }
   if (auto* label = _emptyText.get()) label->gameObject().SetActive(levels.empty());
   if (auto* label = _pageText.get()) {
-    label->SetText(StringParser::Format(LocalLine("mylevels_page"), {std::to_string(_page + 1), std::to_string(Pages())}));
+    label->SetText(std::to_string(_page + 1) + " / " + std::to_string(Pages()));
     label->gameObject().SetActive(Pages() > 1);
   }
   if (auto* b = _previousButton.get()) b->gameObject().SetActive(_page > 0);
@@ -130,9 +130,7 @@ void ScreenMyLevels::Share(int index) {
   switch (engine::Services::Share().Share(entry._name, entry._code, "level=" + entry._code)) {
     case engine::ShareResult::Shared: break;
     case engine::ShareResult::Copied: engine::Services::Toast().Show(LocalLine("share_copied")); break;
-    case engine::ShareResult::Failed:
-      engine::Services::Toast().Show(StringParser::Format(LocalLine("share_failed"), {entry._code}));
-      break;
+    case engine::ShareResult::Failed: engine::Services::Toast().Show(LocalLine("share_failed")); break;
   }
 }
 

@@ -16,12 +16,15 @@ using engine::GameObject;
 
 // The grid fills the width with a cell of this size (canvas units); a
 // 640-high phone still has room for the palette and the buttons below it.
-constexpr float kCell = 60;
+constexpr float kCell = 54;
 constexpr float kEditorHeader = 170;
 constexpr engine::Color kGridBack{0.20f, 0.13f, 0.33f, 0.18f};
 constexpr engine::Color kEmptyCell{1, 1, 1, 0.55f};
 constexpr engine::Color kFault{0.86f, 0.10f, 0.18f, 1};
 constexpr int kRowsPerPage = 5;
+// What a finger can hit on the smallest phone, notch and all: 44 CSS pixels at
+// its scale of 0.44 a canvas unit.
+constexpr float kTap = 104;
 
 // The title bar of a full screen, with its close button.
 engine::Button& Header(GameObject& root, const std::string& title) {
@@ -29,8 +32,8 @@ engine::Button& Header(GameObject& root, const std::string& title) {
       Panel(root, "Header", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kEditorHeader}}, palette::kSky, 0);
   header.raycastTarget = true;
   // Right of the middle: the left end of the bar holds the screen's second button.
-  Label(header.gameObject(), "TitleText", At({0.5f, 1}, {60, -90}, {390, 96}), title, 56, palette::kWhite, true);
-  return RoundButton(header.gameObject(), "CloseButton", At({1, 1}, {-80, -90}, {100, 100}), "close", palette::kWarn);
+  Label(header.gameObject(), "TitleText", At({0.5f, 1}, {52, -90}, {330, 96}), title, 56, palette::kWhite, true);
+  return RoundButton(header.gameObject(), "CloseButton", At({1, 1}, {-80, -90}, {kTap, kTap}), "close", palette::kWarn);
 }
 
 GameObject& BuildScreenLevelEditor(GameObject* parent) {
@@ -74,16 +77,21 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
       marks.emplace_back(&ring.gameObject());
     }
 
-  // The palette: the eraser first, then the colours, in one row above the buttons.
-  const float swatch = 58;
-  const float pitch = 64;
+  // The palette: the eraser first, then the colours, in two rows above the
+  // buttons, each a fingertip wide on the smallest phone.
+  const float swatch = kTap;
+  const float pitch = 112;
   const int count = kDrawColours + 1;
+  const int firstRow = (count + 1) / 2;
   std::vector<engine::Ref<engine::Button>> swatches;
   std::vector<engine::Ref<GameObject>> rings;
   const auto& colours = DrawPalette();
   for (int i = 0; i < count; ++i) {
-    const glm::vec2 at{(static_cast<float>(i) - (count - 1) / 2.0f) * pitch, 210};
-    engine::Image& ring = Panel(root, "SwatchRing" + std::to_string(i), At({0.5f, 0}, at, {swatch + 12, swatch + 12}),
+    const int inRow = i < firstRow ? firstRow : count - firstRow;
+    const int column = i < firstRow ? i : i - firstRow;
+    const glm::vec2 at{(static_cast<float>(column) - static_cast<float>(inRow - 1) / 2.0f) * pitch,
+                       i < firstRow ? 298.0f : 186.0f};
+    engine::Image& ring = Panel(root, "SwatchRing" + std::to_string(i), At({0.5f, 0}, at, {swatch + 10, swatch + 10}),
                                 palette::kInk, 0);
     ring.shape = engine::ShapeKind::Ellipse;
     ring.raycastTarget = false;
@@ -93,19 +101,19 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
     engine::Image& body = Panel(root, "Swatch" + std::to_string(i), At({0.5f, 0}, at, {swatch, swatch}), colour, 0);
     body.shape = i == 0 ? engine::ShapeKind::Ellipse : engine::ShapeKind::Bubble;
     body.highlight = {1, 1, 1, 0.5f};
-    if (i == 0) Icon(body.gameObject(), "Eraser", Fill(12), "close", palette::kMuted).raycastTarget = false;
+    if (i == 0) Icon(body.gameObject(), "Eraser", Fill(20), "close", palette::kMuted).raycastTarget = false;
     engine::Button& button = body.gameObject().AddComponent<engine::Button>();
     button.transition = engine::Transition::Scale;
     swatches.emplace_back(&button);
   }
 
   engine::Button& clear =
-      TextButton(root, "ClearButton", At({0.5f, 0}, {-235, 90}, {200, 100}), LocalText("editor_clear"), palette::kMuted, 38);
+      TextButton(root, "ClearButton", At({0.5f, 0}, {-235, 64}, {200, kTap}), LocalText("editor_clear"), palette::kMuted, 38);
   engine::Button& code =
-      TextButton(root, "CodeButton", At({0.5f, 0}, {-15, 90}, {200, 100}), LocalText("editor_code"), palette::kSun, 38);
+      TextButton(root, "CodeButton", At({0.5f, 0}, {-15, 64}, {200, kTap}), LocalText("editor_code"), palette::kSun, 38);
   engine::Button& make =
-      TextButton(root, "MakeButton", At({0.5f, 0}, {225, 90}, {240, 100}), LocalText("editor_make"), palette::kGood, 44);
-  engine::Button& mine = TextButton(root, "MyLevelsButton", At({0, 1}, {130, -90}, {210, 84}),
+      TextButton(root, "MakeButton", At({0.5f, 0}, {225, 64}, {240, kTap}), LocalText("editor_make"), palette::kGood, 44);
+  engine::Button& mine = TextButton(root, "MyLevelsButton", At({0, 1}, {130, -90}, {210, kTap}),
                                     LocalText("mylevels_title"), palette::kPrimary, 30);
 
   ScreenLevelEditor& screen = root.AddComponent<ScreenLevelEditor>();
@@ -142,36 +150,36 @@ GameObject& BuildScreenMyLevels(GameObject* parent) {
 
   std::vector<ScreenMyLevels::Row> rows;
   for (int r = 0; r < kRowsPerPage; ++r) {
-    const float y = -kEditorHeader - 110 - static_cast<float>(r) * 190;
-    engine::Image& card = Panel(root, "Row" + std::to_string(r), At({0.5f, 1}, {0, y}, {680, 170}), palette::kPanel, 30);
+    const float y = -kEditorHeader - 100 - static_cast<float>(r) * 150;
+    engine::Image& card = Panel(root, "Row" + std::to_string(r), At({0.5f, 1}, {0, y}, {696, 136}), palette::kPanel, 30);
     GameObject& o = card.gameObject();
     ScreenMyLevels::Row row;
     row._root = &o;
     // The name is the play button: the biggest thing to tap.
-    engine::Image& play = Panel(o, "PlayButton", At({0, 1}, {340, -48}, {640, 72}), {1, 1, 1, 0}, 0);
-    row._nameText = &Label(play.gameObject(), "NameText", Fill(4), "", 40, palette::kInk, true);
+    engine::Image& play = Panel(o, "PlayButton", At({0, 0.5f}, {153, 0}, {290, kTap}), palette::kGood, kTap / 2);
+    row._nameText = &Label(play.gameObject(), "NameText", Fill(10), "", 34, InkOn(palette::kGood), true);
     row._nameText->raycastTarget = false;
     row._playButton = &play.gameObject().AddComponent<engine::Button>();
     row._playButton->transition = engine::Transition::Scale;
-    const glm::vec2 buttonSize{150, 72};
     auto small = [&](const char* name, float x, const std::string& text, engine::Color colour) {
-      return &TextButton(o, name, At({0.5f, 0}, {x, 50}, buttonSize), text, colour, 30);
+      return &TextButton(o, name, At({0, 0.5f}, {x, 0}, {124, kTap}), text, colour, 28);
     };
-    small("PlaySmallButton", -246, LocalText("mylevels_play"), palette::kGood);
-    row._renameButton = small("RenameButton", -82, LocalText("mylevels_rename"), palette::kSun);
-    row._shareButton = small("ShareButton", 82, LocalText("mylevels_share"), palette::kSky);
-    engine::Button* remove = small("DeleteButton", 246, LocalText("mylevels_delete"), palette::kWarn);
+    row._renameButton = small("RenameButton", 374, LocalText("mylevels_rename"), palette::kSun);
+    row._shareButton = small("ShareButton", 505, LocalText("mylevels_share"), palette::kSky);
+    engine::Button* remove = small("DeleteButton", 636, LocalText("mylevels_delete"), palette::kWarn);
     row._deleteButton = remove;
     if (GameObject* label = remove->gameObject().FindChild("Text")) row._deleteText = label->GetComponent<engine::Text>();
     rows.push_back(row);
   }
-  engine::Text& empty = Label(root, "EmptyText", At({0.5f, 0.5f}, {0, 100}, {600, 200}), LocalText("mylevels_empty"),
-                              44, palette::kInk, true);
+  // Under the rows' place, over the page buttons: it invites a first drawing.
+  engine::Text& empty = Label(root, "EmptyText", At({0.5f, 0}, {0, 220}, {600, 120}),
+                              LocalText("mylevels_empty"), 44, palette::kInk, true);
+  empty.gameObject().SetActive(false);
   engine::Button& previous =
-      RoundButton(root, "PreviousButton", At({0.5f, 0}, {-250, 90}, {96, 96}), "<", palette::kPrimary, true);
-  engine::Button& next = RoundButton(root, "NextButton", At({0.5f, 0}, {250, 90}, {96, 96}), ">", palette::kPrimary, true);
-  engine::Text& page = Label(root, "PageText", At({0.5f, 0}, {0, 90}, {200, 80}), "", 40, palette::kInk, true);
-  engine::Button& draw = TextButton(root, "DrawButton", At({0, 1}, {130, -90}, {210, 84}), LocalText("map_draw"),
+      RoundButton(root, "PreviousButton", At({0.5f, 0}, {-250, 80}, {kTap, kTap}), "<", palette::kPrimary, true);
+  engine::Button& next = RoundButton(root, "NextButton", At({0.5f, 0}, {250, 80}, {kTap, kTap}), ">", palette::kPrimary, true);
+  engine::Text& page = Label(root, "PageText", At({0.5f, 0}, {0, 80}, {240, 80}), "", 40, palette::kInk, true);
+  engine::Button& draw = TextButton(root, "DrawButton", At({0, 1}, {130, -90}, {210, kTap}), LocalText("map_draw"),
                                     palette::kGood, 34);
 
   ScreenMyLevels& screen = root.AddComponent<ScreenMyLevels>();
@@ -199,7 +207,7 @@ GameObject& BuildScreenTextEntry(GameObject* parent) {
   engine::Image& panel = Panel(root, "Panel", At({0.5f, 1}, {0, -360}, {660, 420}), palette::kPanel, 48);
   GameObject& p = panel.gameObject();
   engine::Text& title = Label(p, "TitleText", At({0.5f, 1}, {0, -70}, {600, 90}), "", 46, palette::kInk, true);
-  engine::Image& field = Panel(p, "Field", At({0.5f, 0.5f}, {0, 10}, {600, 100}), palette::kWhite, 24);
+  engine::Image& field = Panel(p, "Field", At({0.5f, 0.5f}, {0, 10}, {600, kTap}), palette::kWhite, 24);
   engine::Text& text = Label(field.gameObject(), "FieldText", Fill(14), "", 40, palette::kInk, false);
   text.raycastTarget = false;
   engine::Text& placeholder =
@@ -207,10 +215,10 @@ GameObject& BuildScreenTextEntry(GameObject* parent) {
   placeholder.raycastTarget = false;
   engine::Button& fieldButton = field.gameObject().AddComponent<engine::Button>();
   fieldButton.transition = engine::Transition::None;
-  engine::Button& cancel = TextButton(p, "CancelButton", At({0.5f, 0}, {-150, 80}, {260, 100}),
+  engine::Button& cancel = TextButton(p, "CancelButton", At({0.5f, 0}, {-150, 80}, {260, kTap}),
                                       LocalText("entry_cancel"), palette::kMuted, 42);
   engine::Button& ok =
-      TextButton(p, "OkButton", At({0.5f, 0}, {150, 80}, {260, 100}), LocalText("entry_ok"), palette::kGood, 42);
+      TextButton(p, "OkButton", At({0.5f, 0}, {150, 80}, {260, kTap}), LocalText("entry_ok"), palette::kGood, 42);
 
   ScreenTextEntry& screen = root.AddComponent<ScreenTextEntry>();
   screen.guiLayer = ScreenLayer::Message;

@@ -107,9 +107,9 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
   bar.raycastTarget = true;
   Panel(bar.gameObject(), "Edge", {{0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 14}}, {0.20f, 0.13f, 0.33f, 0.10f}, 0)
       .raycastTarget = false;
-  engine::Button& draw = TextButton(bar.gameObject(), "DrawButton", At({0.5f, 0.5f}, {-165, 0}, {300, 100}),
+  engine::Button& draw = TextButton(bar.gameObject(), "DrawButton", At({0.5f, 0.5f}, {-165, 0}, {300, 104}),
                                     DLocalizationManager::Instance().GetLocalText("map_draw"), palette::kGood, 40);
-  engine::Button& mine = TextButton(bar.gameObject(), "MyLevelsButton", At({0.5f, 0.5f}, {165, 0}, {300, 100}),
+  engine::Button& mine = TextButton(bar.gameObject(), "MyLevelsButton", At({0.5f, 0.5f}, {165, 0}, {300, 104}),
                                     DLocalizationManager::Instance().GetLocalText("mylevels_title"), palette::kPrimary, 40);
 
   ScreenLevelMap& screen = root.AddComponent<ScreenLevelMap>();
