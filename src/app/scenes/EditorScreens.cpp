@@ -156,17 +156,17 @@ GameObject& BuildScreenMyLevels(GameObject* parent) {
     ScreenMyLevels::Row row;
     row._root = &o;
     // The name is the play button: the biggest thing to tap.
-    engine::Image& play = Panel(o, "PlayButton", At({0, 0.5f}, {153, 0}, {290, kTap}), palette::kGood, kTap / 2);
+    engine::Image& play = Panel(o, "PlayButton", At({0, 0.5f}, {160, 0}, {290, kTap}), palette::kGood, kTap / 2);
     row._nameText = &Label(play.gameObject(), "NameText", Fill(10), "", 34, InkOn(palette::kGood), true);
     row._nameText->raycastTarget = false;
     row._playButton = &play.gameObject().AddComponent<engine::Button>();
     row._playButton->transition = engine::Transition::Scale;
     auto small = [&](const char* name, float x, const std::string& text, engine::Color colour) {
-      return &TextButton(o, name, At({0, 0.5f}, {x, 0}, {124, kTap}), text, colour, 28);
+      return &TextButton(o, name, At({0, 0.5f}, {x, 0}, {122, kTap}), text, colour, 28);
     };
-    row._renameButton = small("RenameButton", 374, LocalText("mylevels_rename"), palette::kSun);
+    row._renameButton = small("RenameButton", 376, LocalText("mylevels_rename"), palette::kSun);
     row._shareButton = small("ShareButton", 505, LocalText("mylevels_share"), palette::kSky);
-    engine::Button* remove = small("DeleteButton", 636, LocalText("mylevels_delete"), palette::kWarn);
+    engine::Button* remove = small("DeleteButton", 632, LocalText("mylevels_delete"), palette::kWarn);
     row._deleteButton = remove;
     if (GameObject* label = remove->gameObject().FindChild("Text")) row._deleteText = label->GetComponent<engine::Text>();
     rows.push_back(row);
