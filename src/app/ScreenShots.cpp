@@ -9,19 +9,18 @@
 #include "core/SceneNames.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/PlayerLevelCode.h"
+#include "game/PlayerLevels.h"
 #include "game/ScreenExtraLife.h"
 #include "game/ScreenExtraTime.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
-#include "game/PlayerLevelCode.h"
-#include "localization/DLocalizationManager.h"
-#include "game/PlayerLevels.h"
 #include "game/ScreenLevelEditor.h"
 #include "game/ScreenLevelMap.h"
-#include "game/ScreenMyLevels.h"
-#include "ui/ScreenTextEntry.h"
 #include "game/ScreenMenu.h"
+#include "game/ScreenMyLevels.h"
 #include "game/ScreenWin.h"
+#include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -33,6 +32,7 @@
 #include "ui/ScreenFakeLoading.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
+#include "ui/ScreenTextEntry.h"
 #include "ui/ScreenTop.h"
 
 namespace kelvano {
@@ -120,8 +120,8 @@ void PolicyScene(Shooter& shots) {
 // show; My levels with a few levels, taken away again after; the text entry.
 void PlayerScreens(Shooter& shots) {
   Drawing drawing;
-  const char* rows[] = {"..9999..", ".999999.", "........", "...11...", "..1111..", ".111111.",
-                        "11111111", ".333333.", ".338833.", ".338833."};
+  const char* rows[] = {"..9999..", ".999999.", "........", "...11...", "..1111..",
+                        ".111111.", "11111111", ".333333.", ".338833.", ".338833."};
   for (int r = 0; r < 10; ++r)
     for (int c = 0; c < kDrawColumns; ++c)
       drawing._cells[kDrawRows - 10 + r][c] = rows[r][c] == '.' ? 0 : static_cast<std::uint8_t>(rows[r][c] - '0');
@@ -229,10 +229,10 @@ void PlayScreens(Shooter& shots) {
 
 const std::vector<std::string>& ScreenShotNames() {
   static const std::vector<std::string> names = {
-      "PolicyWindow",  "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",      "ScreenTop",
-      "ScreenSetting", "ScreenMessageExit",  "ScreenShopSkin",    "ScreenLevelMap",  "ScreenLevelEditor",
-      "ScreenMyLevels", "ScreenTextEntry", "ScreenGame",      "ScreenFail",
-      "ScreenExtraLife", "ScreenExtraTime",  "ScreenWin"};
+      "PolicyWindow",    "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",     "ScreenTop",
+      "ScreenSetting",   "ScreenMessageExit",  "ScreenShopSkin",    "ScreenLevelMap", "ScreenLevelEditor",
+      "ScreenMyLevels",  "ScreenTextEntry",    "ScreenGame",        "ScreenFail",     "ScreenExtraLife",
+      "ScreenExtraTime", "ScreenWin"};
   return names;
 }
 

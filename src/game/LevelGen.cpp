@@ -550,11 +550,11 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   const int width = right - left + 1;
   const int height = bottom - top + 1;
   if (width > scene._column)
-    return refuse(LevelGenFault::TooWide, "wider than the board: " + std::to_string(width) + " columns, the board has " +
-                  std::to_string(scene._column));
+    return refuse(LevelGenFault::TooWide, "wider than the board: " + std::to_string(width) +
+                                              " columns, the board has " + std::to_string(scene._column));
   if (height > kMaxPictureRows)
-    return refuse(LevelGenFault::TooTall, "taller than a picture may be: " + std::to_string(height) + " rows, at most " +
-                  std::to_string(kMaxPictureRows));
+    return refuse(LevelGenFault::TooTall, "taller than a picture may be: " + std::to_string(height) +
+                                              " rows, at most " + std::to_string(kMaxPictureRows));
   for (std::size_t r = 0; r < picture._rows.size(); ++r)
     for (std::size_t c = 0; c < picture._rows[r].size(); ++c) {
       const char ch = picture._rows[r][c];

@@ -6,9 +6,9 @@
 #include "game/PlayerLevels.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Log.h"
-#include "platform/services/Services.h"
 #include "platform/RunContext.h"
 #include "platform/Utf8.h"
+#include "platform/services/Services.h"
 #include "util/Base64.h"
 
 namespace kelvano {
@@ -269,8 +269,8 @@ std::optional<SpecialLevel> PlayerLevelFromDrawing(const Drawing& drawing, Level
     level.emplace();
     level->kind = SpecialKind::Player;
     level->id = EncodeLevelCode(drawing);
-    level->name = drawing._name.empty() ? DLocalizationManager::Instance().GetLocalText("editor_default_name")
-                                        : drawing._name;
+    level->name =
+        drawing._name.empty() ? DLocalizationManager::Instance().GetLocalText("editor_default_name") : drawing._name;
     level->level = *result._level;
   }
   if (made) *made = std::move(result);
@@ -290,9 +290,7 @@ std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::st
   return level;
 }
 
-void OpenLevelCodeAtStart(const std::string& code) {
-  engine::RunContext::Current().Keep<PendingCode>().code = code;
-}
+void OpenLevelCodeAtStart(const std::string& code) { engine::RunContext::Current().Keep<PendingCode>().code = code; }
 
 bool OpenPendingLevelCode() {
   auto& pending = engine::RunContext::Current().Keep<PendingCode>().code;

@@ -52,12 +52,12 @@ struct Drawing {
 
 enum class CodeFault {
   None,
-  Empty,     // nothing given
-  TooLong,   // more than kMaxCodeChars
+  Empty,       // nothing given
+  TooLong,     // more than kMaxCodeChars
   Unreadable,  // characters outside base64url, or a length no encoding has
-  Damaged,   // the checksum does not match: mistyped or cut short
-  Newer,     // a version this game does not know
-  Broken,    // a field out of range: size, colour, padding, name, trailing bytes
+  Damaged,     // the checksum does not match: mistyped or cut short
+  Newer,       // a version this game does not know
+  Broken,      // a field out of range: size, colour, padding, name, trailing bytes
 };
 
 // The text key of a fault's one line for the player.

@@ -6,8 +6,8 @@
 #include "game/SpecialLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
-#include "profile/LevelCounter.h"
 #include "profile/DataManager.h"
+#include "profile/LevelCounter.h"
 #include "profile/LevelProgress.h"
 #include "util/StringParser.h"
 

@@ -27,9 +27,9 @@ class ScreenLevelEditor : public GUIScreen {
  public:
   // Scene data.
   engine::Ref<engine::RectTransform> _grid;
-  std::vector<engine::Ref<engine::Image>> _cells;     // row by row from the top
-  std::vector<engine::Ref<engine::GameObject>> _marks;  // over each cell: shown when it is at fault
-  std::vector<engine::Ref<engine::Button>> _swatches;   // the eraser, then the palette's colours
+  std::vector<engine::Ref<engine::Image>> _cells;             // row by row from the top
+  std::vector<engine::Ref<engine::GameObject>> _marks;        // over each cell: shown when it is at fault
+  std::vector<engine::Ref<engine::Button>> _swatches;         // the eraser, then the palette's colours
   std::vector<engine::Ref<engine::GameObject>> _swatchRings;  // around the chosen one
   engine::Ref<engine::Button> _closeButton;
   engine::Ref<engine::Button> _clearButton;

@@ -72,7 +72,8 @@ void ScreenMyLevels::Refresh() {
     if (auto* o = row._root.get()) o->SetActive(shown);
     if (!shown) continue;
     if (auto* label = row._nameText.get()) label->SetText(levels[static_cast<std::size_t>(index)]._name);
-    if (auto* label = row._deleteText.get()) label->SetText(LocalLine(index == _confirmDelete ? "mylevels_delete_sure" : "mylevels_delete"));
+    if (auto* label = row._deleteText.get())
+      label->SetText(LocalLine(index == _confirmDelete ? "mylevels_delete_sure" : "mylevels_delete"));
   }
   if (auto* label = _emptyText.get()) label->gameObject().SetActive(levels.empty());
   if (auto* label = _pageText.get()) {

@@ -158,8 +158,9 @@ TEST_F(DrawFlow, AHeartPaintedByTouchIsMadePlayedAndWonWithoutMovingTheCounter) 
   EXPECT_EQ(editor.CurrentDrawing()._cells, Expected(kPaintedHeart)._cells);
 
   std::vector<std::pair<std::string, int>> wins;
-  engine::Connection heard = SpecialLevelWon().Connect(
-      [&wins](const SpecialLevel& level, int stars) { wins.push_back({level.name, stars}); });
+  engine::Connection heard = SpecialLevelWon().Connect([&wins](const SpecialLevel& level, int stars) {
+    wins.push_back({level.name, stars});
+  });
   world->Tap(MiddleOf(editor._makeButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600)) << "Make plays the level at once";
   const SpecialLevel* special = SpecialLevelInPlay();

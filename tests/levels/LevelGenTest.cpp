@@ -278,8 +278,10 @@ TEST(LevelGen, RefusalsNameTheirKindAndTheCellsAtFault) {
   const Case cases[] = {
       {"nothing drawn", "....\n", LevelGenFault::NoCells, {}},
       {"cells that float over an empty row", ".bb.\n....\nrrrr\n", LevelGenFault::Floating, {{0, 1}, {0, 2}}},
-      {"a float in the middle of a wide picture", "........\n...rr...\n........\nbbbbbbbb\n",
-       LevelGenFault::Floating, {{1, 3}, {1, 4}}},
+      {"a float in the middle of a wide picture",
+       "........\n...rr...\n........\nbbbbbbbb\n",
+       LevelGenFault::Floating,
+       {{1, 3}, {1, 4}}},
       {"a cell count no tiling reaches", "rbrbrbrb\nbrbrbrbr\n", LevelGenFault::CellCount, {}},
       {"a hole under an overhang", "rrrrrr\n..bb..\n", LevelGenFault::NoOrder, {}},
   };

@@ -165,7 +165,9 @@ TEST(PlayerLevelCode, NamesAreCleanedAndBounded) {
       {"Tab\there", "Tab here"},
       {"line\nbreak", "linebreak"},
       {"bad\xC3 byte", "bad byte"},
-      {"\xE2\x80\xAE" "evil", "evil"},  // a right-to-left override
+      {"\xE2\x80\xAE"
+       "evil",
+       "evil"},  // a right-to-left override
       {std::string(40, 'z'), std::string(kMaxLevelNameChars, 'z')},
       {"Ёжик в тумане и ещё много слов", "Ёжик в тумане и ещё мног"},
       {"   ", ""},
@@ -195,8 +197,7 @@ TEST(PlayerLevelCode, ACodeMakesAProvenPlayerLevelAndABadOneSaysWhyInOneLine) {
       {"!!!", "This is not a level code"},
       {code.substr(0, code.size() - 2), "This code is mistyped or cut short"},
       // Reads, but a part of it floats over an empty row.
-      {EncodeLevelCode(Draw({"11..", "....", "..11"})),
-       "The marked cells float: give them something to stand on"},
+      {EncodeLevelCode(Draw({"11..", "....", "..11"})), "The marked cells float: give them something to stand on"},
   };
   for (const auto& [text, line] : bad) {
     why.clear();

@@ -327,9 +327,9 @@ class AllTextsFitTest : public ::testing::TestWithParam<const char*> {
     GUIController& gui = GUIController::Instance();
     ScreenLevelEditor* editor = gui.FoundScreen<ScreenLevelEditor>();
     ASSERT_NE(editor, nullptr);
-    for (const char* key : {"code_empty", "code_too_long", "code_unreadable", "code_damaged", "code_newer",
-                            "code_broken", "code_loaded", "make_no_cells", "make_floating", "make_cell_count",
-                            "make_no_order", "make_unproven"})
+    for (const char* key :
+         {"code_empty", "code_too_long", "code_unreadable", "code_damaged", "code_newer", "code_broken", "code_loaded",
+          "make_no_cells", "make_floating", "make_cell_count", "make_no_order", "make_unproven"})
       shown(editor->_statusText.get(), key);
     ScreenTextEntry* entry = gui.FoundScreen<ScreenTextEntry>();
     ASSERT_NE(entry, nullptr);

@@ -113,10 +113,11 @@ TEST_F(PlayerLevelsStore, ABrokenFileGoesAsideAndTheBackupIsRead_BadEntriesAreLe
   EXPECT_EQ(PlayerLevels(Path()).Levels(), (std::vector<PlayerLevelEntry>{{CodeOf(1), "One"}}));
   EXPECT_TRUE(quiet.capture.Contains("is corrupt"));
 
-  std::ofstream(Path(), std::ios::trunc)
-      << "{\"version\": 1, \"levels\": [{\"code\": \"" << CodeOf(3) << "\", \"name\": \"Good\"},"
-      << "{\"code\": \"AAAA\", \"name\": \"Bad code\"}, {\"code\": \"" << CodeOf(4) << "\", \"name\": \"  spaced\"},"
-      << "{\"code\": 5, \"name\": \"no\"}, \"junk\"]}";
+  std::ofstream(Path(), std::ios::trunc) << "{\"version\": 1, \"levels\": [{\"code\": \"" << CodeOf(3)
+                                         << "\", \"name\": \"Good\"},"
+                                         << "{\"code\": \"AAAA\", \"name\": \"Bad code\"}, {\"code\": \"" << CodeOf(4)
+                                         << "\", \"name\": \"  spaced\"},"
+                                         << "{\"code\": 5, \"name\": \"no\"}, \"junk\"]}";
   EXPECT_EQ(PlayerLevels(Path()).Levels(), (std::vector<PlayerLevelEntry>{{CodeOf(3), "Good"}}));
   EXPECT_TRUE(quiet.capture.Contains("left out a level whose code does not read"));
   EXPECT_TRUE(quiet.capture.Contains("left out a level with a name the game does not give"));

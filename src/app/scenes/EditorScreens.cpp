@@ -47,8 +47,8 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
 
   const float gridW = kCell * kDrawColumns;
   const float gridH = kCell * kDrawRows;
-  engine::Image& gridBack = Panel(root, "GridBack", At({0.5f, 1}, {0, -kEditorHeader - 100 - gridH / 2}, {gridW + 20, gridH + 20}),
-                                  kGridBack, 18);
+  engine::Image& gridBack = Panel(
+      root, "GridBack", At({0.5f, 1}, {0, -kEditorHeader - 100 - gridH / 2}, {gridW + 20, gridH + 20}), kGridBack, 18);
   gridBack.raycastTarget = false;
   GameObject& grid = UiNode(root, "Grid", At({0.5f, 1}, {0, -kEditorHeader - 100 - gridH / 2}, {gridW, gridH}));
   engine::Image& gridHit = grid.AddComponent<engine::Image>();
@@ -58,7 +58,8 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
   std::vector<engine::Ref<GameObject>> marks;
   for (int r = 0; r < kDrawRows; ++r)
     for (int c = 0; c < kDrawColumns; ++c) {
-      const glm::vec2 at{(static_cast<float>(c) + 0.5f) * kCell - gridW / 2, gridH / 2 - (static_cast<float>(r) + 0.5f) * kCell};
+      const glm::vec2 at{(static_cast<float>(c) + 0.5f) * kCell - gridW / 2,
+                         gridH / 2 - (static_cast<float>(r) + 0.5f) * kCell};
       engine::Image& cell = Panel(grid, "Cell" + std::to_string(r) + "_" + std::to_string(c),
                                   At({0.5f, 0.5f}, at, {kCell - 6, kCell - 6}), kEmptyCell, 0);
       cell.raycastTarget = false;
@@ -91,8 +92,8 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
     const int column = i < firstRow ? i : i - firstRow;
     const glm::vec2 at{(static_cast<float>(column) - static_cast<float>(inRow - 1) / 2.0f) * pitch,
                        i < firstRow ? 298.0f : 186.0f};
-    engine::Image& ring = Panel(root, "SwatchRing" + std::to_string(i), At({0.5f, 0}, at, {swatch + 10, swatch + 10}),
-                                palette::kInk, 0);
+    engine::Image& ring =
+        Panel(root, "SwatchRing" + std::to_string(i), At({0.5f, 0}, at, {swatch + 10, swatch + 10}), palette::kInk, 0);
     ring.shape = engine::ShapeKind::Ellipse;
     ring.raycastTarget = false;
     rings.emplace_back(&ring.gameObject());
@@ -107,12 +108,12 @@ GameObject& BuildScreenLevelEditor(GameObject* parent) {
     swatches.emplace_back(&button);
   }
 
-  engine::Button& clear =
-      TextButton(root, "ClearButton", At({0.5f, 0}, {-235, 64}, {200, kTap}), LocalText("editor_clear"), palette::kMuted, 38);
-  engine::Button& code =
-      TextButton(root, "CodeButton", At({0.5f, 0}, {-15, 64}, {200, kTap}), LocalText("editor_code"), palette::kSun, 38);
-  engine::Button& make =
-      TextButton(root, "MakeButton", At({0.5f, 0}, {225, 64}, {240, kTap}), LocalText("editor_make"), palette::kGood, 44);
+  engine::Button& clear = TextButton(root, "ClearButton", At({0.5f, 0}, {-235, 64}, {200, kTap}),
+                                     LocalText("editor_clear"), palette::kMuted, 38);
+  engine::Button& code = TextButton(root, "CodeButton", At({0.5f, 0}, {-15, 64}, {200, kTap}), LocalText("editor_code"),
+                                    palette::kSun, 38);
+  engine::Button& make = TextButton(root, "MakeButton", At({0.5f, 0}, {225, 64}, {240, kTap}), LocalText("editor_make"),
+                                    palette::kGood, 44);
   engine::Button& mine = TextButton(root, "MyLevelsButton", At({0, 1}, {130, -90}, {210, kTap}),
                                     LocalText("mylevels_title"), palette::kPrimary, 30);
 
@@ -151,7 +152,8 @@ GameObject& BuildScreenMyLevels(GameObject* parent) {
   std::vector<ScreenMyLevels::Row> rows;
   for (int r = 0; r < kRowsPerPage; ++r) {
     const float y = -kEditorHeader - 100 - static_cast<float>(r) * 150;
-    engine::Image& card = Panel(root, "Row" + std::to_string(r), At({0.5f, 1}, {0, y}, {696, 136}), palette::kPanel, 30);
+    engine::Image& card =
+        Panel(root, "Row" + std::to_string(r), At({0.5f, 1}, {0, y}, {696, 136}), palette::kPanel, 30);
     GameObject& o = card.gameObject();
     ScreenMyLevels::Row row;
     row._root = &o;
@@ -168,19 +170,21 @@ GameObject& BuildScreenMyLevels(GameObject* parent) {
     row._shareButton = small("ShareButton", 505, LocalText("mylevels_share"), palette::kSky);
     engine::Button* remove = small("DeleteButton", 632, LocalText("mylevels_delete"), palette::kWarn);
     row._deleteButton = remove;
-    if (GameObject* label = remove->gameObject().FindChild("Text")) row._deleteText = label->GetComponent<engine::Text>();
+    if (GameObject* label = remove->gameObject().FindChild("Text"))
+      row._deleteText = label->GetComponent<engine::Text>();
     rows.push_back(row);
   }
   // Under the rows' place, over the page buttons: it invites a first drawing.
-  engine::Text& empty = Label(root, "EmptyText", At({0.5f, 0}, {0, 220}, {600, 120}),
-                              LocalText("mylevels_empty"), 44, palette::kInk, true);
+  engine::Text& empty = Label(root, "EmptyText", At({0.5f, 0}, {0, 220}, {600, 120}), LocalText("mylevels_empty"), 44,
+                              palette::kInk, true);
   empty.gameObject().SetActive(false);
   engine::Button& previous =
       RoundButton(root, "PreviousButton", At({0.5f, 0}, {-250, 80}, {kTap, kTap}), "<", palette::kPrimary, true);
-  engine::Button& next = RoundButton(root, "NextButton", At({0.5f, 0}, {250, 80}, {kTap, kTap}), ">", palette::kPrimary, true);
+  engine::Button& next =
+      RoundButton(root, "NextButton", At({0.5f, 0}, {250, 80}, {kTap, kTap}), ">", palette::kPrimary, true);
   engine::Text& page = Label(root, "PageText", At({0.5f, 0}, {0, 80}, {240, 80}), "", 40, palette::kInk, true);
-  engine::Button& draw = TextButton(root, "DrawButton", At({0, 1}, {130, -90}, {210, kTap}), LocalText("map_draw"),
-                                    palette::kGood, 34);
+  engine::Button& draw =
+      TextButton(root, "DrawButton", At({0, 1}, {130, -90}, {210, kTap}), LocalText("map_draw"), palette::kGood, 34);
 
   ScreenMyLevels& screen = root.AddComponent<ScreenMyLevels>();
   screen.guiLayer = ScreenLayer::Popup;
@@ -210,8 +214,7 @@ GameObject& BuildScreenTextEntry(GameObject* parent) {
   engine::Image& field = Panel(p, "Field", At({0.5f, 0.5f}, {0, 10}, {600, kTap}), palette::kWhite, 24);
   engine::Text& text = Label(field.gameObject(), "FieldText", Fill(14), "", 40, palette::kInk, false);
   text.raycastTarget = false;
-  engine::Text& placeholder =
-      Label(field.gameObject(), "PlaceholderText", Fill(14), "", 34, palette::kMuted, false);
+  engine::Text& placeholder = Label(field.gameObject(), "PlaceholderText", Fill(14), "", 34, palette::kMuted, false);
   placeholder.raycastTarget = false;
   engine::Button& fieldButton = field.gameObject().AddComponent<engine::Button>();
   fieldButton.transition = engine::Transition::None;

@@ -10,8 +10,8 @@
 #include "platform/services/AudioService.h"
 #include "platform/services/HapticsService.h"
 #include "platform/services/NotificationService.h"
-#include "platform/services/ToastService.h"
 #include "platform/services/ShareService.h"
+#include "platform/services/ToastService.h"
 #include "platform/services/UrlOpener.h"
 
 namespace engine {

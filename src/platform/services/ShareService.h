@@ -22,9 +22,7 @@ class IShareService {
 // Nowhere to share to.
 class NullShareService final : public IShareService {
  public:
-  ShareResult Share(const std::string&, const std::string&, const std::string&) override {
-    return ShareResult::Failed;
-  }
+  ShareResult Share(const std::string&, const std::string&, const std::string&) override { return ShareResult::Failed; }
 };
 
 }  // namespace engine
