@@ -18,6 +18,7 @@
 #include "game/ScreenLevelMap.h"
 #include "game/ScreenMenu.h"
 #include "game/ScreenMyLevels.h"
+#include "game/ScreenFail.h"
 #include "game/ScreenWin.h"
 #include "game/SpecialLevel.h"
 #include "platform/Application.h"
@@ -178,6 +179,9 @@ TEST_F(DrawFlow, AHeartPaintedByTouchIsMadePlayedAndWonWithoutMovingTheCounter) 
   ASSERT_NE(win, nullptr);
   EXPECT_TRUE(win->Special());
   EXPECT_EQ(win->Reward(), 0);
+  EXPECT_EQ(win->_titleText->text(), "My toy 1") << "the win screen names the drawn level, not a number";
+  EXPECT_FALSE(win->_rewardTransform->activeSelf());
+  EXPECT_EQ(win->_nextLevelText->text(), "Menu");
   EXPECT_EQ(wins, (std::vector<std::pair<std::string, int>>{{"My toy 1", 3}}));
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "a drawn level never moves the counter";
   EXPECT_EQ(LevelProgress::BestStars(3), 0);
@@ -361,6 +365,31 @@ TEST_F(DrawFlow, MyLevelsRenamesByKeyboardSharesDeletesAfterAskingAndPlays) {
   world->Tap(MiddleOf(mine->_rows[0]._playButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600));
   EXPECT_EQ(SpecialLevelInPlay()->name, "Long bar of the kitchen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawFlow, AFailedDrawnLevelRestartsItselfAndCountsNoAttemptOfTheNumberedLevel) {
+  ScreenLevelEditor& editor = OpenEditorByTouch();
+  Paint(editor, kPaintedHeart);
+  world->Tap(MiddleOf(editor._makeButton));
+  ASSERT_TRUE(world->StepUntil(PlayingNow, 600));
+  const std::string id = SpecialLevelInPlay()->id;
+  bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
+  ASSERT_TRUE(Bot([] { return ShownScreen<ScreenFail>() != nullptr; }));
+  world->Step();
+  ScreenFail* fail = ShownScreen<ScreenFail>();
+  ASSERT_NE(fail, nullptr);
+  EXPECT_EQ(fail->_titleText->text(), "My toy 1");
+  world->StepSeconds(1.0f);
+  world->Tap(MiddleOf(fail->_restartButton));
+  ASSERT_TRUE(world->StepUntil(PlayingNow, 900)) << "a restart plays the drawn level again";
+  ASSERT_NE(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(SpecialLevelInPlay()->id, id);
+  EXPECT_EQ(LevelProgress::Attempts(3), 0) << "the numbered level's stars are not at stake";
+  EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
 }
 
 }  // namespace

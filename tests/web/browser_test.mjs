@@ -260,7 +260,7 @@ try {
   await page.goto(url + "?level=" + heart, { waitUntil: "load" });
   await started("a shared level's link");
   check(await waitLine("Playing the level of code " + heart, 15000), "?level=CODE opens that level at once");
-  await sleep(2500);
+  await sleep(7000);
   await page.screenshot({ path: path.join(shots, "shared-level.png") });
   await synced();
   const kept = await file("PlayerLevels.json");
@@ -278,7 +278,7 @@ try {
   await page.goto(url + "?level=not*a*code", { waitUntil: "load" });
   await started("a bad code in the link");
   check(await waitLine("opens no level: This is not a level code", 15000), "a bad code gives one line");
-  await sleep(2500);
+  await sleep(3500);
   await page.screenshot({ path: path.join(shots, "shared-level-bad.png") });
   check((await file("PlayerLevels.json")) === kept, "a bad code changes nothing stored");
   await page.goto(url, { waitUntil: "load" });
