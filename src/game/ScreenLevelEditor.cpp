@@ -229,6 +229,7 @@ bool ScreenLevelEditor::Make() {
     case PlayerLevels::AddResult::Failed: engine::Services::Toast().Show(Text("mylevels_not_saved")); break;
   }
   _drawing = drawing;
+  engine::Log::Info("Made the level of code " + level->id);
   GUIController::Instance().HideScreen(this);
   PlaySpecialLevel(std::move(*level));
   return true;

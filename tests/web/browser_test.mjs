@@ -283,6 +283,31 @@ try {
   check((await file("PlayerLevels.json")) === kept, "a bad code changes nothing stored");
   await page.goto(url, { waitUntil: "load" });
   await started("after the shared levels");
+  await sleep(3500);
+  // The editor by touch, a code typed on the keyboard into its entry, Make.
+  lines.length = 0;
+  await withoutAd();
+  for (const name of ["MapButton", "DrawButton", "CodeButton"]) {
+    const button = named(await ui(), name);
+    check(!!button, `the ${name} is there to tap`);
+    if (button) await centre(button);
+    await sleep(900);
+  }
+  const cat = "ARMQARERIiIDQ2F0C9U";
+  await page.keyboard.type(cat);
+  await sleep(300);
+  await page.screenshot({ path: path.join(shots, "editor-code-entry.png") });
+  await page.keyboard.press("Enter");
+  await sleep(900);
+  await page.screenshot({ path: path.join(shots, "editor-code-read.png") });
+  const make = named(await ui(), "MakeButton");
+  if (make) await centre(make);
+  check(await waitLine("Made the level of code " + cat, 10000),
+    "a code typed into the editor's entry is read, and Make plays its level");
+  await sleep(6000);
+  await page.screenshot({ path: path.join(shots, "editor-code-played.png") });
+  await page.goto(url, { waitUntil: "load" });
+  await started("after the editor");
 
   // 8. A phone with a notch: a status bar of 47 and a home indicator of 34 CSS
   // pixels. The coin pill, the home button and the banner lie inside them, on
