@@ -104,8 +104,9 @@ void ScreenTextEntry::Refresh() {
     }
     shown = "..." + shown.substr(at);
   }
-  const bool caret = std::fmod(_blink, 1.0f) < 0.6f;
-  field->SetText(shown + (caret ? "|" : " "));
+  // The hint stands alone in an empty field: a caret in its middle would cut a word.
+  const bool caret = !_text.empty() && std::fmod(_blink, 1.0f) < 0.6f;
+  field->SetText(_text.empty() ? std::string() : shown + (caret ? "|" : " "));
 }
 
 void ScreenTextEntry::Update() {

@@ -165,6 +165,9 @@ void InputMapper::Handle(const SDL_Event& e) {
       }
       if (e.key.repeat && !(e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE && SDL_IsTextInputActive())) break;
       Key k = KeyFromScancode(e.key.keysym.scancode);
+      // Letters and blanks typed into a text field are text, not the game's
+      // keys (E turns a copy, F takes a screenshot).
+      if (SDL_IsTextInputActive() && ((k >= Key::A && k <= Key::Z) || k == Key::Space || k == Key::Tab)) break;
       if (k == Key::None) break;
       if (std::find(held_.begin(), held_.end(), k) == held_.end()) held_.push_back(k);
       if (std::find(down_.begin(), down_.end(), k) == down_.end()) down_.push_back(k);
