@@ -64,6 +64,11 @@ void ScreenTextEntry::OnHide() {
   engine::Input::StopTextInput();
 }
 
+void ScreenTextEntry::OnDestroy() {
+  // A scene that goes while the entry is up takes no keyboard with it.
+  if (IsShowed()) engine::Input::StopTextInput();
+}
+
 void ScreenTextEntry::Type(const std::string& typed) {
   std::size_t count = CodePoints(_text);
   for (std::size_t i = 0; i < typed.size() && count < _maxChars;) {

@@ -39,6 +39,7 @@ class ScreenTextEntry : public GUIScreen {
   void Update() override;
   void OnShow() override;
   void OnHide() override;
+  void OnDestroy() override;
   void BackButton() override;
 
   void Confirm();
