@@ -93,7 +93,8 @@ void Autoplay::Track() {
     current_ = AutoplayLevel{};
     current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
-    current_.special = SpecialLevelInPlay() != nullptr;
+    if (const SpecialLevel* special = SpecialLevelInPlay())
+      current_.special = special->kind == SpecialKind::Player ? "player" : "daily";
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
     idleFrames_ = 0;
     return;
@@ -146,7 +147,7 @@ int Autoplay::Finish(std::ostream& out) const {
     std::snprintf(line, sizeof line,
                   "level=%d slot=%d result=%s frames=%lld pops=%d reward=%d peak_rss_kib=%ld replay=%s special=%s\n",
                   l.level, l.slot, l.won ? "won" : "failed", l.frames, l.pops, l.reward, l.peakRssKiB,
-                  l.replay ? "yes" : "no", l.special ? "player" : "no");
+                  l.replay ? "yes" : "no", l.special);
     out << line;
     won += l.won ? 1 : 0;
     pops += l.pops;
