@@ -1,6 +1,7 @@
 // The level generator and the checker: a daily puzzle makes its level on the
-// phone from an 8 x 16 picture (target: median 50 ms), and the test command
-// proves every shipped level (target: 10 s for the whole list).
+// phone from an 8 x 16 picture (target: median 50 ms), a player's drawing
+// becomes its level the same way, and the test command proves every shipped
+// level (target: 10 s for the whole list).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "game/LevelCheck.h"
 #include "game/LevelGen.h"
 #include "platform/Engine.h"
+#include "game/PlayerLevelCode.h"
 #include "platform/Log.h"
 
 namespace {
@@ -116,6 +118,34 @@ void BM_DailyPuzzleFirstOfARun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DailyPuzzleFirstOfARun)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// What a player waits for after Make, or a shared link before its level
+// plays: the code read and the level made and proven, for a full editor grid.
+void BM_PlayerLevelFromCode(benchmark::State& state) {
+  const GenContent& content = LoadGenContent();
+  Drawing drawing;
+  drawing._name = "Full grid";
+  for (int r = 0; r < kDrawRows; ++r)
+    for (int c = 0; c < kDrawColumns; ++c)
+      drawing._cells[r][c] = static_cast<std::uint8_t>(1 + (r / 4) * 2 + c / 4);
+  drawing._cells[2][1] = drawing._cells[9][6] = 9;
+  const std::string code = EncodeLevelCode(drawing);
+  for (auto _ : state) {
+    const auto read = DecodeLevelCode(code);
+    const LevelGenResult made =
+        read ? MakeLevel(DrawingPicture(*read), kPlayerLevelSeed, content.figures, content.scene) : LevelGenResult{};
+    if (!made.Made()) {
+      state.SkipWithError(("the full grid makes no level: " + made._error).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(made._json.data());
+  }
+}
+BENCHMARK(BM_PlayerLevelFromCode)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

@@ -52,6 +52,10 @@ class PageBackend final : public engine::SdlBackend {
     if (presentMs.size() < 100000) presentMs.push_back(static_cast<float>(emscripten_get_now() - t0));
     if (drawn++ == 0) EM_ASM({ Module.kelvanoFirstFrame = performance.now(); });
   }
+  void Poll(engine::InputSnapshot& out) override {
+    SdlBackend::Poll(out);
+    out.text += engine::web::PageTextInput(engine::Input::TextInputActive());
+  }
   long long drawn = 0;
   std::vector<float> presentMs;  // drawing alone, per drawn frame
 };
@@ -70,6 +74,7 @@ struct Page {
   std::unique_ptr<kelvano::GameSession> session;
   engine::web::SyncingFileSystem files;
   engine::web::WebUrlOpener links;
+  engine::web::WebShareService share;
 };
 
 Page& ThePage() {
@@ -157,6 +162,7 @@ void Start() {
   // The phone's motor through the page, in place of the desktop's log lines.
   static engine::web::WebHaptics haptics;
   engine::Services::SetHaptics(&haptics);
+  engine::Services::SetShare(&p.share);
   p.session->Begin();
   // The system's wish for less motion, now and whenever it changes; it rules
   // until the player chooses in the settings.
@@ -266,6 +272,8 @@ int main() {
     return rc;
   }
   if (p.options.dataDir.empty()) p.options.dataDir = kDataFolder;
+  // A shared link opens its level at once: "?level=CODE", the share button's link.
+  if (p.options.level.empty()) p.options.level = engine::web::PageLevelCode();
   engine::web::MountStorage(p.options.dataDir, Start);
   return 0;
 }

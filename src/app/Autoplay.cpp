@@ -51,6 +51,7 @@ void BotFingerInput::Poll(engine::InputSnapshot& out) {
   finger_.Poll(out);
   out.keysDown = std::move(device.keysDown);
   out.keysHeld = std::move(device.keysHeld);
+  out.text = std::move(device.text);
   out.quit = out.quit || device.quit;
   out.background = device.background;
   out.foreground = device.foreground;
@@ -92,6 +93,8 @@ void Autoplay::Track() {
     current_ = AutoplayLevel{};
     current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
+    if (const SpecialLevel* special = SpecialLevelInPlay())
+      current_.special = special->kind == SpecialKind::Player ? "player" : "daily";
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
     if (const SpecialLevel* special = SpecialLevelInPlay(); special && special->kind == SpecialKind::Daily)
       current_.daily = special->id;
@@ -149,6 +152,8 @@ int Autoplay::Finish(std::ostream& out) const {
     std::string text = line;
     // A daily puzzle is no slot of the list: its line names its day.
     if (!l.daily.empty()) text.insert(text.size() - 1, " daily=" + l.daily);
+    // A level a player drew is no slot either.
+    if (std::string(l.special) == "player") text.insert(text.size() - 1, " special=player");
     out << text;
     won += l.won ? 1 : 0;
     pops += l.pops;

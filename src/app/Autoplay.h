@@ -38,6 +38,7 @@ struct AutoplayLevel {
   int pops = 0;
   int reward = 0;        // paid by the win screen's next-level button
   bool replay = false;   // a level played again from the level map
+  const char* special = "no";  // "player" (--level) or "daily": played in place of the counter's
   long peakRssKiB = 0;   // the process's peak resident memory from its start to this level's end
   std::string daily;     // the day of a daily puzzle ("YYYY-MM-DD"), else empty
 };

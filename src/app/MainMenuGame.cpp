@@ -7,6 +7,7 @@
 #include "game/DailyPuzzle.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelResume.h"
+#include "game/PlayerLevelCode.h"
 #include "game/ScreenMenu.h"
 #include "game/SpecialLevel.h"
 #include "platform/PlayerPrefs.h"
@@ -18,6 +19,8 @@
 namespace kelvano {
 
 void MainMenuGame::StartMenu() {
+  // A level given at launch replaces the first menu: its scene loads now.
+  if (OpenPendingLevelCode()) return;
   GUIController& gui = GUIController::Instance();
   ScreenFakeLoading* screen = gui.FoundScreen<ScreenFakeLoading>();
 

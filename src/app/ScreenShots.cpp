@@ -12,13 +12,18 @@
 #include "core/SceneNames.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
+#include "game/PlayerLevelCode.h"
+#include "game/PlayerLevels.h"
 #include "game/ScreenExtraLife.h"
 #include "game/ScreenExtraTime.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
+#include "game/ScreenLevelEditor.h"
 #include "game/ScreenLevelMap.h"
 #include "game/ScreenMenu.h"
+#include "game/ScreenMyLevels.h"
 #include "game/ScreenWin.h"
+#include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -31,6 +36,7 @@
 #include "ui/ScreenFakeLoading.h"
 #include "ui/ScreenMessageExit.h"
 #include "ui/ScreenSetting.h"
+#include "ui/ScreenTextEntry.h"
 #include "ui/ScreenTop.h"
 
 namespace kelvano {
@@ -114,6 +120,38 @@ void PolicyScene(Shooter& shots) {
   shots.Shot("PolicyWindow");
 }
 
+// The editor with a drawing it refuses (a cloud over a house), so the marks
+// show; My levels with a few levels, taken away again after; the text entry.
+void PlayerScreens(Shooter& shots) {
+  Drawing drawing;
+  const char* rows[] = {"..9999..", ".999999.", "........", "...11...", "..1111..",
+                        ".111111.", "11111111", ".333333.", ".338833.", ".338833."};
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < kDrawColumns; ++c)
+      drawing._cells[kDrawRows - 10 + r][c] = rows[r][c] == '.' ? 0 : static_cast<std::uint8_t>(rows[r][c] - '0');
+  Over<ScreenLevelEditor>(shots, "ScreenLevelEditor", [&](ScreenLevelEditor& editor) {
+    editor.SetDrawing(drawing);
+    editor.ChooseColour(4);
+    editor.Make();
+  });
+  PlayerLevels& levels = PlayerLevels::Current();
+  std::vector<std::string> added;
+  const char* names[] = {"Rainy house", "Heart", "Cat"};
+  for (int i = 0; i < 3; ++i) {
+    const char* name = names[i];
+    drawing._name = name;
+    drawing._cells[kDrawRows - 1][0] = static_cast<std::uint8_t>(i + 4);
+    const std::string code = EncodeLevelCode(drawing);
+    if (levels.Add(code, name) == PlayerLevels::AddResult::Added) added.push_back(code);
+  }
+  Over<ScreenMyLevels>(shots, "ScreenMyLevels");
+  for (const std::string& code : added) levels.Remove(levels.Find(code));
+  Over<ScreenTextEntry>(shots, "ScreenTextEntry", [](ScreenTextEntry& entry) {
+    entry.Open(DLocalizationManager::Instance().GetLocalText("mylevels_rename_title"), "Rainy house",
+               kMaxLevelNameChars, "", nullptr);
+  });
+}
+
 void MenuScreens(Shooter& shots) {
   // A first launch plays the tutorial at once; the menu is only seen once the
   // first level is passed, so pretend it was and come back through "loading".
@@ -161,6 +199,7 @@ void MenuScreens(Shooter& shots) {
   profile.SetIdLevel(6);
   Over<ScreenLevelMap>(shots, "ScreenLevelMap");
   profile.SetIdLevel(counter);
+  PlayerScreens(shots);
 }
 
 void PlayScreens(Shooter& shots) {
@@ -194,9 +233,10 @@ void PlayScreens(Shooter& shots) {
 
 const std::vector<std::string>& ScreenShotNames() {
   static const std::vector<std::string> names = {
-      "PolicyWindow",  "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",      "ScreenTop",
-      "ScreenSetting", "ScreenMessageExit",  "ScreenShopSkin",    "ScreenLevelMap",  "ScreenGame",      "ScreenFail",
-      "ScreenExtraLife", "ScreenExtraTime",  "ScreenWin"};
+      "PolicyWindow",    "ScreenLoadingScene", "ScreenFakeLoading", "ScreenMenu",     "ScreenTop",
+      "ScreenSetting",   "ScreenMessageExit",  "ScreenShopSkin",    "ScreenLevelMap", "ScreenLevelEditor",
+      "ScreenMyLevels",  "ScreenTextEntry",    "ScreenGame",        "ScreenFail",     "ScreenExtraLife",
+      "ScreenExtraTime", "ScreenWin"};
   return names;
 }
 

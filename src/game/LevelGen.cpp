@@ -210,6 +210,7 @@ std::string At(const Square& s) { return "(" + std::to_string(s.x) + ", " + std:
 // Why the figures cannot be ordered, for the refusal.
 struct OrderFailure {
   std::string reason;
+  std::vector<Square> squares;  // the cells of the figures it is about
 };
 
 // Falling order: a copy can only come down a column that no landed copy
@@ -260,9 +261,12 @@ class OrderSearch {
       if (ready) free.push_back(static_cast<int>(p));
     }
     if (free.empty()) {
-      if (failure.reason.empty())
+      if (failure.reason.empty()) {
         failure.reason =
             "a region no drop order can fill: figures hook into each other around " + At(FirstUnplaced(placed));
+        for (std::size_t p = 0; p < placed.size(); ++p)
+          if (!placed[p]) failure.squares.insert(failure.squares.end(), squares_[p].begin(), squares_[p].end());
+      }
       return false;
     }
     stream_.Shuffle(free);
@@ -273,7 +277,10 @@ class OrderSearch {
       if (++tries_ > kMaxTries) return false;
       const FigureCheck check = board.Try(figures_[static_cast<std::size_t>(p)], false, DropBoard::Measure::PassOnly);
       if (!check.Passed()) {
-        if (failure.reason.empty()) failure.reason = Why(p, check);
+        if (failure.reason.empty()) {
+          failure.reason = Why(p, check);
+          failure.squares = squares_[static_cast<std::size_t>(p)];
+        }
         continue;
       }
       DropBoard next = board;
@@ -523,7 +530,8 @@ std::string LevelJson(const LevelData& level) {
 LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const FigureSet& figures,
                          const PlaySceneData& scene, const std::string& file, int attempts) {
   LevelGenResult result;
-  auto refuse = [&](const std::string& why) {
+  auto refuse = [&](LevelGenFault fault, const std::string& why) {
+    result._fault = fault;
     result._error = why;
     return result;
   };
@@ -538,18 +546,24 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
         left = std::min(left, static_cast<int>(c));
         right = std::max(right, static_cast<int>(c));
       }
-  if (top < 0) return refuse("the picture has no cells");
+  if (top < 0) return refuse(LevelGenFault::NoCells, "the picture has no cells");
   const int width = right - left + 1;
   const int height = bottom - top + 1;
   if (width > scene._column)
-    return refuse("wider than the board: " + std::to_string(width) + " columns, the board has " +
-                  std::to_string(scene._column));
+    return refuse(LevelGenFault::TooWide, "wider than the board: " + std::to_string(width) +
+                                              " columns, the board has " + std::to_string(scene._column));
   if (height > kMaxPictureRows)
-    return refuse("taller than a picture may be: " + std::to_string(height) + " rows, at most " +
-                  std::to_string(kMaxPictureRows));
-  for (const auto& row : picture._rows)
-    for (char ch : row)
-      if (ch != '.' && !picture.Colour(ch)) return refuse("unknown colour letter '" + std::string(1, ch) + "'");
+    return refuse(LevelGenFault::TooTall, "taller than a picture may be: " + std::to_string(height) +
+                                              " rows, at most " + std::to_string(kMaxPictureRows));
+  for (std::size_t r = 0; r < picture._rows.size(); ++r)
+    for (std::size_t c = 0; c < picture._rows[r].size(); ++c) {
+      const char ch = picture._rows[r][c];
+      if (ch == '.' || picture.Colour(ch)) continue;
+      for (std::size_t r2 = 0; r2 < picture._rows.size(); ++r2)
+        for (std::size_t c2 = 0; c2 < picture._rows[r2].size(); ++c2)
+          if (picture._rows[r2][c2] == ch) result._faultCells.push_back({static_cast<int>(r2), static_cast<int>(c2)});
+      return refuse(LevelGenFault::UnknownColour, "unknown colour letter '" + std::string(1, ch) + "'");
+    }
 
   Layout layout;
   layout.width = width;
@@ -562,6 +576,14 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
         layout.cells[{x0 + c - left, bottom - r}] = row[static_cast<std::size_t>(c)];
   }
   const int cellCount = static_cast<int>(layout.cells.size());
+  // Board squares back to the picture's own rows and columns, for the marks.
+  auto mark = [&](const std::vector<Square>& squares) {
+    result._faultCells.clear();
+    for (const Square& s : squares) result._faultCells.push_back({bottom - s.y, s.x - x0 + left});
+    std::sort(result._faultCells.begin(), result._faultCells.end());
+    result._faultCells.erase(std::unique(result._faultCells.begin(), result._faultCells.end()),
+                             result._faultCells.end());
+  };
 
   // A group of touching cells that does not reach the floor has nothing to land on.
   {
@@ -572,17 +594,21 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
       seen.insert(start);
       bool grounded = false;
       Square lowest = start;
+      std::vector<Square> group;
       while (!stack.empty()) {
         const Square s = stack.back();
         stack.pop_back();
+        group.push_back(s);
         grounded = grounded || s.y == 0;
         if (s.y < lowest.y) lowest = s;
         for (const Square n : {Square{s.x + 1, s.y}, Square{s.x - 1, s.y}, Square{s.x, s.y + 1}, Square{s.x, s.y - 1}})
           if (layout.cells.count(n) && seen.insert(n).second) stack.push_back(n);
       }
-      if (!grounded)
-        return refuse("a region no drop order can fill: the cells at " + At(lowest) +
-                      " hang over a hole with nothing under them");
+      if (!grounded) {
+        mark(group);
+        return refuse(LevelGenFault::Floating, "a region no drop order can fill: the cells at " + At(lowest) +
+                                                   " hang over a hole with nothing under them");
+      }
     }
   }
 
@@ -590,7 +616,7 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   std::vector<const FigureKindData*> kinds;
   for (const auto& kind : figures._figures)
     if (kind.CellCount() == 4) kinds.push_back(&kind);
-  if (!single) return refuse("the figure kinds have no one-cell figure");
+  if (!single) return refuse(LevelGenFault::Unproven, "the figure kinds have no one-cell figure");
 
   // Regions: the touching cells of one colour. Each is tiled on its own.
   std::vector<std::vector<Square>> regions;
@@ -623,10 +649,22 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
   const std::string countReason = "a cell count no tiling reaches: " + std::to_string(cellCount) +
                                   " cells in regions of one colour that need more than " + std::to_string(singleCap) +
                                   " one-cell figures";
-  if (leastSingles > singleCap) return refuse(countReason);
+  // The regions left with cells over, which one-cell figures would have to fill.
+  auto markLeftovers = [&] {
+    std::vector<Square> over;
+    for (const auto& region : regions)
+      if (region.size() % 4 != 0) over.insert(over.end(), region.begin(), region.end());
+    mark(over);
+  };
+  if (leastSingles > singleCap) {
+    markLeftovers();
+    return refuse(LevelGenFault::CellCount, countReason);
+  }
 
   Stream stream(seed ^ 0x6B656C76616E6Full);
   std::string lastReason;
+  LevelGenFault lastFault = LevelGenFault::None;
+  std::vector<Square> lastSquares;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::vector<Piece> pieces;
     int singlesUsed = 0;
@@ -677,6 +715,7 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
       }
       if (!chosen) {
         tiled = false;
+        lastSquares = region;
         break;
       }
       const glm::vec3 colour = *picture.Colour(layout.cells.at(region.front()));
@@ -693,7 +732,10 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
       }
     }
     if (!tiled) {
-      if (lastReason.empty()) lastReason = countReason;
+      if (lastReason.empty()) {
+        lastReason = countReason;
+        lastFault = LevelGenFault::CellCount;
+      }
       continue;
     }
     // Pieces in a seeded order that does not depend on the regions' order.
@@ -706,6 +748,8 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
     const auto order = search.Run(failure);
     if (!order) {
       lastReason = failure.reason.empty() ? "a region no drop order can fill" : failure.reason;
+      lastFault = LevelGenFault::NoOrder;
+      lastSquares = failure.squares;
       continue;
     }
 
@@ -735,12 +779,16 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
     auto loaded = LoadLevelData(file, 1, figures, source, &problems);
     if (!loaded) {
       lastReason = "the level made does not load: " + (problems.empty() ? std::string() : problems.front());
+      lastFault = LevelGenFault::Unproven;
+      lastSquares.clear();
       continue;
     }
     LevelCheck check = CheckLevel(*loaded, 1, scene);
     if (!check.Passed()) {
       const auto faults = check.FaultLines();
       lastReason = "the level made fails the check: " + (faults.empty() ? std::string() : faults.front());
+      lastFault = LevelGenFault::Unproven;
+      lastSquares.clear();
       continue;
     }
     result._level = std::move(loaded);
@@ -748,7 +796,8 @@ LevelGenResult MakeLevel(const Picture& picture, std::uint64_t seed, const Figur
     result._check = std::move(check);
     return result;
   }
-  return refuse(lastReason);
+  mark(lastSquares);
+  return refuse(lastFault, lastReason);
 }
 
 }  // namespace kelvano

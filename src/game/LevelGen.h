@@ -60,11 +60,28 @@ struct LevelPace {
 };
 LevelPace PaceFor(float difficulty);
 
+// What kind of refusal `_error` is, for a caller that says it in the player's words.
+enum class LevelGenFault {
+  None,
+  NoCells,        // nothing drawn
+  TooWide,        // more columns than the board
+  TooTall,        // more rows than a picture may have
+  UnknownColour,  // a letter without its colour line
+  Floating,       // cells with nothing under them
+  CellCount,      // regions of one colour no tiling covers
+  NoOrder,        // no drop order lands every figure
+  Unproven,       // the level made fails to load or to pass the check
+};
+
 struct LevelGenResult {
   std::optional<LevelData> _level;  // as the game loads it back from `_json`
   std::string _json;                // the level file
   LevelCheck _check;                // the checker's verdict and features of the level made
   std::string _error;               // why the picture cannot be made, one line
+  LevelGenFault _fault = LevelGenFault::None;
+  // The cells the refusal is about, as (row, column) of the picture's grid,
+  // top row 0: what an editor marks for the player to change.
+  std::vector<std::pair<int, int>> _faultCells;
 
   bool Made() const { return _level.has_value(); }
 };

@@ -6,6 +6,7 @@
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/ModelLevel.h"
+#include "game/PlayerLevelCode.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
 #include "game/SpecialLevel.h"
@@ -21,8 +22,7 @@ namespace {
 
 std::optional<SpecialLevel> RemadeSpecialLevel(const SavedLevel& saved, std::string& why) {
   if (saved.kind == SavedLevelKind::Daily) return MakeDailyLevel(saved.id);
-  why = "player levels are not made by this game yet";
-  return std::nullopt;
+  return PlayerLevelFromCode(saved.id, &why);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
 #include "game/LevelNames.h"
+#include "game/ScreenLevelEditor.h"
 #include "game/ScreenMenu.h"
+#include "game/ScreenMyLevels.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -62,6 +64,18 @@ void ScreenLevelMap::Awake() {
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener([self] {
       if (self) self->Close();
+    });
+  }
+  if (auto* b = _drawButton.get()) {
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([self] {
+      if (self) self->OpenEditor();
+    });
+  }
+  if (auto* b = _myLevelsButton.get()) {
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([self] {
+      if (self) self->OpenMyLevels();
     });
   }
   for (auto& node : _nodes) {
@@ -255,6 +269,20 @@ void ScreenLevelMap::ChooseLevel(int level) {
 void ScreenLevelMap::Close() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
   GUIController::Instance().HideScreen(this);
+}
+
+void ScreenLevelMap::OpenEditor() {
+  if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
+  GUIController& gui = GUIController::Instance();
+  gui.HideScreen(this);
+  if (auto* editor = gui.FoundScreen<ScreenLevelEditor>()) gui.ShowScreen(editor, false);
+}
+
+void ScreenLevelMap::OpenMyLevels() {
+  if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
+  GUIController& gui = GUIController::Instance();
+  gui.HideScreen(this);
+  if (auto* screen = gui.FoundScreen<ScreenMyLevels>()) gui.ShowScreen(screen, false);
 }
 
 void ScreenLevelMap::BackButton() { Close(); }

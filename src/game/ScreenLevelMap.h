@@ -28,6 +28,8 @@ class ScreenLevelMap : public GUIScreen {
  public:
   // Scene data.
   engine::Ref<engine::Button> _closeButton;
+  engine::Ref<engine::Button> _drawButton;        // the level editor (may be absent)
+  engine::Ref<engine::Button> _myLevelsButton;    // the player's own levels (may be absent)
   engine::Ref<engine::RectTransform> _viewport;   // the area the path scrolls in
   std::vector<engine::Ref<LevelMapNode>> _nodes;  // the stops, reused as the path scrolls
   const LevelConfig* _levelConfig = nullptr;      // else the play driver's
@@ -54,6 +56,8 @@ class ScreenLevelMap : public GUIScreen {
   void BackButton() override;
 
   void Close();
+  void OpenEditor();
+  void OpenMyLevels();
   // What a tap on the stop of `level` does.
   void ChooseLevel(int level);
   // Brings `level` near the middle of the view.

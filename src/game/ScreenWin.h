@@ -19,6 +19,8 @@
 
 namespace kelvano {
 
+struct SpecialLevel;
+
 class ScreenWin : public GUIScreen {
  public:
   // Scene data.
@@ -62,6 +64,8 @@ class ScreenWin : public GUIScreen {
   void Awake() override;
   void OnShow() override;
   void NextLevel();
+  // A daily puzzle's or a drawn level's win.
+  bool Special() const { return _special; }
 
   // Time from the screen's show to the first star, and between stars.
   static constexpr float kFirstStarDelay = 0.3f;

@@ -15,6 +15,7 @@
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
 #include "game/DailyPuzzle.h"
+#include "game/PlayerLevelCode.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -23,6 +24,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/sdl/SdlAudioService.h"
+#include "platform/sdl/SdlShare.h"
 #include "platform/services/DesktopAdsSdk.h"
 #include "platform/services/DesktopAnalyticsSdk.h"
 #include "platform/services/DesktopAppEventsSdk.h"
@@ -152,6 +154,13 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
   app.add_flag("--daily", o.daily, "Open today's daily puzzle at start (with --autoplay, the bot plays it first)");
   app.add_option("--date", o.date, "The day the daily puzzle takes as today, YYYY-MM-DD (default: the device's)")
       ->check(Date());
+  app.add_option("--level", o.level,
+                 "Play the player level of this share code at start (with --autoplay, the bot plays it)")
+      ->check(CLI::Validator(
+          [](std::string& code) {
+            return code.size() <= 4 * kMaxCodeChars ? std::string() : std::string("the code is too long");
+          },
+          "CODE"));
   app.add_option("--screens", o.screens, "Draw every screen once, offscreen, into DIR/<ScreenClass>.png, then quit")
       ->check(Folder())
       ->excludes("--autoplay");
@@ -181,7 +190,7 @@ int ParseCommandLine(int argc, char** argv, LaunchOptions& o) {
         << "Usage: kelvano [--headless] [--step S] [--data-dir DIR] [--lang CODE] [--seed N] [--capture DIR] "
            "[--fullscreen|--windowed] [--size WxH] [--safe-area T,R,B,L] [--frames N] [--verbose] [--no-ads] "
            "[--ad-fill RATE] [--ad-delay SECONDS] [--autoplay N] [--replay L] [--daily] [--date YYYY-MM-DD] "
-           "[--screens DIR] [--help] [--version]\n"
+           "[--level CODE] [--screens DIR] [--help] [--version]\n"
         << e.what() << "\n";
     return 2;
   }
@@ -298,6 +307,9 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
   // the page opens links itself.)
   static engine::DesktopUrlOpener urlOpener;
   if (!o.headless) engine::Services::SetUrlOpener(&urlOpener);
+  // A shared level's code goes to the clipboard. (A browser has its own share.)
+  static engine::SdlShareService share;
+  engine::Services::SetShare(&share);
 #endif
   // Headless runs keep their records too: the analytics and notification files
   // are how a scripted run is checked.
@@ -320,6 +332,7 @@ void GameSession::Begin() {
   if (o.autoplay > 0) p.autoplay = std::make_unique<Autoplay>(o.autoplay, *p.engine, backend_, o.replay - 1);
   // The policy gate comes before the game scene's bootstrap: it reads at the player's text size too.
   GameOptions::ApplyTextScale();
+  if (!o.level.empty()) OpenLevelCodeAtStart(o.level);
   engine::SceneManager::LoadScene(0);
 }
 

@@ -31,6 +31,7 @@ struct LaunchOptions {
   std::string screens;  // folder for one picture of every screen, then quit
   bool daily = false;   // the first game scene plays today's daily puzzle
   std::string date;     // "YYYY-MM-DD": the day the daily puzzle takes as today; empty: the device's
+  std::string level;    // a player level's share code, played at start
   int width = 0, height = 0;  // window (or offscreen picture) size; 0: the backend's default
   static constexpr int kMaxSide = 8192;  // the largest width or height --size takes
   float insets[4] = {0, 0, 0, 0};  // safe-area insets in pixels: top, right, bottom, left

@@ -48,6 +48,10 @@ void Input::TakeBackKey(const void* owner) {
 }
 void Input::ReleaseBackKey(const void* owner) { std::erase(RunContext::Current().backKeyOwners, owner); }
 const InputSnapshot& Input::Snapshot() { return Current(); }
+void Input::StartTextInput() { RunContext::Current().textInput = true; }
+void Input::StopTextInput() { RunContext::Current().textInput = false; }
+bool Input::TextInputActive() { return RunContext::Current().textInput; }
+
 void Input::SetSnapshot(const InputSnapshot& snapshot) {
   Current() = snapshot;
   RunContext& run = RunContext::Current();

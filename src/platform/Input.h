@@ -3,15 +3,57 @@
 // screen, and the keys, read once per frame into a snapshot. Screen positions
 // are in pixels, x to the right, y upwards from the bottom-left corner.
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 enum class Key : int {
   None = 0,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Space, Enter, Escape, Back, Tab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Space,
+  Enter,
+  Escape,
+  Back,
+  Tab,
+  Backspace,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Count
 };
 
@@ -37,6 +79,8 @@ struct InputSnapshot {
   bool foreground = false;    // the app came back (is shown again) this frame
   bool redraw = false;        // what the screen showed was lost: draw it again
   std::vector<Touch> touches;  // every finger down now or lifted this frame
+  // UTF-8 typed (or pasted) this frame, while text input is on.
+  std::string text;
 };
 
 // One frame's report of the fingers an input source keeps: each as it is now,
@@ -68,6 +112,11 @@ class Input {
   static void ReleaseBackKey(const void* owner);
   // The back key as the view that owns it reads it.
   static bool OwnBackKeyDown();
+  // Text entry: while it is on the device sends typed text (a phone shows its
+  // keyboard) in the snapshot's `text`, and Ctrl+V pastes.
+  static void StartTextInput();
+  static void StopTextInput();
+  static bool TextInputActive();
   static const InputSnapshot& Snapshot();
   static void SetSnapshot(const InputSnapshot& snapshot);
 };

@@ -104,6 +104,7 @@ struct RunContext {
   std::map<std::string, Templates::Factory> templates;
   LogSwitches log;
   InputSnapshot input;
+  bool textInput = false;  // a text field wants typed text
   // Views that own the back key now (Input::TakeBackKey), and whether one did
   // at any moment of this frame.
   std::vector<const void*> backKeyOwners;

@@ -27,7 +27,11 @@ void ScriptedInput::Poll(InputSnapshot& out) {
   out.foreground = foreground_;
   background_ = foreground_ = false;
   ReportTouches(touches_, out.touches);
+  out.text = std::move(text_);
+  text_.clear();
 }
+
+void ScriptedInput::Type(const std::string& text) { text_ += text; }
 
 void ScriptedInput::TouchDown(long long id, glm::vec2 pos) {
   std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });

@@ -17,6 +17,7 @@ class ScriptedInput : public IInputSource {
   void Move(glm::vec2 pos);
   void Up();
   void PressKey(Key key);  // down for one frame
+  void Type(const std::string& text);  // reaches the next frame's snapshot
   void HoldKey(Key key);
   void ReleaseKey(Key key);
   // Fingers besides the primary pointer, by a number of the test's choosing.
@@ -39,6 +40,7 @@ class ScriptedInput : public IInputSource {
   std::set<Key> held_;
   std::vector<Key> pressed_;
   std::vector<Key> once_;
+  std::string text_;
 };
 
 }  // namespace engine

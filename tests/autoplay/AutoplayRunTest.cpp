@@ -185,6 +185,36 @@ TEST(AutoplayRun, PlaysTheDailyPuzzleOfTheDateFirstAndLeavesTheCounterAlone) {
   EXPECT_EQ(record->_stars.count("2028-02-29"), 1u);
 }
 
+TEST(AutoplayRun, PlaysThePlayerLevelOfACodeFirstAndABadCodeOnlySaysWhy) {
+  // A heart: its share code, as a link or My levels gives it.
+  const std::string heart = "AS8BEAEQEREREREXcREBEREQABERAAABEAAFSGVhcnSoYA";
+  testing_support::TempDir data;
+  const RunResult run = RunKelvano("--headless --autoplay 2 --seed 3 --level " + heart + " --data-dir " + data.path());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const auto levels = Records(run.out, "level=");
+  ASSERT_EQ(levels.size(), 2u) << run.out;
+  EXPECT_EQ(levels[0].at("special"), "player");
+  EXPECT_EQ(levels[0].at("pops"), "64") << "the heart's 32 bubbles, both sides";
+  EXPECT_EQ(levels[0].at("reward"), "0");
+  EXPECT_EQ(levels[1].count("special"), 0u);
+  EXPECT_EQ(levels[1].at("level"), "1") << "the counter was still at the first level";
+  std::ifstream kept(fs::path(data.path()) / "PlayerLevels.json");
+  const std::string list((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_NE(list.find(heart), std::string::npos) << "the level is kept in My levels";
+
+  testing_support::TempDir other;
+  const RunResult bad = RunKelvano("--headless --autoplay 1 --seed 3 --level " + heart.substr(0, 40) +
+                                   " --data-dir " + other.path());
+  EXPECT_EQ(bad.status, 0) << bad.out;
+  EXPECT_NE(bad.out.find("The level code given at launch opens no level: This code is mistyped or cut short"),
+            std::string::npos)
+      << bad.out;
+  const auto played = Records(bad.out, "level=");
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].count("special"), 0u);
+  EXPECT_FALSE(fs::exists(fs::path(other.path()) / "PlayerLevels.json")) << "a bad code stores nothing";
+}
+
 // A plain colour everywhere means nothing was drawn over the clear.
 bool SeveralColours(SDL_Surface* s) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

@@ -261,3 +261,55 @@ TEST(LevelpackTool, MakesTheListTheSameWayEveryTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an editor needs of a refusal: its kind, and the cells to mark as
+// (row, column) of the picture as drawn.
+TEST(LevelGen, RefusalsNameTheirKindAndTheCellsAtFault) {
+  using Cells = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* what;
+    std::string grid;
+    LevelGenFault fault;
+    Cells cells;  // exactly these; empty: some, all drawn
+  };
+  const std::string head = "name Test\ncolour r E23B4E\ncolour b 3D7BFF\n";
+  const Case cases[] = {
+      {"nothing drawn", "....\n", LevelGenFault::NoCells, {}},
+      {"cells that float over an empty row", ".bb.\n....\nrrrr\n", LevelGenFault::Floating, {{0, 1}, {0, 2}}},
+      {"a float in the middle of a wide picture",
+       "........\n...rr...\n........\nbbbbbbbb\n",
+       LevelGenFault::Floating,
+       {{1, 3}, {1, 4}}},
+      {"a cell count no tiling reaches", "rbrbrbrb\nbrbrbrbr\n", LevelGenFault::CellCount, {}},
+      {"a hole under an overhang", "rrrrrr\n..bb..\n", LevelGenFault::NoOrder, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LevelGenResult result = Make(head + c.grid);
+    EXPECT_FALSE(result.Made());
+    EXPECT_EQ(result._fault, c.fault) << result._error;
+    if (!c.cells.empty()) {
+      EXPECT_EQ(result._faultCells, c.cells);
+    } else if (c.fault != LevelGenFault::NoCells) {
+      // Every mark is on a drawn cell.
+      std::vector<std::string> rows;
+      std::string text = c.grid;
+      for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1))
+        rows.push_back(text.substr(0, at));
+      EXPECT_FALSE(result._faultCells.empty());
+      for (const auto& [r, col] : result._faultCells) {
+        ASSERT_LT(static_cast<std::size_t>(r), rows.size());
+        EXPECT_NE(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)], '.') << r << "," << col;
+      }
+    }
+  }
+  // Every cell of a checkerboard is a region of its own: all of them are marked.
+  EXPECT_EQ(Make(head + "rbrbrbrb\nbrbrbrbr\n")._faultCells.size(), 16u);
+  const LevelGenResult made = Make(kDuck);
+  EXPECT_EQ(made._fault, LevelGenFault::None);
+  EXPECT_TRUE(made._faultCells.empty());
+}
+
+}  // namespace

@@ -22,6 +22,8 @@
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
 #include "game/DailyPuzzle.h"
+#include "game/ScreenLevelEditor.h"
+#include "game/ScreenMyLevels.h"
 #include "game/ScreenWin.h"
 #include "game/SpecialLevel.h"
 #include "localization/LocalizationTable.h"
@@ -44,6 +46,7 @@
 #include "support/TestWorld.h"
 #include "ui/CustomToast.h"
 #include "ui/GUIController.h"
+#include "ui/ScreenTextEntry.h"
 
 namespace kelvano {
 namespace {
@@ -337,6 +340,35 @@ class AllTextsFitTest : public ::testing::TestWithParam<FitCase> {
       world.Step(2);
       look(*toast->text.get(), std::string("toast ") + key);
     }
+    // The editor's one line, the entry's title and hint, My levels' changing
+    // words, and the toasts of My levels, a share code's among them.
+    const auto texts = TableTexts("Localization.xml", Code());
+    auto shown = [&](engine::Text* label, const std::string& key, const std::string& fill = "128") {
+      ASSERT_NE(label, nullptr) << key;
+      std::string text = texts.at(key);
+      if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, fill);
+      if (size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, "100");
+      label->SetText(text);
+      world.Step(2);
+      look(*label, "label " + label->gameObject().name + " " + key);
+    };
+    GUIController& gui = GUIController::Instance();
+    ScreenLevelEditor* editor = gui.FoundScreen<ScreenLevelEditor>();
+    ASSERT_NE(editor, nullptr);
+    for (const char* key :
+         {"code_empty", "code_too_long", "code_unreadable", "code_damaged", "code_newer", "code_broken", "code_loaded",
+          "make_no_cells", "make_floating", "make_cell_count", "make_no_order", "make_unproven"})
+      shown(editor->_statusText.get(), key);
+    ScreenTextEntry* entry = gui.FoundScreen<ScreenTextEntry>();
+    ASSERT_NE(entry, nullptr);
+    shown(entry->_titleText.get(), "code_entry_title");
+    shown(entry->_placeholderText.get(), "code_entry_placeholder");
+    shown(entry->_placeholderText.get(), "editor_default_name");
+    ScreenMyLevels* mine = gui.FoundScreen<ScreenMyLevels>();
+    ASSERT_NE(mine, nullptr);
+    shown(mine->_rows[0]._deleteText.get(), "mylevels_delete_sure");
+    for (const char* key : {"mylevels_full", "mylevels_not_saved", "share_copied", "share_failed"})
+      shown(toast->text.get(), key);
   }
 
   std::string Code() const {

@@ -10,6 +10,7 @@
 #include "game/ColourSymbols.h"
 #include "game/ColourVision.h"
 #include "game/FigureObject.h"
+#include "game/LevelResume.h"
 #include "game/ParticleBurst.h"
 #include "game/ScreenGame.h"
 #include "platform/Engine.h"
@@ -151,8 +152,8 @@ class ReducedMotionPlayTest : public PlayFixture {
     run.particlesAtWin = ParticlesAlive();
     run.pops = Level().CountPop();
     run.won = Level().CountPopKill() >= Level().CountPop();
-    // On to the win screen, which closes the level in play: the next play starts afresh, not resumed.
-    world.StepSeconds(2.0f);
+    // As the win screen would: the next play starts afresh, not resumed.
+    if (kelvano::LevelResume* resume = kelvano::LevelResume::InScene()) resume->Clear();
     return run;
   }
 };

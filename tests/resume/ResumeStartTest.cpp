@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "game/DailyPuzzle.h"
+#include "game/PlayerLevelCode.h"
 #include "game/ScreenGame.h"
 #include "game/SpecialLevel.h"
 #include "game/ScreenWin.h"
@@ -246,6 +247,35 @@ TEST(ResumeStart, AReplayResumesAsAReplayAndItsWinLeavesTheCounter) {
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "a replay's win leaves the counter where it was";
   EXPECT_EQ(LevelProgress::BestStars(1), LevelProgress::kMaxStars);
   EXPECT_FALSE(resume_support::SavedFileExists(dir.path()));
+}
+
+// A level a player drew resumes from its share code.
+TEST(ResumeStart, APlayerLevelResumesFromItsCode) {
+  const std::string heart = "AS8BEAEQEREREREXcREBEREQABERAAABEAAFSGVhcnSoYA";
+  testing_support::TempDir dir;
+  {
+    GameRun run(dir.path());
+    std::string why;
+    std::optional<SpecialLevel> level = PlayerLevelFromCode(heart, &why);
+    ASSERT_TRUE(level) << why;
+    PlaySpecialLevel(std::move(*level));
+    ASSERT_TRUE(testing_support::PlayUntil(*run.world, *run.bot, [&] {
+      ModelLevel* model = run.Model();
+      return GameRun::InPlay() && model && model->LandedPoses().size() == 2;
+    }));
+    run.world->engine().NotifyPause(true);
+    const std::optional<SavedLevel> saved = resume_support::SavedOnDisk(dir.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->kind, SavedLevelKind::Player);
+    EXPECT_EQ(saved->id, heart);
+  }
+  EndSpecialLevel();
+  GameRun next(dir.path());
+  ASSERT_TRUE(next.world->StepUntil([] { return GameRun::InPlay(); }, 900));
+  EXPECT_EQ(next.LinesStartingWith("resumed "), std::vector<std::string>{"resumed level=" + heart + " landed=2 pops=0"});
+  ASSERT_NE(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(SpecialLevelInPlay()->kind, SpecialKind::Player);
+  EndSpecialLevel();
 }
 
 // A daily resumes as the day it began, even once the clock has passed midnight,

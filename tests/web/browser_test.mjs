@@ -301,6 +301,67 @@ try {
   await page.goto(url, { waitUntil: "load" });
   await started("after the win");
 
+  // 7b. A shared level's link opens the level at once and keeps it in My
+  //     levels; the bot plays it through "?args="; the counter stays where it
+  //     was; a bad code gives one line and changes nothing stored.
+  const heart = "AS8BEAEQEREREREXcREBEREQABERAAABEAAFSGVhcnSoYA";
+  const waitLine = async (text, ms) => {
+    for (let i = 0; i < ms / 100 && !lines.some((l) => l.includes(text)); i++) await sleep(100);
+    return lines.some((l) => l.includes(text));
+  };
+  lines.length = 0;
+  await page.goto(url + "?level=" + heart, { waitUntil: "load" });
+  await started("a shared level's link");
+  check(await waitLine("Playing the level of code " + heart, 15000), "?level=CODE opens that level at once");
+  await sleep(7000);
+  await page.screenshot({ path: path.join(shots, "shared-level.png") });
+  await synced();
+  const kept = await file("PlayerLevels.json");
+  check(kept !== null && kept.includes(heart), "the shared level is kept in My levels, in IndexedDB");
+  lines.length = 0;
+  await page.goto(url + "?level=" + heart + "&args=--autoplay%201", { waitUntil: "load" });
+  await started("the bot on a shared level");
+  await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 120000 }).catch(() => {});
+  const sharedStatus = await page.evaluate(() => window.kelvanoExitStatus);
+  check(sharedStatus === 0 && lines.some((l) => /^level=.*result=won.*special=player/.test(l)),
+    `the bot won the shared level (exit status ${sharedStatus})`);
+  await synced();
+  check((await level()) === reached + 1, "a shared level leaves the level counter where it was");
+  lines.length = 0;
+  await page.goto(url + "?level=not*a*code", { waitUntil: "load" });
+  await started("a bad code in the link");
+  check(await waitLine("opens no level: This is not a level code", 15000), "a bad code gives one line");
+  await sleep(3500);
+  await page.screenshot({ path: path.join(shots, "shared-level-bad.png") });
+  check((await file("PlayerLevels.json")) === kept, "a bad code changes nothing stored");
+  await page.goto(url, { waitUntil: "load" });
+  await started("after the shared levels");
+  await sleep(3500);
+  // The editor by touch, a code typed on the keyboard into its entry, Make.
+  lines.length = 0;
+  await withoutAd();
+  for (const name of ["MapButton", "DrawButton", "CodeButton"]) {
+    const button = named(await ui(), name);
+    check(!!button, `the ${name} is there to tap`);
+    if (button) await centre(button);
+    await sleep(900);
+  }
+  const cat = "ARMQARERIiIDQ2F0C9U";
+  await page.keyboard.type(cat);
+  await sleep(300);
+  await page.screenshot({ path: path.join(shots, "editor-code-entry.png") });
+  await page.keyboard.press("Enter");
+  await sleep(900);
+  await page.screenshot({ path: path.join(shots, "editor-code-read.png") });
+  const make = named(await ui(), "MakeButton");
+  if (make) await centre(make);
+  check(await waitLine("Made the level of code " + cat, 10000),
+    "a code typed into the editor's entry is read, and Make plays its level");
+  await sleep(6000);
+  await page.screenshot({ path: path.join(shots, "editor-code-played.png") });
+  await page.goto(url, { waitUntil: "load" });
+  await started("after the editor");
+
   // 8. A phone with a notch: a status bar of 47 and a home indicator of 34 CSS
   // pixels. The coin pill, the home button and the banner lie inside them, on
   // the 390 x 844 phone and on a 360 x 640 one, and everything that takes taps

@@ -42,8 +42,9 @@ CustomToastService toasts;
 // Names of every screen template the game scene creates, bottom layer first.
 const std::vector<std::string>& ScreenNames() {
   static const std::vector<std::string> names = {
-      "ScreenGame",  "ScreenMenu",      "ScreenTop",       "ScreenWin",         "ScreenFail",     "ScreenExtraLife",
-      "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting", "ScreenMessageExit", "ScreenShopSkin", "ScreenLevelMap"};
+      "ScreenGame",      "ScreenMenu",      "ScreenTop",         "ScreenWin",      "ScreenFail",
+      "ScreenExtraLife", "ScreenExtraTime", "ScreenFakeLoading", "ScreenSetting",  "ScreenMessageExit",
+      "ScreenShopSkin",  "ScreenLevelMap",  "ScreenLevelEditor", "ScreenMyLevels", "ScreenTextEntry"};
   return names;
 }
 

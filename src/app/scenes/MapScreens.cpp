@@ -21,6 +21,7 @@ constexpr int kPoolNodes = 9;
 constexpr int kPathDots = 3;
 constexpr float kBubble = 132;
 constexpr float kHeader = 230;
+constexpr float kFooter = 150;
 
 constexpr engine::Color kRing{1, 1, 1, 0.55f};
 // An unearned star: the ink, strong enough to read on the sky (about 3.8:1).
@@ -82,7 +83,8 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
 
   // The path scrolls under the title bar, which is drawn after it and takes
   // the presses over it.
-  GameObject& view = UiNode(root, "Viewport", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kHeader / 2}, {0, -kHeader}});
+  GameObject& view =
+      UiNode(root, "Viewport", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kFooter - kHeader) / 2}, {0, -kHeader - kFooter}});
   engine::Image& viewBack = view.AddComponent<engine::Image>();
   viewBack.color = {0, 0, 0, 0};
   viewBack.raycastTarget = true;
@@ -101,7 +103,20 @@ GameObject& BuildScreenLevelMap(GameObject* parent) {
       RoundButton(header.gameObject(), "CloseButton", At({1, 1}, {-86, -110}, {104, 104}), "close", palette::kWarn);
   close.gameObject().AddComponent<LeftHandMirror>();
 
+  // The player's own levels, on a bar along the bottom over the path.
+  engine::Image& bar = Panel(root, "FooterBar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooter}}, palette::kSky, 0);
+  bar.raycastTarget = true;
+  Panel(bar.gameObject(), "Edge", {{0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, 14}}, {0.20f, 0.13f, 0.33f, 0.10f}, 0)
+      .raycastTarget = false;
+  engine::Button& draw = TextButton(bar.gameObject(), "DrawButton", At({0.5f, 0.5f}, {-165, 0}, {300, 104}),
+                                    DLocalizationManager::Instance().GetLocalText("map_draw"), palette::kGood, 40);
+  engine::Button& mine =
+      TextButton(bar.gameObject(), "MyLevelsButton", At({0.5f, 0.5f}, {165, 0}, {300, 104}),
+                 DLocalizationManager::Instance().GetLocalText("mylevels_title"), palette::kPrimary, 40);
+
   ScreenLevelMap& screen = root.AddComponent<ScreenLevelMap>();
+  screen._drawButton = &draw;
+  screen._myLevelsButton = &mine;
   screen.guiLayer = ScreenLayer::Popup;
   screen.appearEffect = GUIScreen::EffectType::Alpha;
   screen.fadeEffect = GUIScreen::EffectType::Alpha;

@@ -1,5 +1,6 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/EditorScreens.h"
 #include "app/scenes/MapScreens.h"
 #include "app/scenes/MenuScreens.h"
 #include "app/scenes/PlayScreens.h"
@@ -14,6 +15,7 @@ void RegisterScenes() {
   RegisterResultScreenTemplates();
   RegisterMenuScreenTemplates();
   RegisterMapScreenTemplates();
+  RegisterEditorScreenTemplates();
   engine::SceneManager::ClearBuildList();
   engine::SceneManager::AddToBuild(kPolicyScene, BuildPolicyScene);
   engine::SceneManager::AddToBuild(kGameScene, BuildGameScene);

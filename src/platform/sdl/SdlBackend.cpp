@@ -588,6 +588,13 @@ bool SdlBackend::SavePng(const RenderList& list, const std::string& path, int wi
 void SdlBackend::Poll(InputSnapshot& out) {
   Impl& s = *impl_;
   s.input.SetGeometry(s.Size(), s.WindowSize());
+  // A text field of the game asks for typed text (a phone brings up its keyboard).
+  if (s.window && Input::TextInputActive() != static_cast<bool>(SDL_IsTextInputActive())) {
+    if (Input::TextInputActive())
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     s.input.Handle(event);

@@ -17,6 +17,7 @@ Key KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_AC_BACK: return Key::Back;
     case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     default: return Key::None;
   }
 }
@@ -148,9 +149,25 @@ void InputMapper::Handle(const SDL_Event& e) {
       FingerUp(e.tfinger.fingerId, FromTouch(e.tfinger.x, e.tfinger.y));
       if (owner_ == Owner::Finger && e.tfinger.fingerId == finger_) Release(FromTouch(e.tfinger.x, e.tfinger.y));
       break;
+    case SDL_TEXTINPUT:
+      // Bounded per frame: a held key or a huge paste cannot grow it without end.
+      if (text_.size() < kMaxTextBytes) text_ += e.text.text;
+      break;
     case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
+      // Paste into a text field; held-down Backspace repeats as a keyboard does.
+      if (SDL_IsTextInputActive() && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL)) {
+        if (char* clip = SDL_GetClipboardText()) {
+          std::string pasted = clip;
+          SDL_free(clip);
+          if (text_.size() + pasted.size() <= kMaxTextBytes) text_ += pasted;
+        }
+        break;
+      }
+      if (e.key.repeat && !(e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE && SDL_IsTextInputActive())) break;
       Key k = KeyFromScancode(e.key.keysym.scancode);
+      // Letters and blanks typed into a text field are text, not the game's
+      // keys (E turns a copy, F takes a screenshot).
+      if (SDL_IsTextInputActive() && ((k >= Key::A && k <= Key::Z) || k == Key::Space || k == Key::Tab)) break;
       if (k == Key::None) break;
       if (std::find(held_.begin(), held_.end(), k) == held_.end()) held_.push_back(k);
       if (std::find(down_.begin(), down_.end(), k) == down_.end()) down_.push_back(k);
@@ -183,6 +200,8 @@ void InputMapper::Fill(InputSnapshot& out) {
   out.keysDown = down_;
   out.keysHeld = held_;
   down_.clear();
+  out.text = std::move(text_);
+  text_.clear();
   out.quit = quit_;
   out.redraw = redraw_;
   redraw_ = false;

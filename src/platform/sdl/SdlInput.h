@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // SDL events to the engine's per-frame input snapshot. Presses are queued as
 // edges and handed out one per frame, so a tap that goes down and up between
 // two frames is seen as a press in one frame and a release in the next.
@@ -31,6 +32,8 @@ class InputMapper {
     glm::vec2 position;
   };
   static constexpr int kMaxEdges = 16;
+  static constexpr std::size_t kMaxTextBytes = 4096;
+  std::string text_;
 
   glm::vec2 FromWindow(float x, float y) const;
   glm::vec2 FromTouch(float x, float y) const;

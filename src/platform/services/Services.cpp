@@ -32,6 +32,7 @@ Slot<IAnalyticsSdk, NullAnalyticsSdk> analytics;
 Slot<IAppEventsSdk, NullAppEventsSdk> appEvents;
 Slot<INotificationService, NullNotificationService> notifications;
 Slot<IUrlOpener, NullUrlOpener> urlOpener;
+Slot<IShareService, NullShareService> share;
 }  // namespace
 
 IAudioService& Services::Audio() { return audio.Get(); }
@@ -42,6 +43,7 @@ IAnalyticsSdk& Services::Analytics() { return analytics.Get(); }
 IAppEventsSdk& Services::AppEvents() { return appEvents.Get(); }
 INotificationService& Services::Notifications() { return notifications.Get(); }
 IUrlOpener& Services::UrlOpener() { return urlOpener.Get(); }
+IShareService& Services::Share() { return share.Get(); }
 
 void Services::SetAudio(IAudioService* service) { audio.Set(service); }
 void Services::SetHaptics(IHapticsService* service) { haptics.Set(service); }
@@ -51,5 +53,6 @@ void Services::SetAnalytics(IAnalyticsSdk* sdk) { analytics.Set(sdk); }
 void Services::SetAppEvents(IAppEventsSdk* sdk) { appEvents.Set(sdk); }
 void Services::SetNotifications(INotificationService* service) { notifications.Set(service); }
 void Services::SetUrlOpener(IUrlOpener* opener) { urlOpener.Set(opener); }
+void Services::SetShare(IShareService* service) { share.Set(service); }
 
 }  // namespace engine

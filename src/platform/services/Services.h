@@ -10,6 +10,7 @@
 #include "platform/services/AudioService.h"
 #include "platform/services/HapticsService.h"
 #include "platform/services/NotificationService.h"
+#include "platform/services/ShareService.h"
 #include "platform/services/ToastService.h"
 #include "platform/services/UrlOpener.h"
 
@@ -25,6 +26,7 @@ class Services {
   static IAppEventsSdk& AppEvents();                            // App-events SDK
   static INotificationService& Notifications();                 // Local notifications
   static IUrlOpener& UrlOpener();                               // The system's browser
+  static IShareService& Share();                                // Share sheet or clipboard
 
   static void SetAudio(IAudioService* service);                 // nullptr puts the built-in back
   static void SetHaptics(IHapticsService* service);
@@ -34,6 +36,7 @@ class Services {
   static void SetAppEvents(IAppEventsSdk* sdk);
   static void SetNotifications(INotificationService* service);
   static void SetUrlOpener(IUrlOpener* opener);
+  static void SetShare(IShareService* service);
 };
 
 }  // namespace engine

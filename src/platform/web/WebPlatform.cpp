@@ -147,6 +147,75 @@ std::vector<std::string> PageArguments() {
   return out;
 }
 
+std::string PageLevelCode() {
+  char* text = reinterpret_cast<char*>(EM_ASM_INT({
+    var code = new URLSearchParams(window.location.search).get("level") || "";
+    // Far longer than any code: the game refuses it with its own line.
+    return stringToNewUTF8(code.substring(0, 2048));
+  }));
+  std::string out = text ? text : "";
+  std::free(text);
+  return out;
+}
+
+std::string PageTextInput(bool wanted) {
+  // clang-format off
+  char* text = reinterpret_cast<char*>(EM_ASM_INT({
+    var field = Module.kelvanoTextField;
+    if ($0 && !field) {
+      field = document.createElement("input");
+      field.type = "text";
+      field.autocomplete = "off";
+      field.setAttribute("autocapitalize", "off");
+      field.setAttribute("aria-hidden", "true");
+      field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;" +
+                            "font-size:16px;pointer-events:none";
+      Module.kelvanoTyped = "";
+      field.addEventListener("input", function() {
+        Module.kelvanoTyped += field.value;
+        field.value = "";
+      });
+      // Typed characters reach the game through the field alone, not twice
+      // through SDL's own key handling; Backspace and Enter go on as keys.
+      var keep = function(e) { if (e.key !== "Backspace" && e.key !== "Enter" && e.key !== "Escape") e.stopPropagation(); };
+      field.addEventListener("keypress", keep);
+      field.addEventListener("keydown", keep);
+      document.body.appendChild(field);
+      Module.kelvanoTextField = field;
+    }
+    if (field) {
+      if ($0 && document.activeElement !== field) field.focus({ preventScroll: true });
+      if (!$0 && document.activeElement === field) field.blur();
+    }
+    var typed = Module.kelvanoTyped || "";
+    Module.kelvanoTyped = "";
+    return typed ? stringToNewUTF8(typed.substring(0, 4096)) : 0;
+  }, wanted ? 1 : 0));
+  // clang-format on
+  std::string out = text ? text : "";
+  std::free(text);
+  return out;
+}
+
+ShareResult WebShareService::Share(const std::string& title, const std::string& text, const std::string& query) {
+  (void)text;
+  // clang-format off
+  const int how = EM_ASM_INT({
+    var url = location.origin + location.pathname + "?" + UTF8ToString($1);
+    if (navigator.share) {
+      navigator.share({ title: UTF8ToString($0), url: url }).catch(function() {});
+      return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(url).catch(function() {});
+      return 2;
+    }
+    return 0;
+  }, title.c_str(), query.c_str());
+  // clang-format on
+  return how == 1 ? ShareResult::Shared : how == 2 ? ShareResult::Copied : ShareResult::Failed;
+}
+
 void MountStorage(const std::string& folder, std::function<void()> ready) {
   StorageState& s = Storage();
   s.ready = std::move(ready);

@@ -8,12 +8,28 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/services/ShareService.h"
 #include "platform/services/UrlOpener.h"
 
 namespace engine::web {
 
 // The flags of the page's "?args=" (URL-encoded, split at spaces), after argv[0].
 std::vector<std::string> PageArguments();
+// The page's "?level=": a player level's share code, or empty.
+std::string PageLevelCode();
+
+// A phone's browser shows its keyboard only for a text field of the page: while
+// the game asks for text, a field the player does not see has the focus and
+// what is typed or pasted into it reaches the game as typed text (Backspace
+// and Enter as keys). Call once per frame; returns the text since the last call.
+std::string PageTextInput(bool wanted);
+
+// The page's link with "?<query>": the system's share sheet (Web Share) where
+// the browser has one, else the clipboard.
+class WebShareService final : public IShareService {
+ public:
+  ShareResult Share(const std::string& title, const std::string& text, const std::string& query) override;
+};
 
 // Mounts IndexedDB at `folder` and reads what it holds; `ready` runs once the
 // saved files are in place (also when IndexedDB is unavailable: the game then
