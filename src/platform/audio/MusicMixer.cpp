@@ -29,6 +29,39 @@ std::size_t PcmSource::Read(std::int16_t* out, std::size_t frames) {
   return written;
 }
 
+KeptThemeSource::KeptThemeSource(std::string_view clip, int sampleRate)
+    : stream_(clip, sampleRate, true), round_(std::max<std::uint64_t>(1, stream_.LoopFrames())) {
+  // Notes that ring past the end of a round sound over the start of the next:
+  // only the rounds after those tails are all alike.
+  const std::uint64_t end = stream_.EndFrame();
+  steady_ = end > round_ ? end - round_ : 0;
+  pcm_.resize(static_cast<std::size_t>(round_) * 2);
+}
+
+std::size_t KeptThemeSource::Read(std::int16_t* out, std::size_t frames) {
+  if (!kept_) {
+    stream_.Render(out, frames);
+    const std::uint64_t from = std::max(position_, steady_), to = std::min(position_ + frames, steady_ + round_);
+    for (std::uint64_t f = from; f < to; ++f) {
+      const std::size_t src = static_cast<std::size_t>(f - position_) * 2,
+                        dst = static_cast<std::size_t>(f % round_) * 2;
+      pcm_[dst] = out[src];
+      pcm_[dst + 1] = out[src + 1];
+    }
+    position_ += frames;
+    kept_ = position_ >= steady_ + round_;
+    return frames;
+  }
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t at = static_cast<std::size_t>(position_ % round_);
+    const std::size_t n = std::min<std::size_t>(frames - done, static_cast<std::size_t>(round_) - at);
+    std::copy_n(pcm_.data() + at * 2, n * 2, out + done * 2);
+    done += n;
+    position_ += n;
+  }
+  return frames;
+}
+
 MusicMixer::MusicMixer(int sampleRate) : sampleRate_(std::max(1, sampleRate)), scratch_(kScratchFrames * 2) {}
 
 float MusicMixer::StepFor(float seconds) const {

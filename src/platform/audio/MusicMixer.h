@@ -31,6 +31,27 @@ class ThemeSource final : public IMusicSource {
   MusicStream stream_;
 };
 
+// The procedural theme looping, made once: it plays as it is rendered until
+// one whole round has gone by as it sounds inside the loop (the tails of the
+// round before included), keeping that round, and from then on it is copied
+// from what was kept. Where the sound is mixed on the page's main thread (a
+// browser), that thread then makes the music once, not all the time, for four
+// bytes a frame of one round (some 3 MB at 48 kHz).
+class KeptThemeSource final : public IMusicSource {
+ public:
+  KeptThemeSource(std::string_view clip, int sampleRate);
+  std::size_t Read(std::int16_t* out, std::size_t frames) override;
+  bool Kept() const { return kept_; }  // the round is whole: no more rendering
+
+ private:
+  MusicStream stream_;
+  std::uint64_t round_ = 0;   // frames of one round
+  std::uint64_t steady_ = 0;  // from here on every round sounds the same
+  std::uint64_t position_ = 0;
+  std::vector<std::int16_t> pcm_;
+  bool kept_ = false;
+};
+
 // An effect played as music, read from the effects' cache rather than copied.
 class PcmSource final : public IMusicSource {
  public:
