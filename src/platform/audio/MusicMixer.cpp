@@ -39,17 +39,9 @@ KeptThemeSource::KeptThemeSource(std::string_view clip, int sampleRate)
 }
 
 std::size_t KeptThemeSource::Read(std::int16_t* out, std::size_t frames) {
-  if (!kept_) {
+  if (!Kept() || position_ < steady_) {
     stream_.Render(out, frames);
-    const std::uint64_t from = std::max(position_, steady_), to = std::min(position_ + frames, steady_ + round_);
-    for (std::uint64_t f = from; f < to; ++f) {
-      const std::size_t src = static_cast<std::size_t>(f - position_) * 2,
-                        dst = static_cast<std::size_t>(f % round_) * 2;
-      pcm_[dst] = out[src];
-      pcm_[dst + 1] = out[src + 1];
-    }
     position_ += frames;
-    kept_ = position_ >= steady_ + round_;
     return frames;
   }
   for (std::size_t done = 0; done < frames;) {
@@ -60,6 +52,18 @@ std::size_t KeptThemeSource::Read(std::int16_t* out, std::size_t frames) {
     position_ += n;
   }
   return frames;
+}
+
+void KeptThemeSource::Prepare(std::size_t frames) {
+  if (Kept()) return;
+  // Frame steady_ + k of the music sits at (steady_ + k) % round_ in the round.
+  const std::uint64_t from = steady_ + made_;
+  const std::uint64_t n = std::min<std::uint64_t>(frames, round_ - made_);
+  const std::uint64_t at = from % round_;
+  const std::uint64_t first = std::min(n, round_ - at);
+  stream_.RenderAt(from, pcm_.data() + at * 2, static_cast<std::size_t>(first));
+  if (first < n) stream_.RenderAt(from + first, pcm_.data(), static_cast<std::size_t>(n - first));
+  made_ += n;
 }
 
 MusicMixer::MusicMixer(int sampleRate) : sampleRate_(std::max(1, sampleRate)), scratch_(kScratchFrames * 2) {}
@@ -91,6 +95,11 @@ void MusicMixer::StopCurrent() {
 }
 
 void MusicMixer::SetGain(float gain) { gain_ = std::clamp(gain, 0.0f, 1.0f); }
+
+void MusicMixer::Prepare(std::size_t frames) {
+  for (Voice& v : voices_)
+    if (!v.stopping && !v.ended && v.source) v.source->Prepare(frames);
+}
 
 int MusicMixer::CurrentId() const {
   for (const Voice& v : voices_)

@@ -505,6 +505,14 @@ void SdlAudioService::Update(float realDeltaSeconds) {
     // A piece that does not loop has played out.
     std::lock_guard lock(s.musicMutex);
     if (!s.mixer.IsPlaying(s.musicId)) s.musicId = kNoSound;
+    // The kept theme is made three seconds of music per second, so a round
+    // is whole some five seconds in, also at a resting screen's few frames a
+    // second; at 60 frames a second a slice costs a desktop's frame about a
+    // fifth of a millisecond.
+    if (s.options.keepMusic) {
+      const float seconds = std::clamp(realDeltaSeconds, 1.0f / 60.0f, 0.25f);
+      s.mixer.Prepare(static_cast<std::size_t>(static_cast<float>(s.rate) * 3.0f * seconds));
+    }
   }
 }
 
