@@ -139,6 +139,21 @@ try {
     const busyMs = (playBusyAfter - playBusyBefore) * 1000;
     console.log(`play, CPU 4x slower: sound (${sound}) ${soundAfter[1] - soundBefore[1]} calls in 6 s, ` +
       `${(soundMs / 6000 * 100).toFixed(2)} % of the time, ${(soundMs / busyMs * 100).toFixed(1)} % of the main thread's work`);
+    // The same six seconds later on, the level still playing: the sound once
+    // its first seconds are over.
+    if (await page.evaluate(() => window.kelvanoExitStatus === undefined)) {
+      await page.emulateCPUThrottling(4);
+      const busy0 = (await page.metrics()).TaskDuration;
+      const sound0 = await page.evaluate(() => window.kelvanoSoundMs || 0);
+      await sleep(6000);
+      const busy1 = (await page.metrics()).TaskDuration;
+      const sound1 = await page.evaluate(() => window.kelvanoSoundMs || 0);
+      await page.emulateCPUThrottling(1);
+      const ended = await page.evaluate(() => window.kelvanoExitStatus !== undefined);
+      console.log(`play, CPU 4x slower, 6 s later${ended ? " (the level ended meanwhile)" : ""}: sound ` +
+        `${((sound1 - sound0) / 6000 * 100).toFixed(2)} % of the time, ` +
+        `${((sound1 - sound0) / ((busy1 - busy0) * 1000) * 100).toFixed(1)} % of the main thread's work`);
+    }
 
     // The level is won by now (or soon): the menu of the next level then idles.
     await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 60000 });

@@ -80,7 +80,7 @@ done
 
 # --- dependency cache --------------------------------------------------------------
 # Bump when the way the libraries are built changes.
-recipe=3
+recipe=4
 emver=$(dpkg-query -W -f='${Version}' emscripten)
 key_text="recipe $recipe emscripten $emver"
 for p in "${sources[@]}"; do key_text+=" $p ${version[$p]}"; done
@@ -159,11 +159,14 @@ build_dep() {
       # No game pads, haptics, sensors or battery readings, no stand-in video
       # or sound drivers (the game refuses them anyway), and none of the YUV
       # video formats, run-length coded surfaces or palette pictures: the game
-      # uses none.
+      # uses none. Nor SDL's generated blitters for every pair of formats: WebGL
+      # draws the page; only the software renderer (a browser without WebGL,
+      # and the sprites' scratch) blits, and a tinted copy there takes SDL's
+      # general blitter, which gives the same pixels, more slowly.
       cmake_dep libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
-        -DCMAKE_C_FLAGS="-Os -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0"
+        -DCMAKE_C_FLAGS="-Os -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_AUTO=0"
       if [ ${#seed[@]} = 0 ]; then
         {
           echo "# The answers of SDL's configure checks under Debian's emcc (scripts/web.sh)."

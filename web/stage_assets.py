@@ -3,6 +3,7 @@
 characters the texts can show: the whole font would be the largest download."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -60,6 +61,18 @@ for folder, _, files in os.walk(dst):
                 data = load_exact(f)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(compact(data))
+
+# The XML texts without their comments and the spacing between elements,
+# which the game's reader drops anyway.
+for folder, _, files in os.walk(dst):
+    for name in files:
+        if name.endswith(".xml"):
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            text = re.sub(r">\s+<", "><", re.sub(r"<!--.*?-->", "", text, flags=re.S))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
 
 for folder, _, files in os.walk(dst):
     for name in files:
