@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackend.h"
@@ -21,9 +22,10 @@ engine::Quad ScreenBox(float x, float y, float w, float h) {
   return engine::Quad{{{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}}};
 }
 
-// `turned`: every world shape a little rotated, as while the toy turns over;
-// such shapes cannot come from the ready-drawn cache.
-engine::RenderList PlayFrame(glm::ivec2 size, bool turned) {
+// `turned`: every world shape a little rotated, as while a figure turns.
+// `flip`: the board seen turned that many degrees about its upright axis, as
+// while the toy turns over (the camera looks straight on, so shapes narrow).
+engine::RenderList PlayFrame(glm::ivec2 size, bool turned, float flip = 0) {
   engine::RenderList list;
   list.size = size;
   const float k = static_cast<float>(size.x) / 450.0f;
@@ -39,6 +41,10 @@ engine::RenderList PlayFrame(glm::ivec2 size, bool turned) {
         glm::vec2 d = p - center;
         p = center + glm::vec2(d.x * ca - d.y * sa, d.x * sa + d.y * ca);
       }
+    }
+    if (flip != 0) {
+      const float c = std::cos(flip * 3.14159265f / 180.0f), axis = 225.0f * k;
+      for (glm::vec2& p : s.quad.p) p.x = axis + (p.x - axis) * c;
     }
     return s;
   };
@@ -115,6 +121,30 @@ BENCHMARK(BM_DrawPlayFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
+
+// The toy turning over: half a turn in 36 frames, every frame at a new angle,
+// so no shape of the board looks as it did in the frame before.
+void BM_DrawTurningFrame(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  engine::SdlBackendOptions options;
+  options.offscreen = true;
+  options.offscreenSize = {450, 800};
+  engine::SdlBackend backend(options);
+  std::vector<engine::RenderList> frames;
+  for (int i = 1; i < 36; ++i) {
+    if (i == 18) continue;  // edge on: nothing to see
+    frames.push_back(PlayFrame(options.offscreenSize, false, 5.0f * static_cast<float>(i)));
+    LayOutLabels(frames.back(), backend.Text());
+  }
+  backend.Present(frames[0]);
+  size_t next = 0;
+  for (auto _ : state) {
+    backend.Present(frames[next]);
+    next = (next + 1) % frames.size();
+  }
+  engine::Log::SetEcho(true);
+}
+BENCHMARK(BM_DrawTurningFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // A frame whose labels are all new: what a screen full of fresh texts costs once.
 void BM_DrawFreshLabels(benchmark::State& state) {

@@ -1,7 +1,10 @@
 // Figures of the browser build in headless chromium with a phone's screen:
 // what a first visit downloads (gzip, as a static host serves it), the time
 // from navigation to the first drawn frame, the cost of a drawn play frame
-// with the CPU slowed four times, and frames drawn while the menu idles.
+// with the CPU slowed four times and the share of the main thread the sound
+// takes meanwhile, and frames drawn and main-thread work while the menu idles,
+// with what that work was. The sound plays as it does once the player has
+// touched the page.
 //   node web_bench.mjs URL SITE_DIR
 import { createRequire } from "node:module";
 import fs from "node:fs";
@@ -14,6 +17,7 @@ const puppeteer = require("puppeteer-core");
 const [url, site] = process.argv.slice(2);
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+  "--autoplay-policy=no-user-gesture-required",
   "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -95,9 +99,29 @@ try {
     await firstFrame(page);
     const gl = await page.evaluate(() => typeof GLctx !== "undefined" && !!GLctx);
     await sleep(3000);  // past the loading scene, into play
+    // The sound's share: SDL's audio callback (the game's mix, the format and
+    // rate conversion, the copy to the browser) runs on the main thread.
+    const sound = await page.evaluate(() => {
+      const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+      if (!node || !node.onaudioprocess) return "no audio device";
+      const inner = node.onaudioprocess;
+      window.kelvanoSoundMs = 0;
+      window.kelvanoSoundCalls = 0;
+      node.onaudioprocess = (e) => {
+        const t = performance.now();
+        inner(e);
+        window.kelvanoSoundMs += performance.now() - t;
+        window.kelvanoSoundCalls++;
+      };
+      return `${Module.SDL2.audioContext.sampleRate} Hz, ${node.bufferSize} frames a call, ${Module.SDL2.audioContext.state}`;
+    });
     await page.emulateCPUThrottling(4);
     await page.evaluate(() => Module._kelvano_web_frame_reset());
+    const playBusyBefore = (await page.metrics()).TaskDuration;
+    const soundBefore = await page.evaluate(() => [window.kelvanoSoundMs || 0, window.kelvanoSoundCalls || 0]);
     await sleep(6000);
+    const playBusyAfter = (await page.metrics()).TaskDuration;
+    const soundAfter = await page.evaluate(() => [window.kelvanoSoundMs || 0, window.kelvanoSoundCalls || 0]);
     const [frames, draws] = await page.evaluate(() => {
       const f = [], d = [];
       for (let i = 0; i < Module._kelvano_web_frame_samples(); i++) {
@@ -111,6 +135,25 @@ try {
     console.log(`${where}: drawing median ${quantile(draws, 0.5).toFixed(2)} ms, p95 ${quantile(draws, 0.95).toFixed(2)} ms`);
     console.log(`${where}: whole frame (game, bot and drawing) median ${quantile(frames, 0.5).toFixed(2)} ms, ` +
       `p95 ${quantile(frames, 0.95).toFixed(2)} ms`);
+    const soundMs = soundAfter[0] - soundBefore[0];
+    const busyMs = (playBusyAfter - playBusyBefore) * 1000;
+    console.log(`play, CPU 4x slower: sound (${sound}) ${soundAfter[1] - soundBefore[1]} calls in 6 s, ` +
+      `${(soundMs / 6000 * 100).toFixed(2)} % of the time, ${(soundMs / busyMs * 100).toFixed(1)} % of the main thread's work`);
+    // The same six seconds later on, the level still playing: the sound once
+    // its first seconds are over.
+    if (await page.evaluate(() => window.kelvanoExitStatus === undefined)) {
+      await page.emulateCPUThrottling(4);
+      const busy0 = (await page.metrics()).TaskDuration;
+      const sound0 = await page.evaluate(() => window.kelvanoSoundMs || 0);
+      await sleep(6000);
+      const busy1 = (await page.metrics()).TaskDuration;
+      const sound1 = await page.evaluate(() => window.kelvanoSoundMs || 0);
+      await page.emulateCPUThrottling(1);
+      const ended = await page.evaluate(() => window.kelvanoExitStatus !== undefined);
+      console.log(`play, CPU 4x slower, 6 s later${ended ? " (the level ended meanwhile)" : ""}: sound ` +
+        `${((sound1 - sound0) / 6000 * 100).toFixed(2)} % of the time, ` +
+        `${((sound1 - sound0) / ((busy1 - busy0) * 1000) * 100).toFixed(1)} % of the main thread's work`);
+    }
 
     // The level is won by now (or soon): the menu of the next level then idles.
     await page.waitForFunction(() => window.kelvanoExitStatus !== undefined, { timeout: 60000 });
@@ -120,12 +163,34 @@ try {
     await sleep(6000);  // the menu's loading bar and its entry motion end
     const before = await page.evaluate(() => Module._kelvano_web_drawn_frames());
     const busyBefore = (await page.metrics()).TaskDuration;
+    await page.tracing.start({ categories: ["devtools.timeline", "disabled-by-default-devtools.timeline"] });
     await sleep(5000);
+    const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
     const busyAfter = (await page.metrics()).TaskDuration;
     const after = await page.evaluate(() => Module._kelvano_web_drawn_frames());
     // The page's main thread: every task it ran, the game's frames among them.
     console.log(`idle menu: ${after - before} frames drawn in 5 s, main thread busy ` +
       `${((busyAfter - busyBefore) / 5 * 100).toFixed(2)} % of the time`);
+    // What woke the page's main thread: timers, animation frames, the sound's
+    // callbacks and the rest, by the kind of task.
+    // The page's main thread is the renderer's main thread that ran the game's script.
+    const mains = new Set(trace.traceEvents.filter((e) => e.name === "thread_name" && e.args.name === "CrRendererMain")
+      .map((e) => `${e.pid}:${e.tid}`));
+    const game = trace.traceEvents.find((e) => mains.has(`${e.pid}:${e.tid}`) && e.args && e.args.data &&
+      typeof e.args.data.url === "string" && e.args.data.url.endsWith("kelvano.js"));
+    const kinds = new Map();
+    for (const e of trace.traceEvents) {
+      if (!game || e.pid !== game.pid || e.tid !== game.tid || e.ph !== "X" || !e.dur) continue;
+      if (e.name === "RunTask" || e.name === "ThreadControllerImpl::RunTask") continue;
+      let name = e.name;
+      if (name === "FunctionCall" && e.args.data && e.args.data.functionName) name += " " + e.args.data.functionName;
+      const k = kinds.get(name) || { count: 0, ms: 0 };
+      k.count++;
+      k.ms += e.dur / 1000;
+      kinds.set(name, k);
+    }
+    console.log("idle menu, main thread's tasks in 5 s: " + ([...kinds].sort((a, b) => b[1].ms - a[1].ms).slice(0, 12)
+      .map(([n, k]) => `${n} ${k.count}x ${k.ms.toFixed(1)} ms`).join(", ") || "none"));
     await context.close();
   }
 } finally {

@@ -80,7 +80,7 @@ done
 
 # --- dependency cache --------------------------------------------------------------
 # Bump when the way the libraries are built changes.
-recipe=1
+recipe=4
 emver=$(dpkg-query -W -f='${Version}' emscripten)
 key_text="recipe $recipe emscripten $emver"
 for p in "${sources[@]}"; do key_text+=" $p ${version[$p]}"; done
@@ -156,7 +156,17 @@ build_dep() {
       local answers_for="emscripten $emver libsdl2 ${version[libsdl2]}"
       local seed=()
       grep -qxF "# for: $answers_for" "$answers" 2> /dev/null && seed=(-C "$answers")
-      cmake_dep libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+      # No game pads, haptics, sensors or battery readings, no stand-in video
+      # or sound drivers (the game refuses them anyway), and none of the YUV
+      # video formats, run-length coded surfaces or palette pictures: the game
+      # uses none. Nor SDL's generated blitters for every pair of formats: WebGL
+      # draws the page; only the software renderer (a browser without WebGL,
+      # and the sprites' scratch) blits, and a tinted copy there takes SDL's
+      # general blitter, which gives the same pixels, more slowly.
+      cmake_dep libsdl2 "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+        -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+        -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
+        -DCMAKE_C_FLAGS="-Os -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_AUTO=0"
       if [ ${#seed[@]} = 0 ]; then
         {
           echo "# The answers of SDL's configure checks under Debian's emcc (scripts/web.sh)."
@@ -168,7 +178,29 @@ build_dep() {
       fi
       ;;
     freetype)
-      cmake_dep freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+      # The page's fonts are TrueType, cut without hints, colour layers,
+      # bitmaps or variations: FreeType's other font formats, its PostScript
+      # tables, its extra renderers and its hinting interpreter were a tenth of
+      # the download. The auto-hinter stays: the cut fonts are drawn through
+      # it, as before.
+      local ftconfig=$cache/build/freetype-config
+      mkdir -p "$ftconfig"
+      printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, autofit_module_class )' \
+        'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' \
+        'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' \
+        'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' > "$ftconfig/kelvano-ftmodule.h"
+      printf '%s\n' '#include <freetype/config/ftoption.h>' \
+        '#undef TT_CONFIG_OPTION_BYTECODE_INTERPRETER' '#undef TT_CONFIG_OPTION_SUBPIXEL_HINTING' \
+        '#undef TT_USE_BYTECODE_INTERPRETER' '#undef TT_SUPPORT_SUBPIXEL_HINTING_INFINALITY' \
+        '#undef TT_SUPPORT_SUBPIXEL_HINTING_MINIMAL' '#undef TT_SUPPORT_COLRV1' \
+        '#undef TT_CONFIG_OPTION_GX_VAR_SUPPORT' '#undef TT_CONFIG_OPTION_EMBEDDED_BITMAPS' \
+        '#undef TT_CONFIG_OPTION_COLOR_LAYERS' '#undef TT_CONFIG_OPTION_BDF' \
+        '#undef TT_CONFIG_OPTION_POSTSCRIPT_NAMES' '#undef FT_CONFIG_OPTION_POSTSCRIPT_NAMES' \
+        '#undef FT_CONFIG_OPTION_ADOBE_GLYPH_LIST' '#undef FT_CONFIG_OPTION_MAC_FONTS' \
+        '#undef FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK' '#undef FT_CONFIG_OPTION_INCREMENTAL' \
+        '#undef FT_CONFIG_OPTION_USE_LZW' '#undef AF_CONFIG_OPTION_INDIC' > "$ftconfig/kelvano-ftoption.h"
+      cmake_dep freetype -DCMAKE_C_FLAGS="-Os -I$ftconfig -DFT_CONFIG_MODULES_H='<kelvano-ftmodule.h>' -DFT_CONFIG_OPTIONS_H='<kelvano-ftoption.h>'" \
+        -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
         -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
       ;;
@@ -182,7 +214,8 @@ build_dep() {
         -DSDL2_DIR="$prefix/lib/cmake/SDL2"
       ;;
     pugixml)
-      cmake_dep pugixml -DPUGIXML_BUILD_TESTS=OFF
+      # The game reads its XML by walking it; XPath is never asked.
+      cmake_dep pugixml -DPUGIXML_BUILD_TESTS=OFF -DPUGIXML_NO_XPATH=ON
       ;;
   esac
   touch "$cache/stamps/$p"

@@ -29,6 +29,8 @@ set(CLI11_INCLUDE_DIR ${KELVANO_WEB_HOST_INCLUDE})
 add_library(kelvano_web_pugixml INTERFACE)
 target_include_directories(kelvano_web_pugixml SYSTEM INTERFACE ${prefix}/include)
 target_link_libraries(kelvano_web_pugixml INTERFACE ${prefix}/lib/libpugixml.a)
+# Built without XPath (scripts/web.sh): its header is to say the same.
+target_compile_definitions(kelvano_web_pugixml INTERFACE PUGIXML_NO_XPATH)
 add_library(pugixml::pugixml ALIAS kelvano_web_pugixml)
 
 add_library(kelvano_web_sdl INTERFACE)
@@ -48,12 +50,18 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/platform/compat/web)
 # Exceptions stay on: loaders and the frame loop catch what authored data throws.
 # WebAssembly's own exceptions cost nothing until one is thrown; the JavaScript
 # kind sends every call that may throw through JavaScript, many times slower.
-# Optimised for speed, not size: at -Os the vector and matrix operators the
-# world is drawn with stay calls, and building a play frame's picture cost
-# about three times as much; the download grows by some 80 KB (gzip). emcc
-# takes any -Os on its command line over a later level, so the build type's
-# flags name none.
-set(KELVANO_WEB_OPT -O2)
+# Optimised for size, with GLM's vector and matrix operators forced inline:
+# left to -Os they stay calls, and building a play frame's picture cost about
+# three times as much. So made, a play frame costs about a tenth more than at
+# -O2, for some 90 KB (gzip) less to download on the first visit. The link
+# optimises at -O2 all the same: its -Os made a larger file once compressed.
+# emcc takes any -Os on its command line over a later level, so the build
+# type's flags name none.
+if(NOT DEFINED KELVANO_WEB_OPT)
+  set(KELVANO_WEB_OPT -Os)
+endif()
+set(KELVANO_WEB_LINK_OPT -O2)
+add_compile_definitions(GLM_FORCE_INLINE)
 foreach(lang C CXX)
   set(CMAKE_${lang}_FLAGS_MINSIZEREL "-DNDEBUG")
 endforeach()

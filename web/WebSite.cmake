@@ -27,15 +27,19 @@ target_compile_options(kelvano PRIVATE ${KELVANO_WARNINGS})
 add_dependencies(kelvano kelvano_web_assets)
 set_target_properties(kelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVANO_SITE} SUFFIX ".js")
 # One frame per animation frame, no threads and no stack unwinding into the
-# browser: any static host serves the page without special headers.
+# browser: any static host serves the page without special headers. SDL's
+# renderer asks for OpenGL ES 2, which is WebGL 1: WebGL 2's half of the GL
+# library was never used, nor the GL errors' own bookkeeping (SDL reads them
+# from WebGL). Every browser the page runs in has a TextDecoder. Emscripten's
+# small allocator: the game's frames allocate little.
 target_link_options(kelvano PRIVATE
-  ${KELVANO_WEB_OPT} -fwasm-exceptions
+  ${KELVANO_WEB_LINK_OPT} -fwasm-exceptions
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_TRACK_ERRORS=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall
   "@${KELVANO_WEB_RSP}"
-  --preload-file ${KELVANO_WEB_ASSETS}@${KELVANO_BUILD_ASSETS})
+  --preload-file ${KELVANO_WEB_ASSETS}@${KELVANO_RUNTIME_ASSETS})
 set_property(TARGET kelvano APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web-assets.stamp)
 
 # The home-screen icons, drawn by the game's renderer: the icon tool built for

@@ -5,7 +5,31 @@ import hashlib
 import json
 import os
 import shutil
+import struct
 import sys
+import zlib
+
+
+def recompress_png(path):
+    """Deflates a PNG's pixel data again at zlib's best level: the same
+    pixels in fewer bytes for the first visit."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, i = [], 8
+    while i < len(data):
+        length, kind = struct.unpack(">I4s", data[i:i + 8])
+        chunks.append((kind, data[i + 8:i + 8 + length]))
+        i += 12 + length
+    pixels = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    out, wrote = [data[:8]], False
+    for kind, body in chunks:
+        if kind == b"IDAT":
+            if wrote:
+                continue
+            kind, body, wrote = b"IDAT", zlib.compress(pixels, 9), True
+        out.append(struct.pack(">I4s", len(body), kind) + body + struct.pack(">I", zlib.crc32(kind + body)))
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
 
 web, site = sys.argv[1], sys.argv[2]
 shutil.copyfile(os.path.join(web, "index.html"), os.path.join(site, "index.html"))
@@ -28,7 +52,11 @@ manifest = {
     ],
 }
 with open(os.path.join(site, "manifest.webmanifest"), "w") as f:
-    json.dump(manifest, f, indent=2)
+    json.dump(manifest, f, separators=(",", ":"))
+
+for icon in ("icon-192.png", "icon-512.png"):
+    if os.path.exists(os.path.join(site, icon)):
+        recompress_png(os.path.join(site, icon))
 
 # The page is kept under its folder's address ("./"), the one a visit asks for;
 # "index.html" too would be a second download of the same page.
@@ -42,5 +70,7 @@ for name in ["index.html"] + files[1:]:
 with open(os.path.join(web, "sw.js")) as f:
     sw = f.read()
 sw = sw.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+# Every visit downloads the worker: it goes without its comment lines and indentation.
+sw = "\n".join(line.strip() for line in sw.splitlines() if line.strip() and not line.strip().startswith("//")) + "\n"
 with open(os.path.join(site, "sw.js"), "w") as f:
     f.write(sw)

@@ -1,10 +1,35 @@
 #!/usr/bin/env python3
 """Copies the game's assets for the page, with every font cut down to the
 characters the texts can show: the whole font would be the largest download."""
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+
+
+class _Object(list):
+    """A JSON object as its pairs, so repeated keys and their order stay as written."""
+
+
+class _Number(str):
+    """A JSON number as its own text."""
+
+
+def compact(value):
+    """JSON text of `value` (as read by `load_exact`) without any spaces."""
+    if isinstance(value, _Object):
+        return "{" + ",".join(json.dumps(k, ensure_ascii=False) + ":" + compact(v) for k, v in value) + "}"
+    if isinstance(value, list):
+        return "[" + ",".join(compact(v) for v in value) + "]"
+    if isinstance(value, _Number):
+        return str(value)
+    return json.dumps(value, ensure_ascii=False)
+
+
+def load_exact(f):
+    return json.load(f, object_pairs_hook=_Object, parse_float=_Number, parse_int=_Number)
 
 src, dst = sys.argv[1], sys.argv[2]
 shutil.rmtree(dst, ignore_errors=True)
@@ -27,6 +52,29 @@ text_file = os.path.join(dst, ".chars.txt")
 with open(text_file, "w", encoding="utf-8") as f:
     f.write("".join(sorted(chars)))
 
+# The JSON files without the authors' spacing, a quarter of the levels' bytes;
+# every key, value and number as written, so the game reads the same data.
+for folder, _, files in os.walk(dst):
+    for name in files:
+        if name.endswith(".json"):
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                data = load_exact(f)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(compact(data))
+
+# The XML texts without their comments and the spacing between elements,
+# which the game's reader drops anyway.
+for folder, _, files in os.walk(dst):
+    for name in files:
+        if name.endswith(".xml"):
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            text = re.sub(r">\s+<", "><", re.sub(r"<!--.*?-->", "", text, flags=re.S))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+
 for folder, _, files in os.walk(dst):
     for name in files:
         if name.lower().endswith((".ttf", ".otf")):
@@ -34,7 +82,7 @@ for folder, _, files in os.walk(dst):
             out = path + ".subset"
             subprocess.run(["pyftsubset", path, "--text-file=" + text_file, "--output-file=" + out,
                             "--layout-features=kern", "--no-hinting", "--desubroutinize",
-                            "--name-IDs=1,2", "--drop-tables+=FFTM,GDEF,GPOS,GSUB"],
+                            "--name-IDs=1,2", "--drop-tables+=FFTM,GDEF,GPOS,GSUB,MATH,vhea,vmtx"],
                            check=True)
             os.replace(out, path)
 os.remove(text_file)

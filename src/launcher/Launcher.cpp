@@ -296,6 +296,15 @@ GameSession::GameSession(const LaunchOptions& o, engine::IBackend* backend)
     // The sound server may take a while to answer: the first frame does not wait for it.
     engine::SdlAudioOptions audioOptions;
     audioOptions.openInBackground = true;
+#ifdef __EMSCRIPTEN__
+    // The page mixes on its main thread: no resampling, and the music made
+    // once. Each of the page's sound callbacks costs the thread about as much
+    // in the browser's own glue as in the mix, so they come four times fewer,
+    // each of some 45 ms; that also rides out a slow frame without a gap.
+    audioOptions.deviceRate = true;
+    audioOptions.keepMusic = true;
+    audioOptions.bufferFrames = 2048;
+#endif
     p.audio = std::make_unique<engine::SdlAudioService>(audioOptions);
     engine::Services::SetAudio(p.audio.get());
   }

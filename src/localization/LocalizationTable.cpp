@@ -122,14 +122,15 @@ void LocalizationTable::Build(std::string_view xmlText, const std::vector<std::s
   }
   settleLanguage();
 
-  // `language` is one of the known codes or "EN" here, so the query is always
-  // a plain attribute test.
-  const pugi::xpath_node_set selected = root.select_nodes(("*[@" + language + "]").c_str());
+  // The entries that carry the chosen language, in the file's order. A walk
+  // of the children, not an XPath query: the browser build leaves XPath out.
+  std::vector<pugi::xml_node> selected;
+  for (const pugi::xml_node node : root.children())
+    if (node.type() == pugi::node_element && node.attribute(language.c_str())) selected.push_back(node);
   dictionary_.reserve(selected.size());
   order_.reserve(selected.size());
 
-  for (const pugi::xpath_node& node : selected) {
-    const pugi::xml_node element = node.node();
+  for (const pugi::xml_node element : selected) {
     std::vector<std::string> parts;
     parts.reserve(1 + extraKeys_.size());
     parts.emplace_back(element.name());

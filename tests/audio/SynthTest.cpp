@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/audio/MusicMixer.h"
 
 namespace {
 
@@ -138,6 +139,36 @@ TEST(MusicStream, PiecesOfAnySizeJoinIntoTheSameMusic) {
     MusicStream stream("music_theme", rate, true);
     EXPECT_EQ(Chunked(stream, frames, sizes), expected) << "pieces of " << sizes.front();
     EXPECT_EQ(stream.Position(), frames);
+  }
+}
+
+// The looping theme kept once its round is made ahead goes on exactly as the
+// one rendered all the time, whatever the pieces it is read and made in.
+TEST(MusicStream, KeptThemeSoundsAsTheThemeRenderedAllTheTime) {
+  const int rate = 8000;
+  MusicStream live("music_theme", rate, true);
+  const std::size_t frames = static_cast<std::size_t>(live.EndFrame() + 2 * live.LoopFrames()) + 777;
+  const std::vector<std::int16_t> expected = Chunked(live, frames, {4096});
+  struct Case {
+    std::vector<std::size_t> reads;
+    std::size_t ahead;  // made ahead after each read
+  };
+  const Case cases[] = {{{512}, 400}, {{1, 37, 5000}, 3000}, {{333}, 1 << 30}, {{frames}, 0}};
+  for (const Case& c : cases) {
+    engine::KeptThemeSource kept("music_theme", rate);
+    std::vector<std::int16_t> out(frames * 2);
+    bool keptBeforeTheEnd = false;
+    for (std::size_t done = 0, i = 0; done < frames; ++i) {
+      const std::size_t n = std::min(c.reads[i % c.reads.size()], frames - done);
+      EXPECT_EQ(kept.Read(out.data() + done * 2, n), n);
+      done += n;
+      if (c.ahead) kept.Prepare(c.ahead);
+      keptBeforeTheEnd = keptBeforeTheEnd || (kept.Kept() && done + live.LoopFrames() < frames);
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < out.size(); ++i) differ += std::abs(out[i] - expected[i]) > 1;
+    EXPECT_EQ(differ, 0u) << "reads of " << c.reads.front() << ", made ahead " << c.ahead;
+    EXPECT_EQ(keptBeforeTheEnd, c.ahead > 0) << "reads of " << c.reads.front() << ", made ahead " << c.ahead;
   }
 }
 

@@ -142,6 +142,21 @@ try {
   await page.screenshot({ path: path.join(shots, "after-policy.png") });
   const audio = await audioState();
   check(audio === "running", `sound plays after the first touch (audio ${audio})`);
+  // And what it plays is the music, at the page's own rate: the loudest of a
+  // second of samples the browser was handed.
+  const heard = await page.evaluate(() => new Promise((resolve) => {
+    const node = Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node) { resolve(-1); return; }
+    const inner = node.onaudioprocess;
+    let loudest = 0;
+    node.onaudioprocess = (e) => {
+      inner(e);
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+        for (const v of e.outputBuffer.getChannelData(c)) loudest = Math.max(loudest, Math.abs(v));
+    };
+    setTimeout(() => { node.onaudioprocess = inner; resolve(loudest); }, 1000);
+  }));
+  check(heard > 0.01 && heard <= 1, `the music is heard (loudest sample ${heard.toFixed(3)})`);
 
   // A first visit downloads each file once: the service worker keeps what the
   // page has already fetched.

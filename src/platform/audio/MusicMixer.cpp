@@ -29,6 +29,43 @@ std::size_t PcmSource::Read(std::int16_t* out, std::size_t frames) {
   return written;
 }
 
+KeptThemeSource::KeptThemeSource(std::string_view clip, int sampleRate)
+    : stream_(clip, sampleRate, true), round_(std::max<std::uint64_t>(1, stream_.LoopFrames())) {
+  // Notes that ring past the end of a round sound over the start of the next:
+  // only the rounds after those tails are all alike.
+  const std::uint64_t end = stream_.EndFrame();
+  steady_ = end > round_ ? end - round_ : 0;
+  pcm_.resize(static_cast<std::size_t>(round_) * 2);
+}
+
+std::size_t KeptThemeSource::Read(std::int16_t* out, std::size_t frames) {
+  if (!Kept() || position_ < steady_) {
+    stream_.Render(out, frames);
+    position_ += frames;
+    return frames;
+  }
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t at = static_cast<std::size_t>(position_ % round_);
+    const std::size_t n = std::min<std::size_t>(frames - done, static_cast<std::size_t>(round_) - at);
+    std::copy_n(pcm_.data() + at * 2, n * 2, out + done * 2);
+    done += n;
+    position_ += n;
+  }
+  return frames;
+}
+
+void KeptThemeSource::Prepare(std::size_t frames) {
+  if (Kept()) return;
+  // Frame steady_ + k of the music sits at (steady_ + k) % round_ in the round.
+  const std::uint64_t from = steady_ + made_;
+  const std::uint64_t n = std::min<std::uint64_t>(frames, round_ - made_);
+  const std::uint64_t at = from % round_;
+  const std::uint64_t first = std::min(n, round_ - at);
+  stream_.RenderAt(from, pcm_.data() + at * 2, static_cast<std::size_t>(first));
+  if (first < n) stream_.RenderAt(from + first, pcm_.data(), static_cast<std::size_t>(n - first));
+  made_ += n;
+}
+
 MusicMixer::MusicMixer(int sampleRate) : sampleRate_(std::max(1, sampleRate)), scratch_(kScratchFrames * 2) {}
 
 float MusicMixer::StepFor(float seconds) const {
@@ -58,6 +95,11 @@ void MusicMixer::StopCurrent() {
 }
 
 void MusicMixer::SetGain(float gain) { gain_ = std::clamp(gain, 0.0f, 1.0f); }
+
+void MusicMixer::Prepare(std::size_t frames) {
+  for (Voice& v : voices_)
+    if (!v.stopping && !v.ended && v.source) v.source->Prepare(frames);
+}
 
 int MusicMixer::CurrentId() const {
   for (const Voice& v : voices_)

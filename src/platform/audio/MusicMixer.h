@@ -19,6 +19,9 @@ class IMusicSource {
   // Writes up to `frames` stereo frames; fewer (and silence after them) once a
   // piece that does not loop has ended.
   virtual std::size_t Read(std::int16_t* out, std::size_t frames) = 0;
+  // Work ahead of the playing: up to `frames` frames of it, where the source
+  // has any to do. The mixer's caller spreads it over frames of the game.
+  virtual void Prepare(std::size_t /*frames*/) {}
 };
 
 // The procedural theme, rendered as it is played.
@@ -29,6 +32,29 @@ class ThemeSource final : public IMusicSource {
 
  private:
   MusicStream stream_;
+};
+
+// The procedural theme looping, made once: one round as it sounds inside the
+// loop (the tails of the round before included) is rendered ahead, a slice at
+// a time through Prepare, and kept; until it is whole the theme plays as it
+// is rendered, and from then on it is copied from what was kept. Where the
+// sound is mixed on the page's main thread (a browser), that thread then makes
+// the music once, in its first seconds, not all the time, for four bytes a
+// frame of one round (some 3 MB at 48 kHz).
+class KeptThemeSource final : public IMusicSource {
+ public:
+  KeptThemeSource(std::string_view clip, int sampleRate);
+  std::size_t Read(std::int16_t* out, std::size_t frames) override;
+  void Prepare(std::size_t frames) override;
+  bool Kept() const { return made_ >= round_; }  // the round is whole: no more rendering
+
+ private:
+  MusicStream stream_;
+  std::uint64_t round_ = 0;   // frames of one round
+  std::uint64_t steady_ = 0;  // from here on every round sounds the same
+  std::uint64_t position_ = 0;
+  std::uint64_t made_ = 0;  // frames of the kept round rendered, from steady_ on
+  std::vector<std::int16_t> pcm_;
 };
 
 // An effect played as music, read from the effects' cache rather than copied.
@@ -56,6 +82,8 @@ class MusicMixer {
 
   // Adds the music onto `out` (interleaved stereo), saturating.
   void Mix(std::int16_t* out, std::size_t frames);
+  // Lets the current voice work ahead of its playing (IMusicSource::Prepare).
+  void Prepare(std::size_t frames);
 
   int CurrentId() const;                     // The voice not fading out, or kNoSound
   bool IsPlaying(int id) const;              // Still audible, fading out included

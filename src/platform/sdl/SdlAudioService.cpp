@@ -77,6 +77,8 @@ struct SdlAudioService::Impl {
   MusicMixer mixer{kSynthSampleRate};
   std::atomic<unsigned long long> clippedSamples{0};
   std::vector<int> sum;  // the device thread's wide mix, kept between calls
+  bool deviceFloats = false;        // the device plays 32-bit floats (a browser's does)
+  std::vector<std::int16_t> pcm16;  // the device thread's mix before it becomes floats
 
   // Pops come in handfuls under a sliding finger, over the music: their sum
   // runs past full scale. Up to kKnee it passes untouched; above, it bends
@@ -92,19 +94,29 @@ struct SdlAudioService::Impl {
   }
 
   // The device thread, with the device locked: the music, then every voice on
-  // top at its volume, summed wide and limited into 16 bits.
+  // top at its volume, summed wide and limited into 16 bits; for a device that
+  // plays floats, turned into those last.
   static void Fill(void* self, Uint8* stream, int bytes) {
     auto* impl = static_cast<Impl*>(self);
-    auto* out = reinterpret_cast<std::int16_t*>(stream);
-    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-    std::memset(stream, 0, static_cast<std::size_t>(bytes));
-    {
-      std::lock_guard lock(impl->musicMutex);
-      impl->mixer.Mix(out, count / 2);
+    if (!impl->deviceFloats) {
+      impl->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+      return;
     }
-    std::vector<int>& sum = impl->sum;
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(float);
+    impl->pcm16.resize(count);
+    impl->Mix(impl->pcm16.data(), count);
+    auto* out = reinterpret_cast<float*>(stream);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<float>(impl->pcm16[i]) * (1.0f / 32768.0f);
+  }
+
+  void Mix(std::int16_t* out, std::size_t count) {
+    std::memset(out, 0, count * sizeof(std::int16_t));
+    {
+      std::lock_guard lock(musicMutex);
+      mixer.Mix(out, count / 2);
+    }
     sum.assign(out, out + count);
-    for (Voice& v : impl->voices) {
+    for (Voice& v : voices) {
       std::size_t done = 0;
       while (v.active && done < count) {
         const std::vector<std::int16_t>& samples = v.pcm->samples;
@@ -127,7 +139,7 @@ struct SdlAudioService::Impl {
       out[i] = Limit(sum[i]);
       clipped += out[i] >= 32767 || out[i] <= -32767;
     }
-    impl->clippedSamples += clipped;
+    clippedSamples += clipped;
   }
 
   // Holds the device thread off the voices for one scope.
@@ -145,6 +157,7 @@ struct SdlAudioService::Impl {
   struct Opened {
     SDL_AudioDeviceID id = 0;
     int rate = 0;
+    bool floats = false;
     bool started = false;  // The audio subsystem is up and has to be quit
     std::string warning;   // Why there is no device
   };
@@ -180,6 +193,8 @@ struct SdlAudioService::Impl {
     }
     // No format changes allowed: SDL converts for the hardware, so the synthesised
     // 16-bit stereo effects are always in the format the voices are mixed in.
+    // The rate may follow the device's where the options say so; the effects
+    // and the music are then synthesised at that rate.
     SDL_AudioSpec want{};
     want.freq = options.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -189,12 +204,22 @@ struct SdlAudioService::Impl {
     want.userdata = const_cast<Impl*>(this);
     SDL_AudioSpec have{};
     // Opened paused: the device thread calls Fill only once Adopt has set the voices up.
-    r.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // At the device's rate its own format of floats is taken too: SDL would
+    // otherwise convert every buffer once more on its way out.
+    const int changes = options.deviceRate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE : 0;
+    r.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+    if (r.id != 0 && (changes & SDL_AUDIO_ALLOW_FORMAT_CHANGE) && have.format != AUDIO_S16SYS &&
+        have.format != AUDIO_F32SYS) {
+      // A format the mix is not written for: SDL converts for it after all.
+      SDL_CloseAudioDevice(r.id);
+      r.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    }
     if (r.id == 0) {
       r.warning = std::string("No audio device (") + SDL_GetError() + "); sound is off";
       return r;
     }
     r.rate = have.freq > 0 ? have.freq : options.sampleRate;
+    r.floats = (changes & SDL_AUDIO_ALLOW_FORMAT_CHANGE) && have.format == AUDIO_F32SYS;
     return r;
   }
 
@@ -245,6 +270,7 @@ struct SdlAudioService::Impl {
     }
     deviceId = opened.id;
     rate = opened.rate;
+    deviceFloats = opened.floats;
     synth = Synth(rate);
     mixer = MusicMixer(rate);
     mixer.SetGain(music * master);
@@ -262,7 +288,9 @@ struct SdlAudioService::Impl {
 
   void StartMusic(int id, const std::string& name, const MusicSettings& settings) {
     std::unique_ptr<IMusicSource> source;
-    if (Synth::IsMusic(name))
+    if (Synth::IsMusic(name) && settings.loop && options.keepMusic)
+      source = std::make_unique<KeptThemeSource>(name, rate);
+    else if (Synth::IsMusic(name))
       source = std::make_unique<ThemeSource>(name, rate, settings.loop);
     else
       source = std::make_unique<PcmSource>(ClipFor(name).pcm, settings.loop);
@@ -477,6 +505,14 @@ void SdlAudioService::Update(float realDeltaSeconds) {
     // A piece that does not loop has played out.
     std::lock_guard lock(s.musicMutex);
     if (!s.mixer.IsPlaying(s.musicId)) s.musicId = kNoSound;
+    // The kept theme is made three seconds of music per second, so a round
+    // is whole some five seconds in, also at a resting screen's few frames a
+    // second; at 60 frames a second a slice costs a desktop's frame about a
+    // fifth of a millisecond.
+    if (s.options.keepMusic) {
+      const float seconds = std::clamp(realDeltaSeconds, 1.0f / 60.0f, 0.25f);
+      s.mixer.Prepare(static_cast<std::size_t>(static_cast<float>(s.rate) * 3.0f * seconds));
+    }
   }
 }
 

@@ -23,6 +23,13 @@ struct SdlAudioOptions {
   int mixChannels = 16;       // Effects that can sound at once
   int bufferFrames = 512;     // Device buffer; about 23 ms at 22.05 kHz
   bool acceptDummyDriver = false;  // Tests: mix for real on the dummy driver, which plays to nowhere
+  // Mix at the rate the device plays at, not sampleRate: nothing is resampled
+  // on the way out. A browser page resamples on its main thread, where it cost
+  // a fifth of that thread during play.
+  bool deviceRate = false;
+  // Keep the looping theme once a round of it has played and copy it from
+  // then on (KeptThemeSource): no synthesis after that, for some 3 MB.
+  bool keepMusic = false;
   // Open the device on a thread of its own: a sound server that is slow to
   // answer (or absent) would otherwise hold back the first frame. Until it is
   // open, sounds and music asked for wait and start once it is.

@@ -91,6 +91,11 @@ std::uint64_t SpriteCache::Hash(const Key& k, const std::string& icon) {
       static_cast<std::uint64_t>(k.width) << 32 | static_cast<std::uint64_t>(k.height) << 48);
   mix(k.color | static_cast<std::uint64_t>(k.highlight) << 32);
   mix(k.shadow | static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.radius)) << 32);
+  if (k.orientation == kTurned)
+    for (int i = 0; i < 6; i += 3)
+      mix(static_cast<std::uint16_t>(k.corners[i]) |
+          static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.corners[i + 1])) << 16 |
+          static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.corners[i + 2])) << 32);
   for (unsigned char c : icon) {
     h ^= c;
     h *= 1099511628211ull;
@@ -105,15 +110,40 @@ SDL_Texture* SpriteCache::Find(const ShapeItem& shape, glm::vec2 scale, bool ant
   const glm::vec2 d1 = p[1] - p[0], d3 = p[3] - p[0];
   constexpr float eps = 0.01f;
   Key key;
-  if (std::abs(d1.y) < eps && std::abs(d3.x) < eps)
-    key.orientation = static_cast<std::uint8_t>((d1.x > 0 ? 0 : 1) | (d3.y > 0 ? 0 : 2));
-  else if (std::abs(d1.x) < eps && std::abs(d3.y) < eps)
-    key.orientation = static_cast<std::uint8_t>(4 | (d1.y > 0 ? 0 : 1) | (d3.x > 0 ? 0 : 2));
-  else
-    return nullptr;  // turned: mapping a texture onto it costs the software renderer more than geometry
-  const glm::vec2 lo = glm::min(glm::min(p[0], p[1]), glm::min(p[2], p[3]));
-  const glm::vec2 hi = glm::max(glm::max(p[0], p[1]), glm::max(p[2], p[3]));
-  const glm::vec2 extent = hi - lo;
+  // Where the shape's corners go in its texture, and the texture's corner 0
+  // on the target.
+  glm::vec2 local[4], origin;
+  glm::vec2 extent;
+  if ((std::abs(d1.y) < eps && std::abs(d3.x) < eps) || (std::abs(d1.x) < eps && std::abs(d3.y) < eps)) {
+    if (std::abs(d1.y) < eps)
+      key.orientation = static_cast<std::uint8_t>((d1.x > 0 ? 0 : 1) | (d3.y > 0 ? 0 : 2));
+    else
+      key.orientation = static_cast<std::uint8_t>(4 | (d1.y > 0 ? 0 : 1) | (d3.x > 0 ? 0 : 2));
+    const glm::vec2 lo = glm::min(glm::min(p[0], p[1]), glm::min(p[2], p[3]));
+    const glm::vec2 hi = glm::max(glm::max(p[0], p[1]), glm::max(p[2], p[3]));
+    extent = hi - lo;
+    const glm::vec2 fit(std::lround(extent.x) / std::max(extent.x, 1e-3f),
+                        std::lround(extent.y) / std::max(extent.y, 1e-3f));
+    for (int k = 0; k < 4; ++k) local[k] = (p[k] - lo) * fit;
+    origin = glm::round(lo);
+  } else {
+    // Turned: the corners as seen from corner 0, kept to a quarter pixel, so
+    // the same shape at the same angle finds its texture wherever it stands.
+    key.orientation = kTurned;
+    glm::vec2 c[4] = {glm::vec2(0)};
+    for (int k = 1; k < 4; ++k) {
+      const glm::vec2 q = glm::round((p[k] - p[0]) * kCornerStep);
+      if (std::abs(q.x) > 32000 || std::abs(q.y) > 32000) return nullptr;
+      key.corners[2 * k - 2] = static_cast<std::int16_t>(q.x);
+      key.corners[2 * k - 1] = static_cast<std::int16_t>(q.y);
+      c[k] = q / kCornerStep;
+    }
+    const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    extent = glm::ceil(hi - lo);
+    for (int k = 0; k < 4; ++k) local[k] = c[k] - lo;
+    origin = glm::round(p[0] + lo);
+  }
   const long w = std::lround(extent.x), h = std::lround(extent.y);
   if (w < 2 || h < 2 || w > kMaxSide || h > kMaxSide) return nullptr;
 
@@ -167,17 +197,16 @@ SDL_Texture* SpriteCache::Find(const ShapeItem& shape, glm::vec2 scale, bool ant
   if (!entry->texture) {
     if (entry->firstFrame >= frame_ || builds_ >= kBuildsPerFrame) return nullptr;
     ++builds_;
-    Quad local;
-    const glm::vec2 fit(fw / std::max(extent.x, 1e-3f), fh / std::max(extent.y, 1e-3f));
-    for (int k = 0; k < 4; ++k) local.p[k] = (p[k] - lo) * fit + glm::vec2(m);
-    if (!Build(*entry, shape, local)) {
+    Quad quadInSprite;
+    for (int k = 0; k < 4; ++k) quadInSprite.p[k] = local[k] + glm::vec2(m);
+    if (!Build(*entry, shape, quadInSprite)) {
       entry->firstFrame = UINT64_MAX;  // never again
       return nullptr;
     }
     Trim();
   }
 
-  const float x0 = std::round(lo.x) - m, y0 = std::round(lo.y) - m;
+  const float x0 = origin.x - m, y0 = origin.y - m;
   const float x1 = x0 + fw + 2 * m, y1 = y0 + fh + 2 * m;
   quad[0] = SDL_Vertex{{x0, y0}, tint, {0, 0}};
   quad[1] = SDL_Vertex{{x1, y0}, tint, {1, 0}};

@@ -1,11 +1,13 @@
 #pragma once
 // Ready-drawn shapes for the software renderer, which blends every triangle
 // through a temporary surface of its bounding box: a board of shaded blocks and
-// bubbles drawn as geometry every frame would cost most of the frame budget. An
-// upright shape seen with the same look in two frames running is drawn once
-// into a small texture and from then on copied. A shape whose look changes
-// every frame (turning, growing, being pressed) stays geometry and costs
-// nothing to cache.
+// bubbles drawn as geometry every frame would cost most of the frame budget. A
+// shape seen with the same look in two frames running is drawn once into a
+// small texture and from then on copied. A turned shape is drawn turned into
+// its texture, which is copied upright: mapped onto the turned quad, the copy
+// would cost the software renderer more than the geometry. A shape whose look
+// changes every frame (turning, growing, being pressed) stays geometry and
+// costs nothing to cache.
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,11 +42,15 @@ class SpriteCache {
   void SetMaxBytes(size_t bytes);
 
  private:
+  static constexpr std::uint8_t kTurned = 8;  // orientation of a shape drawn turned into its texture
+  static constexpr float kCornerStep = 4;     // a turned shape's corners, in quarters of a pixel
   struct Key {
     std::uint8_t kind = 0, orientation = 0, antialias = 0, pressed = 0;
     std::uint16_t width = 0, height = 0;
     std::uint32_t color = 0, highlight = 0, shadow = 0;
     std::int32_t radius = 0;
+    // Turned shapes: corners 1, 2 and 3 from corner 0, in kCornerStep units.
+    std::int16_t corners[6] = {};
     bool operator==(const Key&) const = default;
   };
   struct Entry {
