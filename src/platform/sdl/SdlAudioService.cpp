@@ -37,15 +37,6 @@ bool IsSocket(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-// Whether a PulseAudio server (PipeWire's too) can be reached: one named in the
-// environment, or a socket where a session's or the system's server listens.
-bool SoundServerListed() {
-  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-    if (IsSocket(std::string(runtime) + "/pulse/native")) return true;
-  return IsSocket("/run/pulse/native");
-}
-
 // SDL tries the sound server's driver first, and its client library, once
 // loaded, can never be unloaded: with the D-Bus, journal and codec libraries
 // it brings, some 2.4 MiB stay resident for the whole run on a machine where
@@ -60,6 +51,17 @@ void LeaveOutAbsentSoundServer() {
 void LeaveOutAbsentSoundServer() {}
 #endif
 }  // namespace
+
+bool SoundServerListed() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    if (IsSocket(std::string(runtime) + "/pulse/native")) return true;
+  return IsSocket("/run/pulse/native");
+#else
+  return false;
+#endif
+}
 
 struct SdlAudioService::Impl {
   struct Cached {
