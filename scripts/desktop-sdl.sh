@@ -11,7 +11,9 @@
 # drivers only, and those loading their system libraries when they are
 # tried, the game carries just the parts of SDL it runs. SDL2_ttf is built
 # against it (a shared one would bring Debian's SDL2 back), shaping with
-# Debian's HarfBuzz as Debian's own SDL2_ttf does, so text looks the same.
+# HarfBuzz as Debian's own SDL2_ttf does, so text looks the same; HarfBuzz is
+# built too, on its own Unicode tables, without GLib and Graphite, which the
+# shared one maps in (0.8 MiB) for fonts and scripts the game has none of.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 : "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
@@ -33,7 +35,7 @@ if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-s
   updated=1
 fi
 
-sources=(libsdl2 libsdl2-ttf)
+sources=(harfbuzz libsdl2 libsdl2-ttf)
 declare -A version
 dsc_version() {  # prints the version of the main suite's source package $1
   apt-get source --print-uris -qq "$1/$suite" 2>/dev/null | awk -v p="$1" \
@@ -51,8 +53,8 @@ for p in "${sources[@]}"; do
 done
 
 # Bump when the way the libraries are built changes.
-recipe=1
-key_text="recipe $recipe cc $(cc -dumpfullversion) harfbuzz $(dpkg-query -W -f='${Version}' libharfbuzz-dev)"
+recipe=3
+key_text="recipe $recipe cc $(cc -dumpfullversion) freetype $(dpkg-query -W -f='${Version}' libfreetype-dev)"
 for p in "${sources[@]}"; do key_text+=" $p ${version[$p]}"; done
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvano-desktop/$key
@@ -83,13 +85,20 @@ cmake_dep() {  # name, then cmake arguments
   b=$cache/build/$p
   rm -rf "$b"
   echo "Building $p ${version[$p]} for the desktop game" >&2
+  # A function a section: the game's link leaves out what it never calls, so
+  # the code it runs lies closer together, in fewer resident pages.
   cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" > "$b.log" 2>&1 || { tail -n 40 "$b.log" >&2; exit 1; }
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
+    -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" -DCMAKE_CXX_FLAGS="-ffunction-sections -fdata-sections" "$@" > "$b.log" 2>&1 || { tail -n 40 "$b.log" >&2; exit 1; }
   cmake --build "$b" -j"$jobs" >> "$b.log" 2>&1 || { tail -n 40 "$b.log" >&2; exit 1; }
   cmake --install "$b" >> "$b.log" 2>&1 || { tail -n 40 "$b.log" >&2; exit 1; }
 }
 
 rm -rf "$prefix"
+# Shaping runs once for each new text, so HarfBuzz's megabyte of code is
+# built for size.
+cmake_dep harfbuzz -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_GRAPHITE2=OFF \
+  -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
 # X11 video (with the offscreen and dummy drivers the tests and a display-less
 # start use), the OpenGL renderer for the accelerated option, and sound through
 # PulseAudio (PipeWire serves it too) or ALSA. Every system library is loaded
@@ -102,7 +111,7 @@ cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TES
   -DSDL_PULSEAUDIO=ON -DSDL_PULSEAUDIO_SHARED=ON -DSDL_ALSA=ON -DSDL_ALSA_SHARED=ON \
   -DSDL_PIPEWIRE=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF -DSDL_SNDIO=OFF -DSDL_OSS=OFF \
   -DSDL_FUSIONSOUND=OFF -DSDL_LIBSAMPLERATE=ON -DSDL_LIBSAMPLERATE_SHARED=ON
-cmake_dep libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" cmake_dep libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 touch "$cache/stamps/done"
 echo "$prefix"
