@@ -59,6 +59,11 @@ for p in "${sources[@]}"; do key_text+=" $p ${version[$p]}"; done
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvano-desktop/$key
 prefix=$cache/prefix
+# Two builds at once (two clones, CI jobs) would build into the same folder:
+# the second waits for the first and then finds the libraries made.
+mkdir -p "$(dirname "$cache")"
+exec 9> "$cache.lock"
+flock 9
 if [ -f "$cache/stamps/done" ]; then
   echo "$prefix"
   exit 0
