@@ -9,6 +9,9 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libglm-dev libtweeny-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-droid-fallback
+  # scripts/desktop-sdl.sh builds the game's SDL2 and SDL2_ttf from their source packages.
+  dpkg-dev libfreetype-dev libharfbuzz-dev libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev
+  libxss-dev libxfixes-dev libxinerama-dev libxxf86vm-dev libgl-dev libasound2-dev libpulse-dev libsamplerate0-dev
 )
 # A virtual X server and a driver for it: scripts/test-window.sh plays in a real window.
 if [ "${KELVANO_WITH_XVFB:-0}" = 1 ]; then packages+=(xvfb xauth xdotool x11-apps); fi

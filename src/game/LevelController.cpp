@@ -41,7 +41,8 @@ void SetToyOpacity(engine::GameObject& toy, float opacity) {
 }  // namespace
 
 void LevelController::Init(const LevelConfig& levelConfig) {
-  _levelConfig = levelConfig;
+  // Only the chosen level is kept: a copy of the whole list held over a
+  // megabyte of figures that no play reads again.
   if (const SpecialLevel* special = SpecialLevelInPlay()) {
     _bubbleList.emplace();
     // Not a slot of the list: what it came from proved it.
@@ -52,11 +53,11 @@ void LevelController::Init(const LevelConfig& levelConfig) {
     return;
   }
   const int lastLevel = LevelProgress::PlayedLevel();
-  const auto& levels = _levelConfig.LevelsData();
+  const auto& levels = levelConfig.LevelsData();
   const int n = static_cast<int>(levels.size());
   _bubbleList.emplace();
 
-  int index = LevelIndexFor(lastLevel, n, _levelConfig.MinRandom());
+  int index = LevelIndexFor(lastLevel, n, levelConfig.MinRandom());
   if (index < 0) {
     engine::Log::Error("LevelController: the level list is empty");
     _levelIndex = -1;
@@ -65,7 +66,7 @@ void LevelController::Init(const LevelConfig& levelConfig) {
   // A level whose file was broken keeps its slot; play the next good one of the cycle instead.
   const int first = index;
   for (int tried = 0; tried < n && !levels[static_cast<size_t>(index)].Loaded(); ++tried)
-    index = LevelIndexFor(static_cast<std::int64_t>(lastLevel) + tried + 1, n, _levelConfig.MinRandom());
+    index = LevelIndexFor(static_cast<std::int64_t>(lastLevel) + tried + 1, n, levelConfig.MinRandom());
   if (!levels[static_cast<size_t>(index)].Loaded()) {
     engine::Log::Error("LevelController: no level of the list could be loaded");
     _levelIndex = -1;

@@ -88,7 +88,6 @@ class LevelController : public engine::Component {
   static void PlayClip(const engine::AudioClip& clip);
 
   engine::Ref<ModelLevel> _currentModelLevel;
-  LevelConfig _levelConfig;
   kelvano::LevelData _levelData;
   int _levelIndex = -1;
   BoardGrid _isCube;  // built by the last board test

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/Log.h"
@@ -387,3 +390,70 @@ TEST_F(AudioOpenedInBackground, GoneBeforeTheOpeningEndedLeavesTheDeviceFree) {
 }
 
 }  // namespace
+
+#if defined(__linux__)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value) : name_(name) {
+    if (const char* was = std::getenv(name)) previous_ = std::string(was);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvSetting() {
+    if (previous_)
+      setenv(name_, previous_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  EnvSetting(const EnvSetting&) = delete;
+  EnvSetting& operator=(const EnvSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+TEST(SoundServerListedTest, ASessionSocketOrANamedServerIsListedAPlainFileIsNot) {
+  if (std::filesystem::exists("/run/pulse/native")) GTEST_SKIP() << "this machine runs a system-wide sound server";
+  char pattern[] = "/tmp/kelvano-pulse-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path runtime(pattern);
+  std::filesystem::create_directories(runtime / "pulse");
+  EnvSetting noServer("PULSE_SERVER", nullptr);
+  EnvSetting session("XDG_RUNTIME_DIR", runtime.c_str());
+
+  EXPECT_FALSE(engine::SoundServerListed()) << "no socket yet";
+  { std::ofstream(runtime / "pulse" / "native") << "not a socket"; }
+  EXPECT_FALSE(engine::SoundServerListed()) << "a plain file where the socket goes";
+  std::filesystem::remove(runtime / "pulse" / "native");
+
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = (runtime / "pulse" / "native").string();
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_TRUE(engine::SoundServerListed()) << "the session's server socket";
+  close(fd);
+  std::filesystem::remove_all(runtime);
+
+  EnvSetting named("PULSE_SERVER", "tcp:sound.example:4713");
+  EXPECT_TRUE(engine::SoundServerListed()) << "a server named in the environment";
+}
+
+}  // namespace
+#endif

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -12,6 +13,10 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/stat.h>
+#endif
 
 #include "platform/Log.h"
 #include "platform/audio/MusicMixer.h"
@@ -25,7 +30,38 @@ bool deviceTaken = false;
 // Once the game is up, the effects not played yet are made on a worker thread,
 // so the first win or fireworks does not stall a frame while it is synthesised.
 constexpr float kWarmUpAfterSeconds = 1.0f;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+bool IsSocket(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// SDL tries the sound server's driver first, and its client library, once
+// loaded, can never be unloaded: with the D-Bus, journal and codec libraries
+// it brings, some 2.4 MiB stay resident for the whole run on a machine where
+// no server answers. There ALSA is asked alone; where a server is set up some
+// other way, ALSA's own plugin for it still plays the sound. A driver named in
+// SDL_AUDIODRIVER is SDL's to honour as ever.
+void LeaveOutAbsentSoundServer() {
+  if (const char* named = std::getenv("SDL_AUDIODRIVER"); named && *named) return;
+  if (!SoundServerListed()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+}
+#else
+void LeaveOutAbsentSoundServer() {}
+#endif
 }  // namespace
+
+bool SoundServerListed() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    if (IsSocket(std::string(runtime) + "/pulse/native")) return true;
+  return IsSocket("/run/pulse/native");
+#else
+  return false;
+#endif
+}
 
 struct SdlAudioService::Impl {
   struct Cached {
@@ -181,6 +217,7 @@ struct SdlAudioService::Impl {
   // result: it may run on the opening thread while the game plays on.
   Opened OpenDevice() const {
     Opened r;
+    LeaveOutAbsentSoundServer();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       r.warning = std::string("No audio device (") + SDL_GetError() + "); sound is off";
       return r;

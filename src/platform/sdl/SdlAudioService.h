@@ -79,4 +79,9 @@ class SdlAudioService final : public IAudioService {
   std::unique_ptr<Impl> impl_;
 };
 
+// Whether a PulseAudio (or PipeWire) server can be reached: one named in
+// PULSE_SERVER, or a socket where the session's ($XDG_RUNTIME_DIR) or the
+// system's server listens. Where none is, the device is opened with ALSA only.
+bool SoundServerListed();
+
 }  // namespace engine
