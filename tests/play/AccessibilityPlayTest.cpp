@@ -136,7 +136,7 @@ class ReducedMotionPlayTest : public PlayFixture {
   LevelRun PlayLevel(int lastLevel) {
     LevelRun run;
     StartLevel(lastLevel);
-    EXPECT_TRUE(Play([&] { return Level().CountFigure() == 0; }));
+    EXPECT_TRUE(Play([&] { return KelvanoGame::IsAwake() && Game().LevelController() && Level().CountFigure() == 0; }));
     engine::GameObject* toy = Level()._newFigureTransform.get();
     int frames = 0;
     EXPECT_TRUE(testing_support::PlayUntil(world, bot, Poppable, 600, [&] {

@@ -34,8 +34,11 @@ class PlayFixture : public ::testing::Test {
     kelvano::GameManager::Instance().NeedSkipMenu = true;
     kelvano::GameManager::Instance().LoadSimpleGame();
     ASSERT_TRUE(world.StepUntil([] {
+      // The play just won or lost may still be on screen while the new scene
+      // loads: only a game with its level and not yet over is the new one.
       return kelvano::GameManager::Instance().CurrentStateGame() == kelvano::StateGameEnum::Game &&
-             kelvano::KelvanoGame::IsAwake();
+             kelvano::KelvanoGame::IsAwake() && kelvano::KelvanoGame::Instance().LevelController() &&
+             !kelvano::KelvanoGame::Instance().IsEndGame();
     }, 600)) << "play never started";
   }
 
