@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/ScopedFakeServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "services/FBAnalytics.h"
 #include "services/FirebaseAnalytics.h"
 #include "support/TestWorld.h"

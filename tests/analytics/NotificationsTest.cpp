@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/GameRun.h"
+#include "doubles/FakeServices.h"
 #include "platform/Application.h"
 #include "platform/services/DesktopNotificationService.h"
-#include "platform/services/FakeServices.h"
 #include "platform/services/Services.h"
 #include "services/NotificationsController.h"
 

@@ -11,12 +11,12 @@
 #include "core/GameManager.h"
 #include "core/IGame.h"
 #include "core/IMenu.h"
+#include "doubles/ScopedFakeServices.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "support/TestWorld.h"
 
 namespace apptest {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "doubles/ScopedFakeServices.h"
 #include "game/Boards.h"
 #include "game/FigureFactory.h"
 #include "game/FigureObject.h"
@@ -20,7 +21,6 @@
 #include "platform/Application.h"
 #include "platform/Object.h"
 #include "platform/World.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "profile/DataManager.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"

@@ -9,12 +9,12 @@
 
 #include "app/scenes/Scenes.h"
 #include "core/SceneNames.h"
+#include "doubles/ScopedFakeServices.h"
 #include "game/ScreenGame.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/services/DesktopAdsSdk.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

@@ -11,11 +11,11 @@
 
 #include "app/scenes/Scenes.h"
 #include "core/SceneNames.h"
+#include "doubles/ScopedFakeServices.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"

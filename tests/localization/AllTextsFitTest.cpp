@@ -21,6 +21,7 @@
 
 #include "app/ScreenShots.h"
 #include "app/scenes/Scenes.h"
+#include "doubles/ScopedFakeServices.h"
 #include "game/DailyPuzzle.h"
 #include "game/ScreenLevelEditor.h"
 #include "game/ScreenMyLevels.h"
@@ -35,7 +36,6 @@
 #include "platform/Utf8.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlText.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"

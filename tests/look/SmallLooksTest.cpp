@@ -11,6 +11,7 @@
 
 #include "app/scenes/Scenes.h"
 #include "core/SceneNames.h"
+#include "doubles/ScopedFakeServices.h"
 #include "game/GhostLook.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenLevelMap.h"
@@ -18,7 +19,6 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

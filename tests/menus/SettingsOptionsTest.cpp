@@ -11,7 +11,7 @@
 
 #include "MenuTestSupport.h"
 #include "app/scenes/Scenes.h"
-#include "platform/services/FakeServices.h"
+#include "doubles/FakeServices.h"
 #include "profile/GameOptions.h"
 #include "services/VibrationManager.h"
 #include "ui/ScreenSetting.h"

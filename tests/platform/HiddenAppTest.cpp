@@ -3,13 +3,13 @@
 // timer, no sound; shown again, it goes on from where it was and draws at once.
 #include <gtest/gtest.h>
 
+#include "doubles/ScopedFakeServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/services/Services.h"
 
 using namespace engine;

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/scenes/Scenes.h"
+#include "doubles/ScopedFakeServices.h"
 #include "localization/DTextSource.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiLayerImpl.h"
 #include "policy/LinkOpener.h"

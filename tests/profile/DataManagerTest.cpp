@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "doubles/ScopedFakeServices.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
-#include "platform/services/ScopedFakeServices.h"
 #include "profile/AdmobStaticData.h"
 #include "profile/GameOptions.h"
 #include "profile/LevelStars.h"

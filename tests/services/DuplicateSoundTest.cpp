@@ -2,7 +2,7 @@
 // that they cannot drift apart.
 #include <gtest/gtest.h>
 
-#include "platform/services/FakeAudioService.h"
+#include "doubles/FakeAudioService.h"
 #include "platform/services/NullServices.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/FakeAdsSdk.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/services/FakeAdsSdk.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/ScopedFakeServices.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/services/NullServices.h"
-#include "platform/services/ScopedFakeServices.h"
 
 namespace {
 

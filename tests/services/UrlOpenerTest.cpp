@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/services/FakeServices.h"
+#include "doubles/FakeServices.h"
 #include "platform/services/NullServices.h"
 
 namespace {

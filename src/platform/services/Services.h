@@ -1,10 +1,11 @@
 #pragma once
 // Where game code finds the platform services. At start every slot holds a
 // silent built-in (NullServices.h), so the game runs headless; a platform
-// installs its real implementations at start-up, and tests install fakes with
-// ScopedFakeServices. Installed objects are not owned: whoever installs one keeps
-// it alive until it is replaced. Reading and installing are thread-safe (the
-// analytics continuation reads from another thread).
+// installs its real implementations at start-up, and tests install the fakes
+// of tests/doubles (ScopedFakeServices), which the game never links. Installed
+// objects are not owned: whoever installs one keeps it alive until it is
+// replaced. Reading and installing are thread-safe (the analytics continuation
+// reads from another thread).
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/AudioService.h"

@@ -1,4 +1,4 @@
-#include "platform/services/FakeServices.h"
+#include "doubles/FakeServices.h"
 
 #include <algorithm>
 

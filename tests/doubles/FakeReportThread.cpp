@@ -1,4 +1,4 @@
-#include "platform/services/FakeReportThread.h"
+#include "doubles/FakeReportThread.h"
 
 #include <exception>
 #include <thread>

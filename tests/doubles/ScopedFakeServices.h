@@ -6,9 +6,9 @@
 //   engine::ScopedFakeServices fakes;
 //   ... play ...
 //   EXPECT_EQ(fakes.Audio().StartedClips(), (std::vector<std::string>{"rotate"}));
-#include "platform/services/FakeAdsSdk.h"
-#include "platform/services/FakeAudioService.h"
-#include "platform/services/FakeServices.h"
+#include "doubles/FakeAdsSdk.h"
+#include "doubles/FakeAudioService.h"
+#include "doubles/FakeServices.h"
 #include "platform/services/Services.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/FakeReportThread.h"
 #include "platform/services/AnalyticsSdk.h"
-#include "platform/services/FakeReportThread.h"
 #include "platform/services/HapticsService.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/ToastService.h"

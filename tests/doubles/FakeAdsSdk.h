@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doubles/FakeReportThread.h"
 #include "platform/services/AdsSdk.h"
-#include "platform/services/FakeReportThread.h"
 
 namespace engine {
 

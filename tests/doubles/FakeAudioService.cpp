@@ -1,4 +1,4 @@
-#include "platform/services/FakeAudioService.h"
+#include "doubles/FakeAudioService.h"
 
 #include <algorithm>
 

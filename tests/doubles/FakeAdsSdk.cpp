@@ -1,4 +1,4 @@
-#include "platform/services/FakeAdsSdk.h"
+#include "doubles/FakeAdsSdk.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/services/ScopedFakeServices.h"
+#include "doubles/ScopedFakeServices.h"
 
 #include "platform/MainThreadQueue.h"
 
