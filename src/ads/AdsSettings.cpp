@@ -25,23 +25,19 @@ AdmobIdsProperty ParseIds(const json& units) {
 AdsSettings AdsSettings::Parse(const std::string& text, const std::string& fileName) {
   AdsSettings s;
   try {
-    std::string problem;
-    const std::optional<json> parsed = engine::ParseJson(text, problem);
-    if (!parsed) throw std::runtime_error("not JSON: " + problem);
-    const json& root = *parsed;
-    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
+    engine::JsonReader r(engine::Assets::MalformedText(fileName, ""));
+    const std::optional<json> parsed = r.ParseObject(text);
     // A day between ads already means none; a banner taller than any screen reserves it all.
     const std::pair<const char*, std::pair<float*, float>> numbers[] = {
         {"timeBetweenAds", {&s.timeBetweenAds, 86400.0f}}, {"minBannerHeight", {&s.minBannerHeight, 10000.0f}}};
-    for (const auto& [key, field] : numbers) {
-      auto it = root.find(key);
-      if (it == root.end()) continue;
-      const std::optional<float> v = engine::JsonFloat(*it, 0.0f, field.second);
-      if (!v)
-        throw std::runtime_error(std::string(key) + " must be a number from 0 to " +
-                                 std::to_string(static_cast<int>(field.second)));
-      *field.first = *v;
+    for (const auto& [key, field] : numbers)
+      if (const json* value = parsed ? r.Optional(*parsed, key, key) : nullptr)
+        r.FloatValue(*value, key, *field.first, 0.0, field.second);
+    if (r.Failed()) {
+      engine::Log::Error(r.Error());
+      return AdsSettings{};
     }
+    const json& root = *parsed;
     if (root.contains("android")) s.android = ParseIds(root.at("android"));
     if (root.contains("ios")) s.ios = ParseIds(root.at("ios"));
     s.testDeviceIds = root.value("testDeviceIds", std::vector<std::string>{});
