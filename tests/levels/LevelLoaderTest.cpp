@@ -97,9 +97,8 @@ const BrokenLevel kBrokenLevels[] = {
     {"invalid JSON", [] { return std::string("{\n  \"_reward\": 10,,\n}"); },
      "Malformed asset \"levels/lv.json\": level 3: not JSON: parse error at line 2..."},
     {"empty file", [] { return std::string(); }, "Malformed asset \"levels/lv.json\": level 3: not JSON: ..."},
-    {"not an object", [] { return std::string("[1, 2]"); },
-     "Malformed asset \"levels/lv.json\": level 3: "
-     "the top level must be an object"},
+    {"not an object", [] { return std::string("[1, 2]"); }, "Malformed asset \"levels/lv.json\": level 3: "
+                                                            "the top level must be an object"},
     {"missing reward", [] { return Edit([](json& l) { l.erase("_reward"); }); },
      "Malformed asset \"levels/lv.json\": level 3: field \"_reward\" is missing"},
     {"reward as text", [] { return Edit([](json& l) { l["_reward"] = "ten"; }); },
@@ -123,9 +122,7 @@ const BrokenLevel kBrokenLevels[] = {
     {"unknown kind", [] { return Edit([](json& l) { Figure(l, 1)["_typeFigure"] = "Q"; }); },
      "Malformed asset \"levels/lv.json\": level 3: "
      "field \"_modelLevel._baseFigures[1]._typeFigure\" has unknown figure kind \"Q\""},
-    {"short position", [] { return Edit([](json& l) {
-                              Figure(l, 0)["_position"] = {4, 1};
-                            }); },
+    {"short position", [] { return Edit([](json& l) { Figure(l, 0)["_position"] = {4, 1}; }); },
      "Malformed asset \"levels/lv.json\": level 3: "
      "field \"_modelLevel._baseFigures[0]._position\" must be a list of 3 numbers"},
     {"cell as text", [] { return Edit([](json& l) { Figure(l, 0)["_partFigures"][2] = "left"; }); },
@@ -143,16 +140,12 @@ const BrokenLevel kBrokenLevels[] = {
      "Malformed asset \"levels/lv.json\": level 3: "
      "field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor\" is missing"},
     {"colour in bytes",
-     [] { return Edit([](json& l) {
-            Figure(l, 0)["_bubbleItem"]["_offPopitColor"]["_baseColor"] = {255, 0, 0, 1};
-          }); },
+     [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"]["_offPopitColor"]["_baseColor"] = {255, 0, 0, 1}; }); },
      "Malformed asset \"levels/lv.json\": level 3: "
      "field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor._baseColor\" must "
      "have every channel between 0 and 1"},
     {"colour without alpha",
-     [] { return Edit([](json& l) {
-            Figure(l, 0)["_bubbleItem"]["_onPopitColor"]["_sColor"] = {1, 0, 0};
-          }); },
+     [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"]["_onPopitColor"]["_sColor"] = {1, 0, 0}; }); },
      "Malformed asset \"levels/lv.json\": level 3: "
      "field \"_modelLevel._baseFigures[0]._bubbleItem._onPopitColor._sColor\" must be a "
      "colour of 4 numbers (RGBA)"},
@@ -252,12 +245,10 @@ struct BrokenList {
 TEST(LevelList, BrokenListGivesNoConfigAndOneErrorLine) {
   const BrokenList cases[] = {
       {"missing list", std::nullopt, "Malformed asset \"levels/levels.json\": file not found"},
-      {"missing min random", json{{"_levelsData", {"a.json"}}},
-       "Malformed asset \"levels/levels.json\": "
-       "field \"_minRandom\" is missing"},
-      {"missing levels", json{{"_minRandom", 0}},
-       "Malformed asset \"levels/levels.json\": "
-       "field \"_levelsData\" is missing"},
+      {"missing min random", json{{"_levelsData", {"a.json"}}}, "Malformed asset \"levels/levels.json\": "
+                                                                "field \"_minRandom\" is missing"},
+      {"missing levels", json{{"_minRandom", 0}}, "Malformed asset \"levels/levels.json\": "
+                                                  "field \"_levelsData\" is missing"},
       {"levels not a list", json{{"_minRandom", 0}, {"_levelsData", "a.json"}},
        "Malformed asset \"levels/levels.json\": field \"_levelsData\" must be a list"},
       {"entry not a name", json{{"_minRandom", 0}, {"_levelsData", {"a.json", 3}}},
@@ -325,29 +316,21 @@ TEST(PlayScene, BrokenSceneFileGivesNoSceneAndOneErrorLine) {
   const std::pair<std::string, std::string> cases[] = {
       {edit([](json& s) { s["_popitPosition"] = json::array(); }),
        "Malformed asset \"play_scene.json\": field \"_popitPosition\" has no display slot"},
-      {edit([](json& s) { s.erase("_defeatAudioClip"); }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_defeatAudioClip\" is missing"},
-      {edit([](json& s) {
-         s["_spawnPosition"] = {0, 150, 0};
-       }),
+      {edit([](json& s) { s.erase("_defeatAudioClip"); }), "Malformed asset \"play_scene.json\": "
+                                                           "field \"_defeatAudioClip\" is missing"},
+      {edit([](json& s) { s["_spawnPosition"] = {0, 150, 0}; }),
        "Malformed asset \"play_scene.json\": field \"_spawnPosition\" must lie inside the board's rows"},
-      {edit([](json& s) { s["_column"] = 0; }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_column"] = 0; }), "Malformed asset \"play_scene.json\": "
+                                                "field \"_column\" must be from 1 to 100"},
       // The board test builds a grid of rows x columns at every step.
-      {edit([](json& s) { s["_row"] = 100000; }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_row\" must be from 1 to 1000"},
-      {edit([](json& s) { s["_row"] = 1000000000; }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_row\" must be from 1 to 1000"},
-      {edit([](json& s) { s["_column"] = 100000; }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_column\" must be from 1 to 100"},
-      {edit([](json& s) { s["_column"] = 1000000000; }),
-       "Malformed asset \"play_scene.json\": "
-       "field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_row"] = 100000; }), "Malformed asset \"play_scene.json\": "
+                                                  "field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_row"] = 1000000000; }), "Malformed asset \"play_scene.json\": "
+                                                      "field \"_row\" must be from 1 to 1000"},
+      {edit([](json& s) { s["_column"] = 100000; }), "Malformed asset \"play_scene.json\": "
+                                                     "field \"_column\" must be from 1 to 100"},
+      {edit([](json& s) { s["_column"] = 1000000000; }), "Malformed asset \"play_scene.json\": "
+                                                         "field \"_column\" must be from 1 to 100"},
       {edit([](json& s) { s["_secondMaterial"].erase("_Color"); }),
        "Malformed asset \"play_scene.json\": field \"_secondMaterial._Color\" is missing"},
       {edit([](json& s) { s["_camera"]["_orthographicSize"] = 0; }),

@@ -252,9 +252,8 @@ TEST(ShopConfigTest, APriceThatIsNotAPositiveWholeNumberIsRefused) {
     const char* text;
     const char* problem;
   } kBad[] = {
-      {"not json",
-       "not JSON: parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
-       "last read: 'no'"},
+      {"not json", "not JSON: parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
+                   "last read: 'no'"},
       {"[500]", "the top level must be an object"},
       {"{}", "field \"_costUnlock\" is missing"},
       {R"({"_costUnlock": 0})", "field \"_costUnlock\" must be from 1 to 2147483647"},

@@ -111,25 +111,19 @@ TEST_P(MalformedAssets, OneErrorLineNamingFileAndProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, MalformedAssets,
     ::testing::Values(
-        BadAsset{true, "{", "parse error"}, BadAsset{true, "{}", "field \"_objectData\" is missing"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Popit26"}]})",
-                 "field \"_objectData[0]._typeObject\" is \"Popit26\", no object identity"},
+        BadAsset{true, "{", "parse error"},
+        BadAsset{true, "{}", "field \"_objectData\" is missing"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Popit26"}]})", "field \"_objectData[0]._typeObject\" is \"Popit26\", no object identity"},
         BadAsset{true, R"({"_objectData":[{"_typeObject":125}]})", "is 125, no object identity"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":"Car"}]})",
-                 "field \"_objectData[0]._typeCategory\" is \"Car\", no category"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w"}]})",
-                 "field \"_objectData[0]._costObject\" is missing"},
-        BadAsset{true,
-                 R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w","_costObject":"5"}]})",
-                 "field \"_objectData[0]._costObject\" must be a whole number"},
-        BadAsset{false, "[]", "the top level must be an object"}, BadAsset{false, "{nope", "not JSON"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":"Car"}]})", "field \"_objectData[0]._typeCategory\" is \"Car\", no category"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w"}]})", "field \"_objectData[0]._costObject\" is missing"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w","_costObject":"5"}]})", "field \"_objectData[0]._costObject\" must be a whole number"},
+        BadAsset{false, "[]", "the top level must be an object"},
+        BadAsset{false, "{nope", "not JSON"},
         BadAsset{false, "{}", "field \"profileData\" is missing"},
-        BadAsset{false, R"({"profileData":{"PlayerData":{"Money":"0"}}})",
-                 "profileData: PlayerData.Money must be an integer"},
-        BadAsset{false, R"({"profileData":{"PlayerData":{}},"CountObjEditor":"10"})",
-                 "field \"CountObjEditor\" must be a whole number"},
-        BadAsset{false, R"({"profileData":{"PlayerData":{}},"_ObjectConfigEditor":3})",
-                 "field \"_ObjectConfigEditor\" must be an asset name or null"}));
+        BadAsset{false, R"({"profileData":{"PlayerData":{"Money":"0"}}})", "profileData: PlayerData.Money must be an integer"},
+        BadAsset{false, R"({"profileData":{"PlayerData":{}},"CountObjEditor":"10"})", "field \"CountObjEditor\" must be a whole number"},
+        BadAsset{false, R"({"profileData":{"PlayerData":{}},"_ObjectConfigEditor":3})", "field \"_ObjectConfigEditor\" must be an asset name or null"}));
 
 TEST(DefaultProfile, MissingAssetIsReportedByName) {
   testing::QuietLog log;
