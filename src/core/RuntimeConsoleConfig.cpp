@@ -15,27 +15,16 @@ std::optional<RuntimeConsoleConfig> RuntimeConsoleConfig::Load(const std::string
 }
 
 std::optional<RuntimeConsoleConfig> RuntimeConsoleConfig::Parse(std::string_view text, const std::string& source) {
-  auto malformed = [&](const std::string& problem) -> std::optional<RuntimeConsoleConfig> {
-    engine::Assets::ReportMalformed(source, problem);
-    return std::nullopt;
-  };
-  std::string problem;
-  std::optional<nlohmann::json> parsed = engine::ParseJson(text, problem);
-  if (!parsed) return malformed("not JSON: " + problem);
-  const nlohmann::json& doc = *parsed;
-  if (!doc.is_object()) return malformed("the top level must be an object");
-
+  engine::JsonReader r(engine::Assets::MalformedText(source, ""));
   RuntimeConsoleConfig config;
+  const std::optional<nlohmann::json> doc = r.ParseObject(text);
   // A switch left out would silently take the new-asset value (logs off), so
   // both must be written.
-  for (auto [key, field] : {std::pair<const char*, bool*>{"DisableLogs", &config.DisableLogs},
-                            std::pair<const char*, bool*>{"DisableAds", &config.DisableAds}}) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return malformed(std::string(key) + " is missing");
-    if (!it->is_boolean()) return malformed(std::string(key) + " must be true or false");
-    *field = it->get<bool>();
-  }
-  return config;
+  if (doc && r.Bool(*doc, "DisableLogs", "DisableLogs", config.DisableLogs) &&
+      r.Bool(*doc, "DisableAds", "DisableAds", config.DisableAds))
+    return config;
+  engine::Log::Error(r.Error());
+  return std::nullopt;
 }
 
 }  // namespace kelvano

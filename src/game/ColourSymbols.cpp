@@ -6,6 +6,7 @@
 #include "game/ColourVision.h"
 #include "platform/Assets.h"
 #include "platform/JsonRead.h"
+#include "platform/Log.h"
 #include "platform/RunContext.h"
 
 namespace kelvano {
@@ -37,18 +38,22 @@ const std::vector<std::string_view>& BubbleSymbolNames() {
 }
 
 std::optional<ColourSymbols> ColourSymbols::Parse(std::string_view text, const std::string& file) {
-  std::string problem;
-  auto doc = engine::ParseJson(text, problem);
+  engine::JsonReader r(engine::Assets::MalformedText(file, ""));
   auto fail = [&](const std::string& what) -> std::optional<ColourSymbols> {
-    engine::Assets::ReportMalformed(file, what);
+    r.Fail(what);
+    engine::Log::Error(r.Error());
     return std::nullopt;
   };
-  if (!doc) return fail("invalid JSON: " + problem);
-  if (!doc->is_object() || !doc->contains("_symbols") || !(*doc)["_symbols"].is_object())
-    return fail("field \"_symbols\" must be an object of colours and their symbols");
+  const auto doc = r.ParseObject(text);
+  const nlohmann::json* symbols = doc ? r.Field(*doc, "_symbols", "_symbols") : nullptr;
+  if (symbols && !symbols->is_object()) r.FailField("_symbols", "must be an object of colours and their symbols");
+  if (r.Failed()) {
+    engine::Log::Error(r.Error());
+    return std::nullopt;
+  }
   const auto& names = BubbleSymbolNames();
   ColourSymbols table;
-  for (const auto& [hex, symbol] : (*doc)["_symbols"].items()) {
+  for (const auto& [hex, symbol] : symbols->items()) {
     if (!IsHexColour(hex)) return fail("colour \"" + hex + "\" is not RRGGBB in capitals");
     if (!symbol.is_string() || std::find(names.begin(), names.end(), symbol.get<std::string>()) == names.end())
       return fail("colour \"" + hex + "\" has " + engine::JsonPreview(symbol) + ", not a symbol");

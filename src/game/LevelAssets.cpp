@@ -18,91 +18,23 @@ constexpr std::array<std::string_view, 8> kTypeFigureNames = {"I", "T", "L", "L2
 constexpr std::array<std::string_view, 4> kAngelNames = {"Angel0", "Angel90", "Angel180", "Angel270"};
 constexpr std::array<std::string_view, 2> kBackNames = {"Back1", "Back2"};
 
-// Walks one JSON document and remembers only the first problem: a file is
-// reported with one line, and the reader stops at the fault.
-class Reader {
+// The engine's reader, with the numbers of a level's world and the shapes
+// of its looks.
+class Reader : public engine::JsonReader {
  public:
-  Reader(std::string file, int level) : file_(std::move(file)), level_(level) {}
+  Reader(const std::string& file, int level)
+      : engine::JsonReader(level >= 0 ? MalformedLevelPrefix(file, level) : engine::Assets::MalformedText(file, "")) {}
 
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
-
-  bool Fail(const std::string& what) {
-    if (error_.empty())
-      error_ = level_ >= 0 ? MalformedLevelPrefix(file_, level_) + what : engine::Assets::MalformedText(file_, what);
-    return false;
-  }
-  bool FailField(const std::string& path, const std::string& what) {
-    return Fail("field \"" + path + "\" " + what);
-  }
-
-  std::optional<json> Parse(const std::optional<std::string>& text) {
-    if (!text) {
-      Fail("file not found");
-      return std::nullopt;
-    }
-    std::string problem;
-    auto doc = engine::ParseJson(*text, problem);
-    if (!doc) Fail("invalid JSON: " + problem);
-    return doc;
-  }
-
-  const json* Field(const json& object, std::string_view key, const std::string& path) {
-    if (Failed()) return nullptr;
-    if (!object.is_object()) {
-      const std::string parent = ParentOf(path);
-      if (parent.empty())
-        Fail("must hold one JSON object");
-      else
-        FailField(parent, "must be an object");
-      return nullptr;
-    }
-    auto it = object.find(key);
-    if (it == object.end()) {
-      Fail("missing field \"" + path + "\"");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  const json* Array(const json& object, std::string_view key, const std::string& path) {
-    const json* value = Field(object, key, path);
-    if (value && !value->is_array()) {
-      FailField(path, "must be a list");
-      return nullptr;
-    }
-    return value;
-  }
-
+  // Wide enough for any authored count or coordinate, far from overflowing an int or a float.
   bool Int(const json& object, std::string_view key, const std::string& path, int& out) {
-    const json* value = Field(object, key, path);
-    if (!value) return false;
-    if (!value->is_number_integer()) return FailField(path, "must be a whole number");
-    const auto v = engine::JsonInteger<long long>(*value);
-    if (!v || *v < -1000000000LL || *v > 1000000000LL) return FailField(path, "is out of range");
-    out = static_cast<int>(*v);
-    return true;
+    return engine::JsonReader::Int(object, key, path, out, -1000000000LL, 1000000000LL);
   }
-
   bool Float(const json& object, std::string_view key, const std::string& path, float& out) {
     const json* value = Field(object, key, path);
     return value && FloatValue(*value, path, out);
   }
-
   bool FloatValue(const json& value, const std::string& path, float& out) {
-    if (!value.is_number()) return FailField(path, "must be a number");
-    const double v = value.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 1.0e6) return FailField(path, "is out of range");
-    out = static_cast<float>(v);
-    return true;
-  }
-
-  bool String(const json& object, std::string_view key, const std::string& path, std::string& out) {
-    const json* value = Field(object, key, path);
-    if (!value) return false;
-    if (!value->is_string()) return FailField(path, "must be a text");
-    out = value->get<std::string>();
-    return true;
+    return engine::JsonReader::FloatValue(value, path, out, -1.0e6, 1.0e6);
   }
 
   bool Vec3Value(const json& value, const std::string& path, glm::vec3& out) {
@@ -153,18 +85,6 @@ class Reader {
     return value && String(*value, "_name", path + "._name", out._name) &&
            Color(*value, "_Color", path + "._Color", out._Color);
   }
-
-  static std::string Index(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
-
- private:
-  static std::string ParentOf(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    return dot == std::string::npos ? std::string() : path.substr(0, dot);
-  }
-
-  std::string file_;
-  int level_;
-  std::string error_;
 };
 
 bool Report(const Reader& reader, std::vector<std::string>* problems) {
@@ -338,7 +258,7 @@ std::optional<LevelData> LoadLevelData(const std::string& name, int index, const
   if (doc) {
     [&] {
       if (!doc->is_object()) {
-        r.Fail("must hold one JSON object");
+        r.Fail("the top level must be an object");
         return;
       }
       if (auto it = doc->find("_name"); it != doc->end() && it->is_string()) level._name = it->get<std::string>();

@@ -13,10 +13,10 @@ PolicyTextCache PolicyTextCache::Load() {
   const std::string file = std::string(kResourceName) + ".json";
   auto text = engine::Assets::TryReadText(file);
   if (!text) return cache;
-  std::string problem;
-  std::optional<nlohmann::json> parsed = engine::ParseJson(*text, problem);
-  if (!parsed || !parsed->is_object()) {
-    engine::Assets::ReportMalformed(file, "not a JSON object" + (parsed ? "" : " (" + problem + ")"));
+  engine::JsonReader r(engine::Assets::MalformedText(file, ""));
+  const std::optional<nlohmann::json> parsed = r.ParseObject(*text);
+  if (!parsed) {
+    engine::Log::Error(r.Error());
     return cache;
   }
   const nlohmann::json& doc = *parsed;

@@ -32,33 +32,31 @@ std::optional<DefaultProfile> DefaultProfile::Load(const std::string& assetName)
 }
 
 std::optional<DefaultProfile> DefaultProfile::Parse(std::string_view text, const std::string& source) {
-  auto malformed = [&](const std::string& problem) {
-    engine::Assets::ReportMalformed(source, problem);
+  // Ordered, so the profile it holds keeps its fields in the order written.
+  engine::BasicJsonReader<nlohmann::ordered_json> r(engine::Assets::MalformedText(source, ""));
+  // The reader keeps the first fault; a problem of this loader's own is added only when none was found.
+  auto malformed = [&](const std::string& problem = {}) {
+    if (!problem.empty()) r.Fail(problem);
+    engine::Log::Error(r.Error());
     return std::nullopt;
   };
-  std::string problem;
-  std::optional<nlohmann::ordered_json> parsed = engine::ParseJson<nlohmann::ordered_json>(text, problem);
-  if (!parsed) return malformed("not JSON: " + problem);
-  const nlohmann::ordered_json& doc = *parsed;
-  if (!doc.is_object()) return malformed("the top level must be an object");
+  const std::optional<nlohmann::ordered_json> doc = r.ParseObject(text);
+  if (!doc) return malformed();
 
   DefaultProfile profile;
-  auto data = doc.find("profileData");
-  if (data == doc.end()) return malformed("profileData is missing");
+  const nlohmann::ordered_json* data = r.Field(*doc, "profileData", "profileData");
+  if (!data) return malformed();
   ProfileReadResult read = ProfileCodec::FromJson(*data);
   if (!read.data) return malformed("profileData: " + read.error);
   profile.profileData = std::move(*read.data);
 
-  auto count = doc.find("CountObjEditor");
-  if (count != doc.end()) {
-    const std::optional<std::int32_t> number = engine::JsonInteger<std::int32_t>(*count);
-    if (!number) return malformed("CountObjEditor must be a 32-bit integer");
-    profile.CountObjEditor = *number;
-  }
+  if (const auto* count = r.Optional(*doc, "CountObjEditor", "CountObjEditor");
+      count && !r.IntValue(*count, "CountObjEditor", profile.CountObjEditor, INT32_MIN, INT32_MAX))
+    return malformed();
 
-  auto config = doc.find("_ObjectConfigEditor");
-  if (config != doc.end() && !config->is_null()) {
-    if (!config->is_string()) return malformed("_ObjectConfigEditor must be an asset name or null");
+  if (const auto* config = r.Optional(*doc, "_ObjectConfigEditor", "_ObjectConfigEditor");
+      config && !config->is_null()) {
+    if (!config->is_string()) return malformed("field \"_ObjectConfigEditor\" must be an asset name or null");
     profile.objectConfigAsset = config->get<std::string>();
     // A broken catalogue is reported by its own loader; the profile is still usable.
     if (auto catalogue = ObjectConfig::Load(profile.objectConfigAsset))

@@ -12,44 +12,48 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Thrown with the reader's line once it holds a fault, so the entry's fields
+// read one after the other and the first bad one is named.
 struct Malformed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const Json& Field(const Json& entry, const std::string& where, const char* key) {
-  auto it = entry.find(key);
-  if (it == entry.end()) throw Malformed(where + "." + key + " is missing");
-  return *it;
+const Json& Field(engine::JsonReader& r, const Json& entry, const std::string& where, const char* key) {
+  if (const Json* value = r.Field(entry, key, where + "." + key)) return *value;
+  throw Malformed(r.Error());
 }
 
-std::int32_t Int32(const Json& entry, const std::string& where, const char* key) {
-  if (auto v = engine::JsonInteger<std::int32_t>(Field(entry, where, key))) return *v;
-  throw Malformed(where + "." + key + " must be a 32-bit integer");
+std::int32_t Int32(engine::JsonReader& r, const Json& entry, const std::string& where, const char* key) {
+  std::int32_t out = 0;
+  if (r.Int(entry, key, where + "." + key, out)) return out;
+  throw Malformed(r.Error());
 }
 
-std::string Text(const Json& entry, const std::string& where, const char* key) {
-  const Json& v = Field(entry, where, key);
-  if (!v.is_string()) throw Malformed(where + "." + key + " must be a string");
-  return v.get<std::string>();
+std::string Text(engine::JsonReader& r, const Json& entry, const std::string& where, const char* key) {
+  std::string out;
+  if (r.String(entry, key, where + "." + key, out)) return out;
+  throw Malformed(r.Error());
 }
 
 // Authors write the names ("Popit3"); the stored numbers are accepted too.
-TypeObjectEnum TypeObject(const Json& entry, const std::string& where) {
-  const Json& v = Field(entry, where, "_typeObject");
+TypeObjectEnum TypeObject(engine::JsonReader& r, const Json& entry, const std::string& where) {
+  const Json& v = Field(r, entry, where, "_typeObject");
   std::optional<TypeObjectEnum> type;
   if (v.is_string()) type = TypeObjectFromName(v.get<std::string>());
   if (auto number = engine::JsonInteger<int>(v)) type = TypeObjectFromValue(*number);
-  if (!type) throw Malformed(where + "._typeObject " + engine::JsonPreview(v) + " is no object identity");
+  if (!type) r.FailField(where + "._typeObject", "is " + engine::JsonPreview(v) + ", no object identity");
+  if (!type) throw Malformed(r.Error());
   return *type;
 }
 
-TypeCategoryEnum Category(const Json& entry, const std::string& where) {
-  const Json& v = Field(entry, where, "_typeCategory");
+TypeCategoryEnum Category(engine::JsonReader& r, const Json& entry, const std::string& where) {
+  const Json& v = Field(r, entry, where, "_typeCategory");
   std::optional<TypeCategoryEnum> category;
   if (v.is_string()) category = TypeCategoryFromName(v.get<std::string>());
   if (auto number = engine::JsonInteger<int>(v); number && *number >= 0 && *number <= 3)
     category = static_cast<TypeCategoryEnum>(*number);
-  if (!category) throw Malformed(where + "._typeCategory " + engine::JsonPreview(v) + " is no category");
+  if (!category) r.FailField(where + "._typeCategory", "is " + engine::JsonPreview(v) + ", no category");
+  if (!category) throw Malformed(r.Error());
   return *category;
 }
 
@@ -84,35 +88,33 @@ std::optional<ObjectConfig> ObjectConfig::Load(const std::string& assetName) {
 }
 
 std::optional<ObjectConfig> ObjectConfig::Parse(std::string_view text, const std::string& source) {
+  engine::JsonReader r(engine::Assets::MalformedText(source, ""));
   try {
-    std::string problem;
-    std::optional<Json> parsed = engine::ParseJson(text, problem);
-    if (!parsed) throw Malformed("not JSON: " + problem);
-    const Json& doc = *parsed;
-    if (!doc.is_object()) throw Malformed("the top level must be an object");
-    auto list = doc.find("_objectData");
-    if (list == doc.end() || !list->is_array()) throw Malformed("_objectData must be an array");
+    const std::optional<Json> doc = r.ParseObject(text);
+    const Json* list = doc ? r.Array(*doc, "_objectData", "_objectData") : nullptr;
+    if (!list) throw Malformed(r.Error());
     std::vector<kelvano::ObjectData> entries;
     entries.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
       const Json& e = (*list)[i];
       const std::string where = "_objectData[" + std::to_string(i) + "]";
-      if (!e.is_object()) throw Malformed(where + " must be an object");
+      if (!e.is_object()) r.FailField(where, "must be an object");
+      if (r.Failed()) throw Malformed(r.Error());
       // One field after the other, so the error names the first bad one.
-      TypeObjectEnum type = TypeObject(e, where);
-      TypeCategoryEnum category = Category(e, where);
-      std::string world = Text(e, where, "_objectWorld");
-      std::int32_t costObject = Int32(e, where, "_costObject");
-      std::string key = Text(e, where, "_keyNameObject");
-      std::string icon = Text(e, where, "_iconObject");
-      std::int32_t costMoney = Int32(e, where, "_costMoney");
-      std::int32_t countBuy = Int32(e, where, "_countBuyObject");
+      TypeObjectEnum type = TypeObject(r, e, where);
+      TypeCategoryEnum category = Category(r, e, where);
+      std::string world = Text(r, e, where, "_objectWorld");
+      std::int32_t costObject = Int32(r, e, where, "_costObject");
+      std::string key = Text(r, e, where, "_keyNameObject");
+      std::string icon = Text(r, e, where, "_iconObject");
+      std::int32_t costMoney = Int32(r, e, where, "_costMoney");
+      std::int32_t countBuy = Int32(r, e, where, "_countBuyObject");
       entries.emplace_back(type, category, std::move(world), costObject, std::move(key), std::move(icon), costMoney,
                            countBuy);
     }
     return ObjectConfig(std::move(entries));
   } catch (const Malformed& e) {
-    engine::Assets::ReportMalformed(source, e.what());
+    engine::Log::Error(e.what());
   }
   return std::nullopt;
 }

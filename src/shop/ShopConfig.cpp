@@ -16,23 +16,13 @@ std::optional<ShopConfig> ShopConfig::Load(const std::string& assetName) {
 }
 
 std::optional<ShopConfig> ShopConfig::Parse(std::string_view text, const std::string& source) {
-  auto malformed = [&](const std::string& problem) -> std::optional<ShopConfig> {
-    engine::Assets::ReportMalformed(source, problem);
-    return std::nullopt;
-  };
-  std::string problem;
-  std::optional<nlohmann::json> parsed = engine::ParseJson(text, problem);
-  if (!parsed) return malformed("not JSON: " + problem);
-  const nlohmann::json& doc = *parsed;
-  if (!doc.is_object()) return malformed("the top level must be an object");
-  auto it = doc.find("_costUnlock");
-  if (it == doc.end()) return malformed("_costUnlock is missing");
-  // Spending a price of 0 or less would hand out skins for nothing or add coins.
-  const std::optional<std::int32_t> cost = engine::JsonInteger<std::int32_t>(*it);
-  if (!cost || *cost <= 0) return malformed("_costUnlock must be a whole number of coins above 0");
+  engine::JsonReader r(engine::Assets::MalformedText(source, ""));
   ShopConfig config;
-  config._costUnlock = *cost;
-  return config;
+  const std::optional<nlohmann::json> doc = r.ParseObject(text);
+  // Spending a price of 0 or less would hand out skins for nothing or add coins.
+  if (doc && r.Int(*doc, "_costUnlock", "_costUnlock", config._costUnlock, 1)) return config;
+  engine::Log::Error(r.Error());
+  return std::nullopt;
 }
 
 }  // namespace kelvano

@@ -86,6 +86,35 @@ TEST(DesktopAdsConfig, TheShippedFileIsValid) {
   EXPECT_EQ(s.mediationAppKey.size(), 32u);
 }
 
+// A fault anywhere in the file leaves every setting at its default, with one line naming the field.
+TEST(AdsSettings, AWrongFieldGivesTheDefaultsAndOneLineNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[]", "the top level must be an object"},
+      {R"({"timeBetweenAds": 90000})", "field \"timeBetweenAds\" must be from 0 to 86400"},
+      {R"({"android": 5})", "field \"android\" must be an object"},
+      {R"({"ios": {"banner": 5}})", "field \"ios.banner\" must be a text"},
+      {R"({"testDeviceIds": "one"})", "field \"testDeviceIds\" must be a list"},
+      {R"({"testDeviceIds": ["a", 2]})", "field \"testDeviceIds[1]\" must be a text"},
+      {R"({"msgError": null})", "field \"msgError\" must be a text"},
+  };
+  for (const auto& [text, problem] : cases) {
+    SCOPED_TRACE(text);
+    engine::LogCapture log;
+    const kelvano::AdsSettings s = kelvano::AdsSettings::Parse(text, "AdsConfig.json");
+    EXPECT_EQ(s.timeBetweenAds, kelvano::AdsSettings{}.timeBetweenAds);
+    EXPECT_TRUE(s.testDeviceIds.empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, std::string("Malformed asset \"AdsConfig.json\": ") + problem);
+  }
+  engine::LogCapture log;
+  const kelvano::AdsSettings s = kelvano::AdsSettings::Parse(
+      R"({"timeBetweenAds": 45, "ios": {"rewarded": "r"}, "testDeviceIds": ["a"]})", "AdsConfig.json");
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(s.timeBetweenAds, 45.0f);
+  EXPECT_EQ(s.ios.RewardId(), "r");
+  EXPECT_EQ(s.testDeviceIds, std::vector<std::string>{"a"});
+}
+
 TEST(DesktopAdsSdk, BannerHeightIsFiftyUnitsAtTheScreensDensity) {
   EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 160), 50.0f);
   EXPECT_EQ(DesktopAdsSdk::BannerPixels(50, 320), 100.0f);

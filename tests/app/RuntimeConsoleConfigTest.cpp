@@ -47,9 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "not JSON: parse error at line 1, column 23: syntax error while parsing object key - unexpected end "
                   "of input; expected string literal"},
         ParseCase{"NotObject", R"([false, false])", std::nullopt, "the top level must be an object"},
-        ParseCase{"MissingSwitch", R"({"DisableAds": false})", std::nullopt, "DisableLogs is missing"},
+        ParseCase{"MissingSwitch", R"({"DisableAds": false})", std::nullopt, "field \"DisableLogs\" is missing"},
         ParseCase{"NotBoolean", R"({"DisableLogs": false, "DisableAds": "no"})", std::nullopt,
-                  "DisableAds must be true or false"}),
+                  "field \"DisableAds\" must be true or false"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using RuntimeConsoleConfigTest = AppTest;

@@ -180,19 +180,19 @@ TEST(LevelcheckTool, ReportsEveryBrokenFixtureClearly) {
        {cone, "level 1: (" + FixturePath("no_such_level.json") + "): file not found; FAILED"}},
       {"invalid JSON", Fixture("invalid_json.json"), 1,
        {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_invalid_json.json") +
-            "\": level 1: invalid JSON: parse error at line 3, column 17: syntax error while parsing object key - "
+            "\": level 1: not JSON: parse error at line 3, column 17: syntax error while parsing object key - "
             "unexpected ','; expected string literal",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1"},
        {cone, "level 1: ("}},
       {"a number too large for a double", Fixture("huge_reward.json"), 1,
        {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_huge_reward.json") +
-            "\": level 1: invalid JSON: number overflow parsing '1e400'",
+            "\": level 1: not JSON: number overflow parsing '1e400'",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1"},
        {cone, "level 1: ("}},
       {"missing field", Fixture("missing_field.json"), 1,
        {"levelcheck: level 1: Malformed asset \"" + FixturePath("level_missing_reward.json") +
-        "\": level 1: missing field \"_reward\""},
-       {cone, "level 1: (" + FixturePath("level_missing_reward.json") + "): missing field \"_reward\"; FAILED"}},
+        "\": level 1: field \"_reward\" is missing"},
+       {cone, "level 1: (" + FixturePath("level_missing_reward.json") + "): field \"_reward\" is missing; FAILED"}},
       {"figure matching no layout", Fixture("no_layout.json"), 1,
        {"levelcheck: level 1 figure 1 (T): its cells match none of the four T layouts",
         "levelcheck: FAILED: 1 of 2 levels fail: level 1 (figure 1)"},

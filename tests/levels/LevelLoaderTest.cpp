@@ -95,12 +95,12 @@ json& Figure(json& level, int i) { return level["_modelLevel"]["_baseFigures"][s
 
 const BrokenLevel kBrokenLevels[] = {
     {"invalid JSON", [] { return std::string("{\n  \"_reward\": 10,,\n}"); },
-     "Malformed asset \"levels/lv.json\": level 3: invalid JSON: parse error at line 2..."},
-    {"empty file", [] { return std::string(); }, "Malformed asset \"levels/lv.json\": level 3: invalid JSON: ..."},
+     "Malformed asset \"levels/lv.json\": level 3: not JSON: parse error at line 2..."},
+    {"empty file", [] { return std::string(); }, "Malformed asset \"levels/lv.json\": level 3: not JSON: ..."},
     {"not an object", [] { return std::string("[1, 2]"); }, "Malformed asset \"levels/lv.json\": level 3: "
-                                                            "must hold one JSON object"},
+                                                            "the top level must be an object"},
     {"missing reward", [] { return Edit([](json& l) { l.erase("_reward"); }); },
-     "Malformed asset \"levels/lv.json\": level 3: missing field \"_reward\""},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_reward\" is missing"},
     {"reward as text", [] { return Edit([](json& l) { l["_reward"] = "ten"; }); },
      "Malformed asset \"levels/lv.json\": level 3: field \"_reward\" must be a whole number"},
     {"negative reward", [] { return Edit([](json& l) { l["_reward"] = -5; }); },
@@ -108,13 +108,13 @@ const BrokenLevel kBrokenLevels[] = {
     {"unknown background", [] { return Edit([](json& l) { l["_typeBack"] = "Back3"; }); },
      "Malformed asset \"levels/lv.json\": level 3: field \"_typeBack\" must be \"Back1\" or \"Back2\", is \"Back3\""},
     {"missing second speed", [] { return Edit([](json& l) { l.erase("_speedingSecondTimeStep"); }); },
-     "Malformed asset \"levels/lv.json\": level 3: missing field \"_speedingSecondTimeStep\""},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_speedingSecondTimeStep\" is missing"},
     {"zero step interval", [] { return Edit([](json& l) { l["_baseTimestep"] = 0; }); },
      "Malformed asset \"levels/lv.json\": level 3: field \"_baseTimestep\" must be a positive number of seconds"},
     {"missing model", [] { return Edit([](json& l) { l.erase("_modelLevel"); }); },
-     "Malformed asset \"levels/lv.json\": level 3: missing field \"_modelLevel\""},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_modelLevel\" is missing"},
     {"missing figure list", [] { return Edit([](json& l) { l["_modelLevel"].erase("_baseFigures"); }); },
-     "Malformed asset \"levels/lv.json\": level 3: missing field \"_modelLevel._baseFigures\""},
+     "Malformed asset \"levels/lv.json\": level 3: field \"_modelLevel._baseFigures\" is missing"},
     {"no figures", [] { return Edit([](json& l) { l["_modelLevel"]["_baseFigures"] = json::array(); }); },
      "Malformed asset \"levels/lv.json\": level 3: field \"_modelLevel._baseFigures\" has no figure"},
     {"figure not an object", [] { return Edit([](json& l) { Figure(l, 0) = 5; }); },
@@ -135,10 +135,10 @@ const BrokenLevel kBrokenLevels[] = {
     {"missing highlight colour",
      [] { return Edit([](json& l) { Figure(l, 1)["_bubbleItem"]["_onPopitColor"].erase("_hColor"); }); },
      "Malformed asset \"levels/lv.json\": level 3: "
-     "missing field \"_modelLevel._baseFigures[1]._bubbleItem._onPopitColor._hColor\""},
+     "field \"_modelLevel._baseFigures[1]._bubbleItem._onPopitColor._hColor\" is missing"},
     {"missing off colours", [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"].erase("_offPopitColor"); }); },
      "Malformed asset \"levels/lv.json\": level 3: "
-     "missing field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor\""},
+     "field \"_modelLevel._baseFigures[0]._bubbleItem._offPopitColor\" is missing"},
     {"colour in bytes",
      [] { return Edit([](json& l) { Figure(l, 0)["_bubbleItem"]["_offPopitColor"]["_baseColor"] = {255, 0, 0, 1}; }); },
      "Malformed asset \"levels/lv.json\": level 3: "
@@ -233,7 +233,7 @@ TEST(LevelList, ABrokenLevelKeepsItsSlotAndIsNotPlayable) {
   EXPECT_TRUE(config->LevelsData()[2].Loaded());
   EXPECT_EQ(config->LevelsData()[2].Reward(), 40);
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].text, "Malformed asset \"levels/broken.json\": level 1: missing field \"_typeBack\"");
+  EXPECT_EQ(log.Lines()[0].text, "Malformed asset \"levels/broken.json\": level 1: field \"_typeBack\" is missing");
 }
 
 struct BrokenList {
@@ -246,9 +246,9 @@ TEST(LevelList, BrokenListGivesNoConfigAndOneErrorLine) {
   const BrokenList cases[] = {
       {"missing list", std::nullopt, "Malformed asset \"levels/levels.json\": file not found"},
       {"missing min random", json{{"_levelsData", {"a.json"}}}, "Malformed asset \"levels/levels.json\": "
-                                                                "missing field \"_minRandom\""},
+                                                                "field \"_minRandom\" is missing"},
       {"missing levels", json{{"_minRandom", 0}}, "Malformed asset \"levels/levels.json\": "
-                                                  "missing field \"_levelsData\""},
+                                                  "field \"_levelsData\" is missing"},
       {"levels not a list", json{{"_minRandom", 0}, {"_levelsData", "a.json"}},
        "Malformed asset \"levels/levels.json\": field \"_levelsData\" must be a list"},
       {"entry not a name", json{{"_minRandom", 0}, {"_levelsData", {"a.json", 3}}},
@@ -292,7 +292,7 @@ TEST(FigureKinds, BrokenKindFileGivesNoKindsAndOneErrorLine) {
       {edit([](json& k) { k["_figures"][3]["_typeFigure"] = "T"; }),
        "Malformed asset \"figures.json\": field \"_figures[3]._typeFigure\" defines kind \"T\" a second time"},
       {edit([](json& k) { k["_figures"][0].erase("_offsetPositionsList"); }),
-       "Malformed asset \"figures.json\": missing field \"_figures[0]._offsetPositionsList\""},
+       "Malformed asset \"figures.json\": field \"_figures[0]._offsetPositionsList\" is missing"},
       {edit([](json& k) { k["_figures"][0]["_default"][2]["PositionsList"] = json::array(); }),
        "Malformed asset \"figures.json\": field \"_figures[0]._default[2].PositionsList\" has no cell"},
   };
@@ -317,7 +317,7 @@ TEST(PlayScene, BrokenSceneFileGivesNoSceneAndOneErrorLine) {
       {edit([](json& s) { s["_popitPosition"] = json::array(); }),
        "Malformed asset \"play_scene.json\": field \"_popitPosition\" has no display slot"},
       {edit([](json& s) { s.erase("_defeatAudioClip"); }), "Malformed asset \"play_scene.json\": "
-                                                           "missing field \"_defeatAudioClip\""},
+                                                           "field \"_defeatAudioClip\" is missing"},
       {edit([](json& s) { s["_spawnPosition"] = {0, 150, 0}; }),
        "Malformed asset \"play_scene.json\": field \"_spawnPosition\" must lie inside the board's rows"},
       {edit([](json& s) { s["_column"] = 0; }), "Malformed asset \"play_scene.json\": "
@@ -332,7 +332,7 @@ TEST(PlayScene, BrokenSceneFileGivesNoSceneAndOneErrorLine) {
       {edit([](json& s) { s["_column"] = 1000000000; }), "Malformed asset \"play_scene.json\": "
                                                          "field \"_column\" must be from 1 to 100"},
       {edit([](json& s) { s["_secondMaterial"].erase("_Color"); }),
-       "Malformed asset \"play_scene.json\": missing field \"_secondMaterial._Color\""},
+       "Malformed asset \"play_scene.json\": field \"_secondMaterial._Color\" is missing"},
       {edit([](json& s) { s["_camera"]["_orthographicSize"] = 0; }),
        "Malformed asset \"play_scene.json\": field \"_camera._orthographicSize\" must be positive"},
   };

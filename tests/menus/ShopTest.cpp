@@ -255,12 +255,12 @@ TEST(ShopConfigTest, APriceThatIsNotAPositiveWholeNumberIsRefused) {
       {"not json", "not JSON: parse error at line 1, column 2: syntax error while parsing value - invalid literal; "
                    "last read: 'no'"},
       {"[500]", "the top level must be an object"},
-      {"{}", "_costUnlock is missing"},
-      {R"({"_costUnlock": 0})", "_costUnlock must be a whole number of coins above 0"},
-      {R"({"_costUnlock": -5})", "_costUnlock must be a whole number of coins above 0"},
-      {R"({"_costUnlock": 2.5})", "_costUnlock must be a whole number of coins above 0"},
-      {R"({"_costUnlock": "500"})", "_costUnlock must be a whole number of coins above 0"},
-      {R"({"_costUnlock": 3000000000})", "_costUnlock must be a whole number of coins above 0"},
+      {"{}", "field \"_costUnlock\" is missing"},
+      {R"({"_costUnlock": 0})", "field \"_costUnlock\" must be from 1 to 2147483647"},
+      {R"({"_costUnlock": -5})", "field \"_costUnlock\" must be from 1 to 2147483647"},
+      {R"({"_costUnlock": 2.5})", "field \"_costUnlock\" must be a whole number"},
+      {R"({"_costUnlock": "500"})", "field \"_costUnlock\" must be a whole number"},
+      {R"({"_costUnlock": 3000000000})", "field \"_costUnlock\" must be from 1 to 2147483647"},
   };
   for (const auto& c : kBad) {
     SCOPED_TRACE(c.text);

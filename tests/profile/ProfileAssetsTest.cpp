@@ -112,18 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
     Assets, MalformedAssets,
     ::testing::Values(
         BadAsset{true, "{", "parse error"},
-        BadAsset{true, "{}", "_objectData must be an array"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Popit26"}]})", "_objectData[0]._typeObject \"Popit26\" is no object identity"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":125}]})", "is no object identity"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":"Car"}]})", "_typeCategory \"Car\" is no category"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w"}]})", "_objectData[0]._costObject is missing"},
-        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w","_costObject":"5"}]})", "_costObject must be a 32-bit integer"},
+        BadAsset{true, "{}", "field \"_objectData\" is missing"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Popit26"}]})", "field \"_objectData[0]._typeObject\" is \"Popit26\", no object identity"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":125}]})", "is 125, no object identity"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":"Car"}]})", "field \"_objectData[0]._typeCategory\" is \"Car\", no category"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w"}]})", "field \"_objectData[0]._costObject\" is missing"},
+        BadAsset{true, R"({"_objectData":[{"_typeObject":"Toy1","_typeCategory":1,"_objectWorld":"w","_costObject":"5"}]})", "field \"_objectData[0]._costObject\" must be a whole number"},
         BadAsset{false, "[]", "the top level must be an object"},
         BadAsset{false, "{nope", "not JSON"},
-        BadAsset{false, "{}", "profileData is missing"},
+        BadAsset{false, "{}", "field \"profileData\" is missing"},
         BadAsset{false, R"({"profileData":{"PlayerData":{"Money":"0"}}})", "profileData: PlayerData.Money must be an integer"},
-        BadAsset{false, R"({"profileData":{"PlayerData":{}},"CountObjEditor":"10"})", "CountObjEditor must be a 32-bit integer"},
-        BadAsset{false, R"({"profileData":{"PlayerData":{}},"_ObjectConfigEditor":3})", "_ObjectConfigEditor must be an asset name or null"}));
+        BadAsset{false, R"({"profileData":{"PlayerData":{}},"CountObjEditor":"10"})", "field \"CountObjEditor\" must be a whole number"},
+        BadAsset{false, R"({"profileData":{"PlayerData":{}},"_ObjectConfigEditor":3})", "field \"_ObjectConfigEditor\" must be an asset name or null"}));
 
 TEST(DefaultProfile, MissingAssetIsReportedByName) {
   testing::QuietLog log;

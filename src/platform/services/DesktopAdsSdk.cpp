@@ -30,24 +30,13 @@ namespace engine {
 // ---------------------------------------------------------------------------
 // Configuration
 
-namespace {
-std::string FormatBound(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-  return text;
-}
-}  // namespace
-
 DesktopAdsConfig DesktopAdsConfig::Parse(const std::string& text, const std::string& fileName) {
   DesktopAdsConfig c;
-  try {
-    std::string problem;
-    const std::optional<nlohmann::json> root = ParseJson(text, problem);
-    if (!root) throw std::runtime_error("not JSON: " + problem);
-    if (!root->is_object()) throw std::runtime_error("the top level is not an object");
-    if (!root->contains("desktop")) return c;
-    const nlohmann::json& d = root->at("desktop");
-    if (!d.is_object()) throw std::runtime_error("desktop is not an object");
+  JsonReader r(Assets::MalformedText(fileName, ""));
+  const std::optional<nlohmann::json> root = r.ParseObject(text);
+  const nlohmann::json* d = root ? r.Optional(*root, "desktop", "desktop") : nullptr;
+  if (d && !d->is_object()) r.FailField("desktop", "must be an object");
+  if (d && !r.Failed()) {
     struct Number {
       const char* key;
       float* field;
@@ -58,20 +47,13 @@ DesktopAdsConfig DesktopAdsConfig::Parse(const std::string& text, const std::str
                               {"failureRate", &c.failureRate, 0, 1},
                               {"rewardedSeconds", &c.rewardedSeconds, 0, kMaxSeconds},
                               {"bannerDp", &c.bannerDp, 1, kMaxBannerDp}};
-    for (const Number& n : numbers) {
-      auto it = d.find(n.key);
-      if (it == d.end()) continue;
-      const std::optional<float> v = JsonFloat(*it, n.min, n.max);
-      if (!v)
-        throw std::runtime_error("desktop." + std::string(n.key) + " must be a number from " + FormatBound(n.min) +
-                                 " to " + FormatBound(n.max));
-      *n.field = *v;
-    }
-  } catch (const std::exception& e) {
-    Assets::ReportMalformed(fileName, e.what());
-    return DesktopAdsConfig{};
+    for (const Number& n : numbers)
+      if (const nlohmann::json* value = r.Optional(*d, n.key, "desktop." + std::string(n.key)))
+        if (!r.FloatValue(*value, "desktop." + std::string(n.key), *n.field, n.min, n.max)) break;
   }
-  return c;
+  if (!r.Failed()) return c;
+  Log::Error(r.Error());
+  return DesktopAdsConfig{};
 }
 
 DesktopAdsConfig DesktopAdsConfig::Load(const std::string& asset) {
