@@ -31,9 +31,12 @@ set_target_properties(kelvano PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KELVANO_SITE
 # renderer asks for OpenGL ES 2, which is WebGL 1: WebGL 2's half of the GL
 # library was never used, nor the GL errors' own bookkeeping (SDL reads them
 # from WebGL). Every browser the page runs in has a TextDecoder. Emscripten's
-# small allocator: the game's frames allocate little.
+# small allocator: the game's frames allocate little. The linked module is
+# optimised at -O2 and then once more for size until that stops paying: about
+# 9 KB (gzip) less to download, where an -Os or -Oz link made the module larger
+# once compressed.
 target_link_options(kelvano PRIVATE
-  ${KELVANO_WEB_LINK_OPT} -fwasm-exceptions
+  ${KELVANO_WEB_LINK_OPT} -fwasm-exceptions "-sBINARYEN_EXTRA_PASSES=-Oz,--converge"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_TRACK_ERRORS=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
   -lidbfs.js

@@ -59,10 +59,13 @@ for icon in ("icon-192.png", "icon-512.png"):
         recompress_png(os.path.join(site, icon))
 
 # The page is kept under its folder's address ("./"), the one a visit asks for;
-# "index.html" too would be a second download of the same page.
-files = ["./", "kelvano.js", "kelvano.wasm", "kelvano.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# "index.html" too would be a second download of the same page. The large icon
+# is for the home screen and its splash: the phone asks for it when the game is
+# installed, and the worker keeps it then, so no visit before that pays for it.
+files = ["./", "kelvano.js", "kelvano.wasm", "kelvano.data", "manifest.webmanifest", "icon-192.png"]
+later = ["icon-512.png"]
 digest = hashlib.sha256()
-for name in ["index.html"] + files[1:]:
+for name in ["index.html"] + files[1:] + later:
     path = os.path.join(site, name)
     if os.path.exists(path):
         with open(path, "rb") as f:
@@ -70,6 +73,7 @@ for name in ["index.html"] + files[1:]:
 with open(os.path.join(web, "sw.js")) as f:
     sw = f.read()
 sw = sw.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+sw = sw.replace("@LATER@", json.dumps(later))
 # Every visit downloads the worker: it goes without its comment lines and indentation.
 sw = "\n".join(line.strip() for line in sw.splitlines() if line.strip() and not line.strip().startswith("//")) + "\n"
 with open(os.path.join(site, "sw.js"), "w") as f:

@@ -2,6 +2,8 @@
 // named after the build's contents, so a new build replaces the old one.
 const CACHE = "kelvano-@VERSION@";
 const FILES = @FILES@;
+// Kept once something asks for them (the home-screen icon, on install).
+const LATER = @LATER@;
 
 // The page has just fetched most of these: take them from the browser's own
 // cache, so a first visit downloads each file once.
@@ -32,5 +34,11 @@ self.addEventListener("fetch", (event) => {
   event.respondWith(caches.open(CACHE).then(
       (cache) => cache.match(event.request, {ignoreSearch: navigate})
                      .then((hit) => hit || (navigate ? cache.match('./') : undefined))
-                     .then((hit) => hit || fetch(event.request))));
+                     .then((hit) => hit || fetch(event.request).then((response) => {
+                       const file = new URL(event.request.url).pathname.split('/').pop();
+                       if (response.ok && LATER.includes(file) &&
+                           new URL(event.request.url, self.location).origin === self.location.origin)
+                         cache.put(event.request, response.clone());
+                       return response;
+                     }))));
 });

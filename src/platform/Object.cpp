@@ -1,7 +1,6 @@
 #include "platform/Object.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
@@ -367,11 +366,201 @@ GameObject* GameObject::FindChild(std::string_view n) const {
   return nullptr;
 }
 
+namespace {
+
+// Reads a class's name as typeid gives it (the C++ ABI's mangled spelling) back
+// into C++: namespaces, anonymous namespaces, nested classes, template
+// arguments of types, ints and bools, pointers, references and const. That is
+// every form a component's or screen's class takes. The C++ runtime's own
+// reader knows every C++ name, and was a larger part of the browser's download
+// than anything else of the runtime; any other form here keeps the mangled text.
+class MangledClassName {
+ public:
+  explicit MangledClassName(std::string_view text) : text_(text) {}
+
+  bool Read(std::string& out) { return Type(out) && pos_ == text_.size(); }
+
+ private:
+  bool Peek(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  bool Eat(char c) {
+    if (!Peek(c)) return false;
+    ++pos_;
+    return true;
+  }
+
+  const char* Builtin() {
+    static constexpr std::pair<char, const char*> kBuiltins[] = {
+        {'v', "void"}, {'b', "bool"}, {'c', "char"}, {'a', "signed char"}, {'h', "unsigned char"},
+        {'s', "short"}, {'t', "unsigned short"}, {'i', "int"}, {'j', "unsigned int"}, {'l', "long"},
+        {'m', "unsigned long"}, {'x', "long long"}, {'y', "unsigned long long"}, {'f', "float"},
+        {'d', "double"}, {'e', "long double"}, {'w', "wchar_t"}};
+    if (pos_ >= text_.size()) return nullptr;
+    for (const auto& [code, name] : kBuiltins)
+      if (text_[pos_] == code) {
+        ++pos_;
+        return name;
+      }
+    if (text_.substr(pos_, 2) == "Ds" || text_.substr(pos_, 2) == "Di") {
+      pos_ += 2;
+      return text_[pos_ - 1] == 's' ? "char16_t" : "char32_t";
+    }
+    return nullptr;
+  }
+
+  bool Type(std::string& out) {
+    if (const char* builtin = Builtin()) {
+      out = builtin;
+      return true;
+    }
+    if (Peek('P') || Peek('R') || Peek('O') || Peek('K')) {
+      const char kind = text_[pos_++];
+      std::string inner;
+      if (!Type(inner)) return false;
+      out = inner + (kind == 'P' ? "*" : kind == 'R' ? "&" : kind == 'O' ? "&&" : " const");
+      seen_.push_back(out);
+      return true;
+    }
+    if (Eat('N')) return Nested(out);
+    // A name outside any namespace, one in std, or one seen before.
+    if (Peek('S')) {
+      bool isStd = false;
+      if (!Seen(out, isStd)) return false;
+      if (isStd) {
+        std::string part;
+        if (!Source(part)) return false;
+        out = "std::" + part;
+        seen_.push_back(out);
+      }
+    } else {
+      if (!Source(out)) return false;
+      seen_.push_back(out);
+    }
+    if (!Peek('I')) return true;
+    if (!Arguments(out)) return false;
+    seen_.push_back(out);
+    return true;
+  }
+
+  bool Nested(std::string& out) {
+    out.clear();
+    bool first = true;
+    while (!Eat('E')) {
+      if (pos_ >= text_.size()) return false;
+      if (Peek('I')) {
+        if (first || !Arguments(out)) return false;
+      } else if (Peek('S')) {
+        bool isStd = false;
+        if (!first || !Seen(out, isStd)) return false;
+        first = false;
+        continue;  // neither std nor a name seen before is a new one
+      } else {
+        std::string part;
+        if (!Source(part)) return false;
+        out = first ? part : out + "::" + part;
+      }
+      first = false;
+      seen_.push_back(out);
+    }
+    return !first;
+  }
+
+  // <length><identifier>
+  bool Source(std::string& out) {
+    size_t length = 0;
+    const size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9')
+      length = length * 10 + static_cast<size_t>(text_[pos_++] - '0');
+    if (pos_ == start || length == 0 || length > text_.size() - pos_) return false;
+    const std::string_view id = text_.substr(pos_, length);
+    pos_ += length;
+    out = id.substr(0, 10) == "_GLOBAL__N" ? std::string("(anonymous namespace)") : std::string(id);
+    return true;
+  }
+
+  // S_, S<base 36>_ (the names seen so far, in order), St (std) and the
+  // abbreviations of std's allocator and strings.
+  bool Seen(std::string& out, bool& isStd) {
+    if (!Eat('S')) return false;
+    if (Eat('t')) {
+      isStd = true;
+      out = "std";
+      return true;
+    }
+    if (Eat('a')) return (out = "std::allocator"), true;
+    if (Eat('b')) return (out = "std::basic_string"), true;
+    if (Eat('s')) return (out = "std::string"), true;
+    size_t index = 0;
+    if (!Eat('_')) {
+      while (pos_ < text_.size() && text_[pos_] != '_') {
+        const char c = text_[pos_++];
+        if (c >= '0' && c <= '9') index = index * 36 + static_cast<size_t>(c - '0');
+        else if (c >= 'A' && c <= 'Z') index = index * 36 + static_cast<size_t>(c - 'A' + 10);
+        else return false;
+      }
+      if (!Eat('_')) return false;
+      ++index;
+    }
+    if (index >= seen_.size()) return false;
+    out = seen_[index];
+    return true;
+  }
+
+  // I <argument>+ E, appended to `out` as "<a, b>"; a ">>" is written "> >".
+  bool Arguments(std::string& out) {
+    if (!Eat('I')) return false;
+    out += '<';
+    bool first = true;
+    while (!Eat('E')) {
+      if (Eat('J')) {  // a parameter pack's arguments, written as the others
+        while (!Eat('E'))
+          if (!Argument(out, first)) return false;
+      } else if (!Argument(out, first)) {
+        return false;
+      }
+    }
+    if (out.back() == '>') out += ' ';
+    out += '>';
+    return true;
+  }
+
+  bool Argument(std::string& out, bool& first) {
+    if (pos_ >= text_.size()) return false;
+    std::string argument;
+    if (Eat('L')) {
+      if (!Literal(argument)) return false;
+    } else if (!Type(argument)) {
+      return false;
+    }
+    out += (first ? "" : ", ") + argument;
+    first = false;
+    return true;
+  }
+
+  // L i <number> E or L b 0|1 E, after the L.
+  bool Literal(std::string& out) {
+    if (Eat('b')) {
+      if (Eat('0')) out = "false";
+      else if (Eat('1')) out = "true";
+      else return false;
+      return Eat('E');
+    }
+    if (!Eat('i')) return false;
+    out = Eat('n') ? "-" : "";
+    const size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') out += text_[pos_++];
+    return pos_ > start && Eat('E');
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  std::vector<std::string> seen_;
+};
+
+}  // namespace
+
 std::string FullTypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
+  std::string name;
+  if (!MangledClassName(type.name()).Read(name)) name = type.name();
   std::string out;
   for (size_t i = 0; i < name.size(); ++i) {
     if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {

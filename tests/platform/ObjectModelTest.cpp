@@ -1,4 +1,8 @@
+#include <cxxabi.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -305,3 +309,55 @@ TEST(WorldPointerTest, APathThatMissesTheRowEntersNothing) {
 
 }  // namespace
 
+
+class GlobalWidget {};
+namespace kelvano_names {
+struct Outer {
+  struct Inner {};
+};
+template <class A, int N, bool B>
+struct Holder {};
+}  // namespace kelvano_names
+
+namespace {
+template <class... T>
+struct Local {};
+}  // namespace
+
+// The names the game gives objects and log lines after their classes are read
+// back by the game itself: they are to read as the C++ runtime's own reader
+// has it, namespaces as dots, for every form a component's class takes.
+TEST(FullTypeNameTest, ReadsClassNamesAsTheRuntimeDoes) {
+  const auto runtime = [](const std::type_info& type) {
+    int status = 0;
+    char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && text ? text : type.name();
+    std::free(text);
+    std::string dotted;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (name.compare(i, 2, "::") == 0) {
+        dotted += '.';
+        ++i;
+      } else {
+        dotted += name[i];
+      }
+    }
+    return dotted;
+  };
+  const std::type_info* types[] = {
+      &typeid(GameObject),
+      &typeid(Recorder),
+      &typeid(GlobalWidget),
+      &typeid(kelvano_names::Outer::Inner),
+      &typeid(kelvano_names::Holder<Recorder, 3, true>),
+      &typeid(kelvano_names::Holder<const char*, -12, false>),
+      &typeid(kelvano_names::Holder<std::vector<std::vector<int>>, 0, true>),
+      &typeid(kelvano_names::Holder<std::vector<std::string>, 1, false>),
+      &typeid(std::map<std::string, std::vector<GameObject*>>),
+      &typeid(Local<GameObject, Component, GameObject&, const GameObject*, unsigned long long>),
+      &typeid(Local<Local<int>, Local<Local<int>>, std::pair<Local<int>, kelvano_names::Outer>>),
+  };
+  for (const std::type_info* type : types) EXPECT_EQ(FullTypeName(*type), runtime(*type)) << type->name();
+  EXPECT_EQ(FullTypeName<GameObject>(), "engine.GameObject");
+  EXPECT_EQ(FullTypeName<kelvano_names::Outer::Inner>(), "kelvano_names.Outer.Inner");
+}

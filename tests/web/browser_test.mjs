@@ -171,6 +171,17 @@ try {
     check(counts.page === 1 && counts.manifest <= 1 && counts.icon <= 1 && counts.game === 1,
       `a first visit fetched each file once (${JSON.stringify(counts)})`);
   }
+  // The home-screen icon is left to the install, which asks for it; from then
+  // on the worker keeps it, for an install or a splash without network.
+  const iconKept = await page.evaluate(async () => {
+    const before = await caches.keys().then((keys) => Promise.all(keys.map((k) => caches.open(k).then((c) => c.match("icon-512.png")))));
+    const response = await fetch("icon-512.png");
+    await new Promise((r) => setTimeout(r, 500));
+    const after = await caches.keys().then((keys) => Promise.all(keys.map((k) => caches.open(k).then((c) => c.match("icon-512.png")))));
+    return { before: before.some((m) => m), ok: response.ok, after: after.some((m) => m) };
+  });
+  check(!iconKept.before && iconKept.ok && iconKept.after,
+    `the large icon is fetched only when asked for, then kept (${JSON.stringify(iconKept)})`);
   const manifest = await page.evaluate(() => fetch("manifest.webmanifest").then((r) => r.json()));
   const rgb = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(manifest.background_color || "");
   const light = rgb && rgb.slice(1).map((h) => parseInt(h, 16)).reduce((a, b) => a + b) / 3 > 160;
