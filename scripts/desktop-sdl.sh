@@ -22,35 +22,10 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-# Source packages come from the release's main suite (the security suite's
-# sources are not always served); apt needs a deb-src entry for them.
-. /etc/os-release
-suite=${VERSION_CODENAME:-bookworm}
 updated=0
-if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
-  echo "Adding a deb-src entry for $suite" >&2
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$suite" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kelvano-src.sources > /dev/null
-  "${sudo_cmd[@]}" apt-get update -qq < /dev/null
-  updated=1
-fi
-
 sources=(harfbuzz libsdl2 libsdl2-ttf)
-declare -A version
-dsc_version() {  # prints the version of the main suite's source package $1
-  apt-get source --print-uris -qq "$1/$suite" 2>/dev/null | awk -v p="$1" \
-    '$2 ~ "^" p "_.*\\.dsc$" { v = $2; sub("^" p "_", "", v); sub("\\.dsc$", "", v); print v; exit }'
-}
-for p in "${sources[@]}"; do
-  v=$(dsc_version "$p")
-  if [ -z "$v" ] && [ "$updated" = 0 ]; then
-    "${sudo_cmd[@]}" apt-get update -qq < /dev/null
-    updated=1
-    v=$(dsc_version "$p")
-  fi
-  [ -n "$v" ] || { echo "No source package $p in $suite" >&2; exit 1; }
-  version[$p]=$v
-done
+. scripts/source-packages.sh
+source_package_versions /etc/apt/sources.list.d/kelvano-src.sources
 
 # Bump when the way the libraries are built changes.
 recipe=3

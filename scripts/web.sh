@@ -46,37 +46,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" < /dev/null
 fi
 
-# Source packages come from the release's main suite: the security suite's
-# sources for some of them are not served.
-. /etc/os-release
-suite=${VERSION_CODENAME:-bookworm}
-src_list=/etc/apt/sources.list.d/kelvano-web-src.sources
-if ! grep -rqs "^Types:.*deb-src" /etc/apt/sources.list.d/ && ! grep -qs "^deb-src" /etc/apt/sources.list; then
-  echo "Adding a deb-src entry for $suite"
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$suite" | "${sudo_cmd[@]}" tee "$src_list" > /dev/null
-  "${sudo_cmd[@]}" apt-get update -qq < /dev/null
-  updated=1
-fi
-
 # The game draws its pictures and mixes its sounds itself: of SDL's companions
 # it needs only the font renderer.
 sources=(libsdl2 freetype libsdl2-ttf zlib libpng1.6 pugixml)
-declare -A version
-dsc_version() {  # prints the version of the main suite's source package $1
-  apt-get source --print-uris -qq "$1/$suite" 2>/dev/null | awk -v p="$1" \
-    '$2 ~ "^" p "_.*\\.dsc$" { v = $2; sub("^" p "_", "", v); sub("\\.dsc$", "", v); print v; exit }'
-}
-for p in "${sources[@]}"; do
-  v=$(dsc_version "$p")
-  if [ -z "$v" ] && [ "$updated" = 0 ]; then
-    "${sudo_cmd[@]}" apt-get update -qq < /dev/null
-    updated=1
-    v=$(dsc_version "$p")
-  fi
-  [ -n "$v" ] || { echo "No source package $p in $suite" >&2; exit 1; }
-  version[$p]=$v
-done
+. scripts/source-packages.sh
+source_package_versions /etc/apt/sources.list.d/kelvano-web-src.sources
 
 # --- dependency cache --------------------------------------------------------------
 # Bump when the way the libraries are built changes.
