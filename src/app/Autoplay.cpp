@@ -14,7 +14,7 @@
 #include "game/LevelController.h"
 #include "game/ScreenFail.h"
 #include "game/ScreenWin.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Scene.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -93,10 +93,10 @@ void Autoplay::Track() {
     current_ = AutoplayLevel{};
     current_.level = LevelCounter::Number(LevelProgress::PlayedLevel());
     current_.replay = LevelProgress::IsReplaying();
-    if (const SpecialLevel* special = SpecialLevelInPlay())
-      current_.special = special->kind == SpecialKind::Player ? "player" : "daily";
+    if (const OffListLevel* special = OffListLevelInPlay())
+      current_.special = special->kind == OffListKind::Player ? "player" : "daily";
     if (LevelController* level = game.LevelController()) current_.slot = level->LevelIndex();
-    if (const SpecialLevel* special = SpecialLevelInPlay(); special && special->kind == SpecialKind::Daily)
+    if (const OffListLevel* special = OffListLevelInPlay(); special && special->kind == OffListKind::Daily)
       current_.daily = special->id;
     idleFrames_ = 0;
     return;

@@ -9,7 +9,7 @@
 #include "game/LevelResume.h"
 #include "game/PlayerLevelCode.h"
 #include "game/ScreenMenu.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/PlayerPrefs.h"
 #include "profile/DataManager.h"
 #include "ui/GUIController.h"
@@ -31,8 +31,8 @@ void MainMenuGame::StartMenu() {
 
   // --daily: the first start plays today's puzzle instead of the level it would build.
   if (TakeDailyAtStart())
-    if (std::optional<SpecialLevel> daily = TodaysDailyLevel()) {
-      SetSpecialLevel(std::move(*daily));
+    if (std::optional<OffListLevel> daily = TodaysDailyLevel()) {
+      SetOffListLevel(std::move(*daily));
       GameManager::Instance().NeedSkipMenu = true;
     }
   if (DataManager::Instance().LastLevel() == 0) GameManager::Instance().NeedSkipMenu = true;

@@ -52,7 +52,7 @@ struct DailyState {
   std::optional<DailyRecord> record;
   std::optional<engine::FileStamp> good;
   DailyContent content;
-  std::optional<SpecialLevel> today;
+  std::optional<OffListLevel> today;
   bool atStart = false;
   engine::Connection onWin;
 };
@@ -89,8 +89,8 @@ const DailyContent& Content() {
 void ConnectWin() {
   DailyState& state = State();
   if (state.onWin.Connected()) return;
-  state.onWin = SpecialLevelWon().Connect([](const SpecialLevel& level, int stars) {
-    if (level.kind == SpecialKind::Daily) DailyProgress::RecordWin(level.id, stars);
+  state.onWin = OffListLevelWon().Connect([](const OffListLevel& level, int stars) {
+    if (level.kind == OffListKind::Daily) DailyProgress::RecordWin(level.id, stars);
   });
 }
 
@@ -194,7 +194,7 @@ std::uint64_t LevelDigest(const LevelData& level) {
   return h;
 }
 
-std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
+std::optional<OffListLevel> MakeDailyLevel(const std::string& date) {
   const std::optional<CivilDate> day = ParseDate(date);
   if (!day) return std::nullopt;
   ConnectWin();
@@ -221,8 +221,8 @@ std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
                          (made._error.empty() ? std::string("the check refused it") : made._error));
       continue;
     }
-    SpecialLevel level;
-    level.kind = SpecialKind::Daily;
+    OffListLevel level;
+    level.kind = OffListKind::Daily;
     level.id = date;
     level.name = DailyTitle(date);
     level.level = std::move(*made._level);
@@ -234,7 +234,7 @@ std::optional<SpecialLevel> MakeDailyLevel(const std::string& date) {
   return std::nullopt;
 }
 
-std::optional<SpecialLevel> TodaysDailyLevel() {
+std::optional<OffListLevel> TodaysDailyLevel() {
   DailyState& state = State();
   const std::string today = DailyToday();
   if (!state.today || state.today->id != today) {

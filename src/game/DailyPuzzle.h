@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "game/LevelGen.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 
 namespace kelvano {
 
@@ -60,9 +60,9 @@ std::uint64_t LevelDigest(const LevelData& level);
 // The daily of a date ("YYYY-MM-DD"), made and proven, named for the play
 // screen; empty when the date is not one, or no picture of the pool can be
 // made (one error line). A play of it can be resumed from its id this way.
-std::optional<SpecialLevel> MakeDailyLevel(const std::string& date);
+std::optional<OffListLevel> MakeDailyLevel(const std::string& date);
 // Today's, kept for the run once made, so the menu's button opens it at once.
-std::optional<SpecialLevel> TodaysDailyLevel();
+std::optional<OffListLevel> TodaysDailyLevel();
 // Makes today's ahead of the button when it is not made yet.
 void PrepareTodaysDaily();
 

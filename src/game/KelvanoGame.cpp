@@ -7,7 +7,7 @@
 #include "game/ScreenFail.h"
 #include "game/ScreenGame.h"
 #include "game/ScreenWin.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Tween.h"
 #include "profile/DataManager.h"
 #include "profile/LevelCounter.h"
@@ -29,7 +29,7 @@ void KelvanoGame::Play() {
   // The first level's tutorial switches touch input on in its own time; a
   // player who has passed it replays that level without it. Before the level
   // starts: a resumed toy that is complete switches it off again.
-  const bool special = SpecialLevelInPlay() != nullptr;
+  const bool special = OffListLevelInPlay() != nullptr;
   if (special || DataManager::Instance().LastLevel() != 0)
     if (auto* input = InputController()) input->Init();
   LevelResume* resume = LevelResume::InScene();
@@ -48,8 +48,8 @@ void KelvanoGame::PlayerActed() {
   // background) costs nothing.
   if (attemptCounted_) return;
   attemptCounted_ = true;
-  if (SpecialLevelInPlay())
-    CountSpecialLevelAttempt();
+  if (OffListLevelInPlay())
+    CountOffListLevelAttempt();
   else
     LevelProgress::Instance().CountAttempt();
 }

@@ -9,7 +9,7 @@
 #include "game/KelvanoGame.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -43,7 +43,7 @@ void SetToyOpacity(engine::GameObject& toy, float opacity) {
 void LevelController::Init(const LevelConfig& levelConfig) {
   // Only the chosen level is kept: a copy of the whole list held over a
   // megabyte of figures that no play reads again.
-  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+  if (const OffListLevel* special = OffListLevelInPlay()) {
     _bubbleList.emplace();
     // Not a slot of the list: what it came from proved it.
     _levelIndex = -1;

@@ -50,7 +50,7 @@ class LevelController : public engine::Component {
   int CountPop() const { return _countPop; }
   int CountPopKill() const { return _countPopKill; }
   // The level list entry in play, or -1 before Init, when there is none, and
-  // for a level outside the list (SpecialLevelInPlay).
+  // for a level outside the list (OffListLevelInPlay).
   int LevelIndex() const { return _levelIndex; }
 
   void Init(const LevelConfig& levelConfig);

@@ -9,7 +9,7 @@
 #include "game/PlayerLevelCode.h"
 #include "game/PlayRules.h"
 #include "game/ScreenGame.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"
@@ -20,7 +20,7 @@ namespace kelvano {
 
 namespace {
 
-std::optional<SpecialLevel> RemadeSpecialLevel(const SavedLevel& saved, std::string& why) {
+std::optional<OffListLevel> RemadeOffListLevel(const SavedLevel& saved, std::string& why) {
   if (saved.kind == SavedLevelKind::Daily) return MakeDailyLevel(saved.id);
   return PlayerLevelFromCode(saved.id, &why);
 }
@@ -65,7 +65,7 @@ bool LevelResume::TakeSaved(const LevelConfig* config) {
       // Made again from its id, as it was made the first time: a daily stays
       // the day it began, whatever the clock says now.
       std::string why;
-      std::optional<SpecialLevel> special = RemadeSpecialLevel(*saved, why);
+      std::optional<OffListLevel> special = RemadeOffListLevel(*saved, why);
       if (!special) {
         Drop("a " + std::string(ToString(saved->kind)) + " level \"" + saved->id + "\" cannot be made" +
              (why.empty() ? "" : ": " + why));
@@ -75,8 +75,8 @@ bool LevelResume::TakeSaved(const LevelConfig* config) {
         Drop(problem);
         return false;
       }
-      SetSpecialLevel(std::move(*special));
-      SetSpecialLevelAttempts(saved->attempts);
+      SetOffListLevel(std::move(*special));
+      SetOffListLevelAttempts(saved->attempts);
       _pending = std::move(saved);
       return true;
     }
@@ -114,8 +114,8 @@ void LevelResume::Drop(const std::string& why) {
 void LevelResume::PlayStarted() {
   _playing = true;
   _tutorial = ScreenGame::IsTutorLevel();
-  if (const SpecialLevel* special = SpecialLevelInPlay()) {
-    _kind = special->kind == SpecialKind::Daily ? SavedLevelKind::Daily : SavedLevelKind::Player;
+  if (const OffListLevel* special = OffListLevelInPlay()) {
+    _kind = special->kind == OffListKind::Daily ? SavedLevelKind::Daily : SavedLevelKind::Player;
     _level = -1;
     _id = special->id;
   } else {
@@ -152,7 +152,7 @@ std::optional<SavedLevel> LevelResume::Capture() const {
   saved.level = special ? -1 : _level;
   saved.slot = special ? -1 : level->LevelIndex();
   saved.print = LevelPrint(level->LevelData());
-  saved.attempts = std::min(special ? SpecialLevelAttempts() : LevelProgress::Attempts(saved.level),
+  saved.attempts = std::min(special ? OffListLevelAttempts() : LevelProgress::Attempts(saved.level),
                             SavedLevel::kMaxAttempts);
   saved.attemptCounted = game->AttemptCounted() && saved.attempts > 0;
 

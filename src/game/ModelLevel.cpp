@@ -8,7 +8,7 @@
 #include "game/LevelController.h"
 #include "game/LevelResume.h"
 #include "game/ScreenGame.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "profile/DataManager.h"
@@ -48,7 +48,7 @@ void ModelLevel::Init(float baseTimestep, float speedingTimeStep, float speeding
   if (auto* controller = Controller()) controller->SetCountPop(2 * bubbles);
 
   // A daily or a drawn level played before the first one teaches nothing.
-  _isTutor = DataManager::Instance().LastLevel() == 0 && !SpecialLevelInPlay();
+  _isTutor = DataManager::Instance().LastLevel() == 0 && !OffListLevelInPlay();
   _isTutorStepTwo = false;
   _isTutorStepThree = false;
 }

@@ -1,4 +1,4 @@
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 
 #include <algorithm>
 
@@ -18,24 +18,24 @@
 namespace kelvano {
 namespace {
 
-struct SpecialLevelState {
-  std::optional<SpecialLevel> inPlay;
+struct OffListLevelState {
+  std::optional<OffListLevel> inPlay;
   int attempts = 0;
-  engine::Signal<const SpecialLevel&, int> won;
+  engine::Signal<const OffListLevel&, int> won;
 };
 
-SpecialLevelState& SpecialState() { return engine::RunContext::Current().Keep<SpecialLevelState>(); }
+OffListLevelState& OffListState() { return engine::RunContext::Current().Keep<OffListLevelState>(); }
 
 }  // namespace
 
-void SetSpecialLevel(SpecialLevel level) {
-  SpecialLevelState& state = SpecialState();
+void SetOffListLevel(OffListLevel level) {
+  OffListLevelState& state = OffListState();
   state.inPlay = std::move(level);
   state.attempts = 0;
 }
 
-void PlaySpecialLevel(SpecialLevel level) {
-  SetSpecialLevel(std::move(level));
+void PlayOffListLevel(OffListLevel level) {
+  SetOffListLevel(std::move(level));
   if (!GameManager::IsAwake()) return;
   GameManager& manager = GameManager::Instance();
   // The next menu start goes straight into it.
@@ -56,26 +56,26 @@ void PlaySpecialLevel(SpecialLevel level) {
   manager.LoadSimpleGame();
 }
 
-const SpecialLevel* SpecialLevelInPlay() {
-  const SpecialLevelState& state = SpecialState();
+const OffListLevel* OffListLevelInPlay() {
+  const OffListLevelState& state = OffListState();
   return state.inPlay ? &*state.inPlay : nullptr;
 }
 
-void EndSpecialLevel() {
-  SpecialLevelState& state = SpecialState();
+void EndOffListLevel() {
+  OffListLevelState& state = OffListState();
   state.inPlay.reset();
   state.attempts = 0;
 }
 
-engine::Signal<const SpecialLevel&, int>& SpecialLevelWon() { return SpecialState().won; }
+engine::Signal<const OffListLevel&, int>& OffListLevelWon() { return OffListState().won; }
 
-int SpecialLevelAttempts() { return SpecialState().attempts; }
+int OffListLevelAttempts() { return OffListState().attempts; }
 
-void CountSpecialLevelAttempt() {
-  SpecialLevelState& state = SpecialState();
+void CountOffListLevelAttempt() {
+  OffListLevelState& state = OffListState();
   if (state.attempts < (1 << 30)) ++state.attempts;
 }
 
-void SetSpecialLevelAttempts(int attempts) { SpecialState().attempts = std::clamp(attempts, 0, 1 << 30); }
+void SetOffListLevelAttempts(int attempts) { OffListState().attempts = std::clamp(attempts, 0, 1 << 30); }
 
 }  // namespace kelvano

@@ -12,10 +12,10 @@
 
 namespace kelvano {
 
-enum class SpecialKind { Daily, Player };
+enum class OffListKind { Daily, Player };
 
-struct SpecialLevel {
-  SpecialKind kind = SpecialKind::Daily;
+struct OffListLevel {
+  OffListKind kind = OffListKind::Daily;
   std::string id;    // daily: local date "YYYY-MM-DD"; player: its share code
   std::string name;  // title shown
   LevelData level;   // loaded and proven
@@ -23,22 +23,22 @@ struct SpecialLevel {
 
 // Starts it in the game scene now (the scene is loaded afresh; before the
 // first game scene, that scene starts with it).
-void PlaySpecialLevel(SpecialLevel level);
+void PlayOffListLevel(OffListLevel level);
 // The level the next start of the game scene plays, without starting it: for
 // a start that has not built its level yet (a flag of the command line).
-void SetSpecialLevel(SpecialLevel level);
+void SetOffListLevel(OffListLevel level);
 // nullptr for numbered levels and replays.
-const SpecialLevel* SpecialLevelInPlay();
+const OffListLevel* OffListLevelInPlay();
 // Back to the numbered levels.
-void EndSpecialLevel();
+void EndOffListLevel();
 // Raised on its win with the stars.
-engine::Signal<const SpecialLevel&, int>& SpecialLevelWon();
+engine::Signal<const OffListLevel&, int>& OffListLevelWon();
 
 // Plays of the special level in play since it began (a restart is one more);
 // they decide its stars as a numbered level's attempts do.
-int SpecialLevelAttempts();
-void CountSpecialLevelAttempt();
+int OffListLevelAttempts();
+void CountOffListLevelAttempt();
 // A resumed play takes back the attempts it had made.
-void SetSpecialLevelAttempts(int attempts);
+void SetOffListLevelAttempts(int attempts);
 
 }  // namespace kelvano

@@ -262,12 +262,12 @@ const char* MakeFaultKey(LevelGenFault fault) {
   return "make_unproven";
 }
 
-std::optional<SpecialLevel> PlayerLevelFromDrawing(const Drawing& drawing, LevelGenResult* made) {
+std::optional<OffListLevel> PlayerLevelFromDrawing(const Drawing& drawing, LevelGenResult* made) {
   LevelGenResult result = MakePlayerLevel(drawing);
-  std::optional<SpecialLevel> level;
+  std::optional<OffListLevel> level;
   if (result.Made()) {
     level.emplace();
-    level->kind = SpecialKind::Player;
+    level->kind = OffListKind::Player;
     level->id = EncodeLevelCode(drawing);
     level->name =
         drawing._name.empty() ? DLocalizationManager::Instance().GetLocalText("editor_default_name") : drawing._name;
@@ -277,7 +277,7 @@ std::optional<SpecialLevel> PlayerLevelFromDrawing(const Drawing& drawing, Level
   return level;
 }
 
-std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::string* why) {
+std::optional<OffListLevel> PlayerLevelFromCode(const std::string& code, std::string* why) {
   CodeFault fault = CodeFault::None;
   const std::optional<Drawing> drawing = DecodeLevelCode(code, &fault);
   if (!drawing) {
@@ -285,7 +285,7 @@ std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::st
     return std::nullopt;
   }
   LevelGenResult made;
-  std::optional<SpecialLevel> level = PlayerLevelFromDrawing(*drawing, &made);
+  std::optional<OffListLevel> level = PlayerLevelFromDrawing(*drawing, &made);
   if (!level && why) *why = DLocalizationManager::Instance().GetLocalText(MakeFaultKey(made._fault));
   return level;
 }
@@ -298,7 +298,7 @@ bool OpenPendingLevelCode() {
   const std::string code = std::move(*pending);
   pending.reset();
   std::string why;
-  std::optional<SpecialLevel> level = PlayerLevelFromCode(code, &why);
+  std::optional<OffListLevel> level = PlayerLevelFromCode(code, &why);
   if (!level) {
     engine::Log::Warning("The level code given at launch opens no level: " + why);
     engine::Services::Toast().Show(why);
@@ -307,7 +307,7 @@ bool OpenPendingLevelCode() {
   // A level someone shared is the player's to play again.
   PlayerLevels::Current().Add(level->id, level->name);
   engine::Log::Info("Playing the level of code " + level->id);
-  PlaySpecialLevel(std::move(*level));
+  PlayOffListLevel(std::move(*level));
   return true;
 }
 

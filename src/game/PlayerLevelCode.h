@@ -24,7 +24,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/LevelGen.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 
 namespace kelvano {
 
@@ -85,12 +85,12 @@ LevelGenResult MakePlayerLevel(const Drawing& drawing);
 // The text key of a refusal's one line for the player.
 const char* MakeFaultKey(LevelGenFault fault);
 
-// A player level from its share code, ready for PlaySpecialLevel; nothing,
+// A player level from its share code, ready for PlayOffListLevel; nothing,
 // with one line in the player's language in `why`, when the code does not
 // read or its drawing makes no level.
-std::optional<SpecialLevel> PlayerLevelFromCode(const std::string& code, std::string* why);
+std::optional<OffListLevel> PlayerLevelFromCode(const std::string& code, std::string* why);
 // The same for a drawing that reads: its code is the level's id.
-std::optional<SpecialLevel> PlayerLevelFromDrawing(const Drawing& drawing, LevelGenResult* made = nullptr);
+std::optional<OffListLevel> PlayerLevelFromDrawing(const Drawing& drawing, LevelGenResult* made = nullptr);
 
 // A code given at launch (`--level CODE`, a page's "?level="), opened in
 // place of the first menu of the run.

@@ -3,7 +3,7 @@
 #include "ads/AdmobRewardedAds.h"
 #include "core/GameManager.h"
 #include "game/KelvanoGame.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -41,7 +41,7 @@ void ScreenFail::Awake() {
 }
 
 void ScreenFail::Init() {
-  const SpecialLevel* special = SpecialLevelInPlay();
+  const OffListLevel* special = OffListLevelInPlay();
   // Outside the numbered list there is nothing to skip to: the button goes back to the menu.
   if (auto* b = _skipButton.get())
     if (auto* label = b->gameObject().GetComponentInChildren<engine::Text>(true)) {
@@ -78,14 +78,14 @@ void ScreenFail::Restart() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
   GameManager::Instance().NeedSkipMenu = true;
   KelvanoGame::Instance().Restart();
-  if (!SpecialLevelInPlay() && FirebaseAnalytics::IsAwake())
+  if (!OffListLevelInPlay() && FirebaseAnalytics::IsAwake())
     FirebaseAnalytics::Instance().SendLogRestartLevel(LevelCounter::Number(LevelProgress::PlayedLevel()));
 }
 
 void ScreenFail::Skip() {
   if (buttonClickAudioClip) engine::Services::Audio().Play(buttonClickAudioClip);
-  if (SpecialLevelInPlay()) {
-    EndSpecialLevel();
+  if (OffListLevelInPlay()) {
+    EndOffListLevel();
     GameManager::Instance().NeedSkipMenu = false;
     KelvanoGame::Instance().NextLevel();
     return;

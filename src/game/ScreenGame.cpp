@@ -4,7 +4,7 @@
 #include "game/KelvanoGame.h"
 #include "game/LevelController.h"
 #include "game/LevelResume.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
 #include "profile/DataManager.h"
@@ -38,8 +38,8 @@ void ScreenGame::OnShow() {
   ShowHint(_tutorGhostTransform, IsTutorLevel());
   ShowHint(_tutorTapTransform, false);
   ShowHint(_tutorPopTransform, false);
-  if (auto* label = _levelText.get(); label && SpecialLevelInPlay()) {
-    label->SetText(SpecialLevelInPlay()->name);
+  if (auto* label = _levelText.get(); label && OffListLevelInPlay()) {
+    label->SetText(OffListLevelInPlay()->name);
   } else if (label) {
     const std::string format = DLocalizationManager::Instance().GetLocalText(_levelKey);
     label->SetText(StringParser::Format(format, {std::to_string(LevelCounter::Number(LevelProgress::PlayedLevel()))}));
@@ -64,7 +64,7 @@ void ScreenGame::Restart() {
   if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
   // Leaving for the menu ends a replay: the menu's play is the next level again.
   if (LevelProgress::IsReplaying()) LevelProgress::Instance().EndReplay();
-  EndSpecialLevel();
+  EndOffListLevel();
   KelvanoGame::Instance().Restart();
 }
 
@@ -102,7 +102,7 @@ void ScreenGame::DisableBlockPanel() {
 
 bool ScreenGame::IsTutorLevel() {
   return DataManager::IsAwake() && DataManager::Instance().LastLevel() == 0 && !LevelProgress::IsReplaying() &&
-         !SpecialLevelInPlay();
+         !OffListLevelInPlay();
 }
 
 void ScreenGame::ShowHint(const engine::Ref<engine::GameObject>& hint, bool show) {

@@ -5,7 +5,7 @@
 #include "game/PlayerLevels.h"
 #include "game/ScreenLevelMap.h"
 #include "game/ScreenMyLevels.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -213,7 +213,7 @@ bool ScreenLevelEditor::Make() {
   if (drawing._name.empty())
     drawing._name = SanitizeLevelName(Text("editor_default_name") + " " + std::to_string(levels.Levels().size() + 1));
   LevelGenResult made;
-  std::optional<SpecialLevel> level = PlayerLevelFromDrawing(drawing, &made);
+  std::optional<OffListLevel> level = PlayerLevelFromDrawing(drawing, &made);
   if (!level) {
     if (_refusedAudioClip) engine::Services::Audio().Play(_refusedAudioClip);
     ShowStatus(Text(MakeFaultKey(made._fault)), true);
@@ -231,7 +231,7 @@ bool ScreenLevelEditor::Make() {
   _drawing = drawing;
   engine::Log::Info("Made the level of code " + level->id);
   GUIController::Instance().HideScreen(this);
-  PlaySpecialLevel(std::move(*level));
+  PlayOffListLevel(std::move(*level));
   return true;
 }
 

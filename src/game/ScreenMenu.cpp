@@ -67,9 +67,9 @@ void ScreenMenu::ShowDailyState() {
 
 void ScreenMenu::OpenDaily() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
-  std::optional<SpecialLevel> daily = TodaysDailyLevel();
+  std::optional<OffListLevel> daily = TodaysDailyLevel();
   if (!daily) return;  // the reason is in the log; the menu stays
-  PlaySpecialLevel(std::move(*daily));
+  PlayOffListLevel(std::move(*daily));
 }
 
 void ScreenMenu::PlaceClearOfTheToy() {

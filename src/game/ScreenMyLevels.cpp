@@ -6,7 +6,7 @@
 #include "game/PlayerLevels.h"
 #include "game/ScreenLevelEditor.h"
 #include "game/ScreenLevelMap.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/services/Services.h"
 #include "ui/GUIController.h"
@@ -89,14 +89,14 @@ bool ScreenMyLevels::Play(int index) {
   const auto& levels = PlayerLevels::Current().Levels();
   if (index < 0 || index >= static_cast<int>(levels.size())) return false;
   std::string why;
-  std::optional<SpecialLevel> level = PlayerLevelFromCode(levels[static_cast<std::size_t>(index)]._code, &why);
+  std::optional<OffListLevel> level = PlayerLevelFromCode(levels[static_cast<std::size_t>(index)]._code, &why);
   if (!level) {
     engine::Services::Toast().Show(why);
     return false;
   }
   level->name = levels[static_cast<std::size_t>(index)]._name;
   GUIController::Instance().HideScreen(this);
-  PlaySpecialLevel(std::move(*level));
+  PlayOffListLevel(std::move(*level));
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include "game/LevelController.h"
 #include "game/LevelNames.h"
 #include "game/LevelResume.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/DLocalizationManager.h"
 #include "platform/Tween.h"
 #include "platform/services/Services.h"
@@ -29,7 +29,7 @@ void ScreenWin::Awake() {
 }
 
 void ScreenWin::Init(int reward) {
-  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+  if (const OffListLevel* special = OffListLevelInPlay()) {
     InitSpecial(*special);
     return;
   }
@@ -61,11 +61,11 @@ void ScreenWin::Init(int reward) {
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
 }
 
-void ScreenWin::InitSpecial(const SpecialLevel& special) {
+void ScreenWin::InitSpecial(const OffListLevel& special) {
   _special = true;
   _replay = false;
   // A daily pays its own small reward, once a day; a drawn level pays nothing.
-  _reward = special.kind == SpecialKind::Daily ? DailyRewardDue(DailyProgress::Record(), special.id) : 0;
+  _reward = special.kind == OffListKind::Daily ? DailyRewardDue(DailyProgress::Record(), special.id) : 0;
   if (auto* label = _addMoneyText.get()) label->SetText(std::to_string(_reward));
   if (auto* panel = _rewardTransform.get()) panel->SetActive(_reward > 0);
   if (auto* line = _replayText.get()) line->gameObject().SetActive(false);
@@ -76,7 +76,7 @@ void ScreenWin::InitSpecial(const SpecialLevel& special) {
     name->SetText(text);
     name->gameObject().SetActive(!text.empty());
   }
-  _stars = LevelProgress::StarsForAttempt(SpecialLevelAttempts());
+  _stars = LevelProgress::StarsForAttempt(OffListLevelAttempts());
   _starsFilled = 0;
   for (int i = 0; i < LevelProgress::kMaxStars; ++i) ShowStar(i, false);
 }
@@ -105,13 +105,13 @@ void ScreenWin::OnShow() {
 }
 
 void ScreenWin::OnShowSpecial() {
-  if (const SpecialLevel* special = SpecialLevelInPlay()) {
+  if (const OffListLevel* special = OffListLevelInPlay()) {
     // Whoever keeps the level's results records them (a daily's stars, streak and reward) at once.
-    const SpecialLevel level = *special;
-    SpecialLevelWon().Emit(level, _stars);
+    const OffListLevel level = *special;
+    OffListLevelWon().Emit(level, _stars);
     // Its record holds the win now: the play is over for a resume too.
     if (LevelResume* resume = LevelResume::InScene()) resume->Clear();
-    if (auto* line = _starsRuleText.get(); line && level.kind == SpecialKind::Daily) {
+    if (auto* line = _starsRuleText.get(); line && level.kind == OffListKind::Daily) {
       const std::string format = DLocalizationManager::Instance().GetLocalText(_keyDailyStreak);
       line->SetText(StringParser::Format(format, {std::to_string(DailyProgress::Record()._streak)}));
     }
@@ -153,7 +153,7 @@ void ScreenWin::NextLevel() {
   if (_buttonClickAudioClip) engine::Services::Audio().Play(_buttonClickAudioClip);
   if (_special) {
     // Back to the menu, and the menu's play is the numbered level again.
-    EndSpecialLevel();
+    EndOffListLevel();
   } else if (_replay) {
     // Back to the menu: the replay leaves coins and counter as they were.
     LevelProgress::Instance().EndReplay();

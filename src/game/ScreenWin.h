@@ -13,13 +13,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "profile/LevelProgress.h"
 #include "ui/GUIScreen.h"
 
 namespace kelvano {
 
-struct SpecialLevel;
+struct OffListLevel;
 
 class ScreenWin : public GUIScreen {
  public:
@@ -72,9 +72,9 @@ class ScreenWin : public GUIScreen {
   static constexpr float kStarInterval = 0.35f;
 
  private:
-  // A level outside the numbered list (SpecialLevelInPlay): its own title,
+  // A level outside the numbered list (OffListLevelInPlay): its own title,
   // stars and reward; the button goes back to the menu.
-  void InitSpecial(const SpecialLevel& special);
+  void InitSpecial(const OffListLevel& special);
   void OnShowSpecial();
   engine::Routine FillStars();
   void ShowStar(int index, bool filled);

@@ -18,7 +18,7 @@
 #include "game/ScreenGame.h"
 #include "game/ScreenMenu.h"
 #include "game/ScreenWin.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiLayerImpl.h"
@@ -120,12 +120,12 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   world->StepSeconds(0.5f);  // the menu has faded out
   world->Tap(DailyCentre(ShownScreen<ScreenGame>()->_restartButton->gameObject()));
   ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr) << "the play screen's home button leaves the daily";
+  EXPECT_EQ(OffListLevelInPlay(), nullptr) << "the play screen's home button leaves the daily";
   world->StepSeconds(0.5f);
   ScreenWin* win = WinTheDaily();
   ASSERT_NE(win, nullptr);
-  ASSERT_NE(SpecialLevelInPlay(), nullptr);
-  EXPECT_EQ(SpecialLevelInPlay()->id, "2027-01-04");
+  ASSERT_NE(OffListLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay()->id, "2027-01-04");
   EXPECT_EQ(KelvanoGame::Instance().LevelController()->LevelIndex(), -1);
   EXPECT_EQ(win->_titleText->text(), "Daily puzzle 2027-01-04");
   EXPECT_EQ(win->_nextLevelText->text(), "Menu");
@@ -138,7 +138,7 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   EXPECT_EQ(DailyProgress::Record()._stars.at("2027-01-04"), 3);
 
   BackToMenu(*win);
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay(), nullptr);
   ScreenMenu* menu = ShownScreen<ScreenMenu>();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->_dailyDoneMark->activeSelf());
@@ -164,7 +164,7 @@ TEST_F(DailyFlow, TheMenuButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesTheNumbere
   EXPECT_TRUE(menu->_dailyStreakBadge->activeSelf());
   win = WinTheDaily();
   ASSERT_NE(win, nullptr);
-  EXPECT_NE(LevelJson(SpecialLevelInPlay()->level), firstLevel);
+  EXPECT_NE(LevelJson(OffListLevelInPlay()->level), firstLevel);
   EXPECT_EQ(win->Reward(), kDailyReward);
   EXPECT_EQ(win->_starsRuleText->text(), "Days in a row: 2");
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
@@ -221,8 +221,8 @@ TEST_F(DailyFlow, AFailedDailyRestartsItselfOrGoesBackToTheMenuAndTheSecondTryEa
   EXPECT_EQ(fail->_skipButton->gameObject().GetComponentInChildren<engine::Text>(true)->text(), "Menu");
   world->Tap(DailyCentre(fail->_restartButton->gameObject()));
   ASSERT_TRUE(Bot(DailyPlaying));
-  ASSERT_NE(SpecialLevelInPlay(), nullptr) << "the restart plays the daily again";
-  EXPECT_EQ(SpecialLevelInPlay()->id, "2027-01-04");
+  ASSERT_NE(OffListLevelInPlay(), nullptr) << "the restart plays the daily again";
+  EXPECT_EQ(OffListLevelInPlay()->id, "2027-01-04");
   bot->SetPlan(PlayerBot::Plan::Win);
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenWin>() != nullptr; }));
   world->Step();
@@ -239,7 +239,7 @@ TEST_F(DailyFlow, AFailedDailyRestartsItselfOrGoesBackToTheMenuAndTheSecondTryEa
   world->StepSeconds(1.0f);
   world->Tap(DailyCentre(ShownScreen<ScreenFail>()->_skipButton->gameObject()));
   ASSERT_TRUE(world->StepUntil([] { return ShownScreen<ScreenMenu>() && !ShownScreen<ScreenFakeLoading>(); }, 900));
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay(), nullptr);
   EXPECT_EQ(DataManager::Instance().LastLevel(), 2);
   EXPECT_EQ(DailyProgress::Record()._stars.at("2027-01-04"), 2) << "the failure keeps the day's best";
 }

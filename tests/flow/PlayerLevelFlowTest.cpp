@@ -21,7 +21,7 @@
 #include "game/ScreenMenu.h"
 #include "game/ScreenMyLevels.h"
 #include "game/ScreenWin.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/ui/UiLayerImpl.h"
@@ -159,14 +159,14 @@ TEST_F(DrawFlow, AHeartPaintedByTouchIsMadePlayedAndWonWithoutMovingTheCounter) 
   EXPECT_EQ(editor.CurrentDrawing()._cells, Expected(kPaintedHeart)._cells);
 
   std::vector<std::pair<std::string, int>> wins;
-  engine::Connection heard = SpecialLevelWon().Connect([&wins](const SpecialLevel& level, int stars) {
+  engine::Connection heard = OffListLevelWon().Connect([&wins](const OffListLevel& level, int stars) {
     wins.push_back({level.name, stars});
   });
   world->Tap(MiddleOf(editor._makeButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600)) << "Make plays the level at once";
-  const SpecialLevel* special = SpecialLevelInPlay();
+  const OffListLevel* special = OffListLevelInPlay();
   ASSERT_NE(special, nullptr);
-  EXPECT_EQ(special->kind, SpecialKind::Player);
+  EXPECT_EQ(special->kind, OffListKind::Player);
   EXPECT_EQ(special->name, "My toy 1");
   int bubbles = 0;
   for (const auto& f : KelvanoGame::Instance().LevelController()->LevelData().LevelModel()._baseFigures)
@@ -187,7 +187,7 @@ TEST_F(DrawFlow, AHeartPaintedByTouchIsMadePlayedAndWonWithoutMovingTheCounter) 
   EXPECT_EQ(LevelProgress::BestStars(3), 0);
 
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenMenu>() != nullptr && !ShownScreen<ScreenFakeLoading>(); }));
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay(), nullptr);
   EXPECT_EQ(DataManager::Instance().Money(), 40) << "and pays no numbered reward";
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
   const auto& kept = PlayerLevels::Current().Levels();
@@ -213,7 +213,7 @@ TEST_F(DrawFlow, TapsAndStrokesEraseAndTheEraserAndClearTakeCellsOff) {
   world->Tap(MiddleOf(editor._makeButton));
   world->Step(3);
   EXPECT_EQ(editor.Status(), "Draw something first");
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay(), nullptr);
 }
 
 TEST_F(DrawFlow, MakeMarksTheCellsAtFaultSaysWhyInOneLineAndAnEditTakesTheMarksAway) {
@@ -223,7 +223,7 @@ TEST_F(DrawFlow, MakeMarksTheCellsAtFaultSaysWhyInOneLineAndAnEditTakesTheMarksA
   world->Tap(MiddleOf(editor._makeButton));
   world->Step(3);
   EXPECT_NE(ShownScreen<ScreenLevelEditor>(), nullptr) << "a refused drawing stays in the editor";
-  EXPECT_EQ(SpecialLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay(), nullptr);
   EXPECT_EQ(editor.Status(), "The marked cells float: give them something to stand on");
   EXPECT_EQ(editor._statusText->text(), editor.Status());
   const std::vector<std::pair<int, int>> floating = {{kDrawRows - 3, 2}, {kDrawRows - 3, 3}};
@@ -295,8 +295,8 @@ TEST_F(DrawFlow, ACodeTypedIntoTheEntryLoadsItsDrawingAndABadOneChangesNothing) 
   EXPECT_EQ(editor.CurrentDrawing(), shared);
   world->Tap(MiddleOf(editor._makeButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600));
-  EXPECT_EQ(SpecialLevelInPlay()->name, "Shared heart");
-  EXPECT_EQ(SpecialLevelInPlay()->id, code);
+  EXPECT_EQ(OffListLevelInPlay()->name, "Shared heart");
+  EXPECT_EQ(OffListLevelInPlay()->id, code);
 }
 
 class RecordingShare final : public engine::IShareService {
@@ -364,7 +364,7 @@ TEST_F(DrawFlow, MyLevelsRenamesByKeyboardSharesDeletesAfterAskingAndPlays) {
 
   world->Tap(MiddleOf(mine->_rows[0]._playButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600));
-  EXPECT_EQ(SpecialLevelInPlay()->name, "Long bar of the kitchen");
+  EXPECT_EQ(OffListLevelInPlay()->name, "Long bar of the kitchen");
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ TEST_F(DrawFlow, AFailedDrawnLevelRestartsItselfAndCountsNoAttemptOfTheNumberedL
   Paint(editor, kPaintedHeart);
   world->Tap(MiddleOf(editor._makeButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 600));
-  const std::string id = SpecialLevelInPlay()->id;
+  const std::string id = OffListLevelInPlay()->id;
   bot->SetPlan(PlayerBot::Plan::MissFirstCopy);
   ASSERT_TRUE(Bot([] { return ShownScreen<ScreenFail>() != nullptr; }));
   world->Step();
@@ -386,8 +386,8 @@ TEST_F(DrawFlow, AFailedDrawnLevelRestartsItselfAndCountsNoAttemptOfTheNumberedL
   world->StepSeconds(1.0f);
   world->Tap(MiddleOf(fail->_restartButton));
   ASSERT_TRUE(world->StepUntil(PlayingNow, 900)) << "a restart plays the drawn level again";
-  ASSERT_NE(SpecialLevelInPlay(), nullptr);
-  EXPECT_EQ(SpecialLevelInPlay()->id, id);
+  ASSERT_NE(OffListLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay()->id, id);
   EXPECT_EQ(LevelProgress::Attempts(3), 0) << "the numbered level's stars are not at stake";
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3);
 }

@@ -71,7 +71,7 @@ TEST(DailyLevel, ADateMakesOneLevelAlwaysAndAnotherDateAnother) {
   const auto first = MakeDailyLevel("2027-01-04");
   ASSERT_TRUE(first.has_value());
   const std::string json = LevelJson(first->level);
-  EXPECT_EQ(first->kind, SpecialKind::Daily);
+  EXPECT_EQ(first->kind, OffListKind::Daily);
   EXPECT_EQ(first->id, "2027-01-04");
   EXPECT_EQ(first->name, "Daily puzzle 2027-01-04");
   EXPECT_TRUE(first->level.Loaded());

@@ -181,7 +181,7 @@ TEST(PlayerLevelCode, ACodeMakesAProvenPlayerLevelAndABadOneSaysWhyInOneLine) {
   std::string why = "unchanged";
   const auto level = PlayerLevelFromCode("  " + code + " ", &why);
   ASSERT_TRUE(level) << why;
-  EXPECT_EQ(level->kind, SpecialKind::Player);
+  EXPECT_EQ(level->kind, OffListKind::Player);
   EXPECT_EQ(level->id, code);
   EXPECT_EQ(level->name, "Heart");
   EXPECT_EQ(level->level.LevelModel()._baseFigures.empty(), false);

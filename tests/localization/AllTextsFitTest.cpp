@@ -26,7 +26,7 @@
 #include "game/ScreenLevelEditor.h"
 #include "game/ScreenMyLevels.h"
 #include "game/ScreenWin.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "localization/LocalizationTable.h"
 #include "localization/LocalizationTestSupport.h"
 #include "platform/Application.h"
@@ -315,7 +315,7 @@ class AllTextsFitTest : public ::testing::TestWithParam<FitCase> {
 
     // So does a daily puzzle's: its title with the date, and the streak.
     if (auto daily = MakeDailyLevel("2027-01-04"); daily && GUIController::Instance().FoundScreen<ScreenWin>()) {
-      SetSpecialLevel(std::move(*daily));
+      SetOffListLevel(std::move(*daily));
       ScreenWin* win = GUIController::Instance().FoundScreen<ScreenWin>();
       win->Init(0);
       GUIController::Instance().ShowScreen(win, false);
@@ -325,7 +325,7 @@ class AllTextsFitTest : public ::testing::TestWithParam<FitCase> {
       for (const engine::UiItem& ui : list.ui)
         if (const TextItem* item = std::get_if<TextItem>(&ui)) findings.Look(judge, *item, "daily win");
       GUIController::Instance().HideScreen(win);
-      EndSpecialLevel();
+      EndOffListLevel();
     } else {
       ADD_FAILURE() << "no daily puzzle, or no win screen";
     }

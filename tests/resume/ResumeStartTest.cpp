@@ -15,7 +15,7 @@
 #include "game/DailyPuzzle.h"
 #include "game/PlayerLevelCode.h"
 #include "game/ScreenGame.h"
-#include "game/SpecialLevel.h"
+#include "game/OffListLevel.h"
 #include "game/ScreenWin.h"
 #include "profile/LevelProgress.h"
 #include "resume/ResumeTestSupport.h"
@@ -256,9 +256,9 @@ TEST(ResumeStart, APlayerLevelResumesFromItsCode) {
   {
     GameRun run(dir.path());
     std::string why;
-    std::optional<SpecialLevel> level = PlayerLevelFromCode(heart, &why);
+    std::optional<OffListLevel> level = PlayerLevelFromCode(heart, &why);
     ASSERT_TRUE(level) << why;
-    PlaySpecialLevel(std::move(*level));
+    PlayOffListLevel(std::move(*level));
     ASSERT_TRUE(testing_support::PlayUntil(*run.world, *run.bot, [&] {
       ModelLevel* model = run.Model();
       return GameRun::InPlay() && model && model->LandedPoses().size() == 2;
@@ -269,13 +269,13 @@ TEST(ResumeStart, APlayerLevelResumesFromItsCode) {
     EXPECT_EQ(saved->kind, SavedLevelKind::Player);
     EXPECT_EQ(saved->id, heart);
   }
-  EndSpecialLevel();
+  EndOffListLevel();
   GameRun next(dir.path());
   ASSERT_TRUE(next.world->StepUntil([] { return GameRun::InPlay(); }, 900));
   EXPECT_EQ(next.LinesStartingWith("resumed "), std::vector<std::string>{"resumed level=" + heart + " landed=2 pops=0"});
-  ASSERT_NE(SpecialLevelInPlay(), nullptr);
-  EXPECT_EQ(SpecialLevelInPlay()->kind, SpecialKind::Player);
-  EndSpecialLevel();
+  ASSERT_NE(OffListLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay()->kind, OffListKind::Player);
+  EndOffListLevel();
 }
 
 // A daily resumes as the day it began, even once the clock has passed midnight,
@@ -288,9 +288,9 @@ TEST(ResumeStart, ADailyResumesAsThatDaysDaily) {
     GameRun run(dir.path());
     DataManager::Instance().SetIdLevel(3);
     DataManager::Instance().Save();
-    std::optional<SpecialLevel> daily = MakeDailyLevel("2027-01-04");
+    std::optional<OffListLevel> daily = MakeDailyLevel("2027-01-04");
     ASSERT_TRUE(daily);
-    PlaySpecialLevel(std::move(*daily));
+    PlayOffListLevel(std::move(*daily));
     ASSERT_TRUE(testing_support::PlayUntil(*run.world, *run.bot, [&] {
       ModelLevel* model = run.Model();
       return GameRun::InPlay() && model && model->LandedPoses().size() == 2;
@@ -301,19 +301,19 @@ TEST(ResumeStart, ADailyResumesAsThatDaysDaily) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->kind, SavedLevelKind::Daily);
   EXPECT_EQ(saved->id, "2027-01-04");
-  EndSpecialLevel();
+  EndOffListLevel();
 
   SetDailyClock([] { return std::string("2027-01-05"); });
   GameRun next(dir.path());
   ASSERT_TRUE(next.world->StepUntil([] { return GameRun::InPlay(); }, 900));
   EXPECT_EQ(next.LinesStartingWith("resumed "), std::vector<std::string>{"resumed level=2027-01-04 landed=2 pops=0"});
-  ASSERT_NE(SpecialLevelInPlay(), nullptr);
-  EXPECT_EQ(SpecialLevelInPlay()->id, "2027-01-04");
+  ASSERT_NE(OffListLevelInPlay(), nullptr);
+  EXPECT_EQ(OffListLevelInPlay()->id, "2027-01-04");
   ASSERT_TRUE(testing_support::PlayUntil(*next.world, *next.bot, [] { return ShownScreen<ScreenWin>() != nullptr; }));
   next.world->Step();
   EXPECT_EQ(DataManager::Instance().LastLevel(), 3) << "a daily's win leaves the counter where it was";
   EXPECT_FALSE(resume_support::SavedFileExists(dir.path()));
-  EndSpecialLevel();
+  EndOffListLevel();
   SetDailyClock(nullptr);
 }
 
