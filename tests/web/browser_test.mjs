@@ -385,6 +385,11 @@ try {
     "a code typed into the editor's entry is read, and Make plays its level");
   await sleep(6000);
   await page.screenshot({ path: path.join(shots, "editor-code-played.png") });
+  // Left by its home button, as a player leaves a level: otherwise the next
+  // start would rightly go on with it.
+  const leave = named(await ui(), "RestartButton");
+  if (leave) await centre(leave);
+  await sleep(1500);
   await page.goto(url, { waitUntil: "load" });
   await started("after the editor");
 
